@@ -1,0 +1,55 @@
+#include "data/data_base.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "data/load_error.h"
+#include "data/text_file.h"
+#include "data/workbook_reader.h"
+
+namespace velkora {
+
+std::optional<DataBaseKind> kindForFilterIndex(int filterIndex) {
+    switch (filterIndex) {
+        case 1: return DataBaseKind::Workbook;
+        case 2: return DataBaseKind::Vsdb;
+        case 3: return DataBaseKind::Text;
+        default: return std::nullopt;
+    }
+}
+
+DataBase readTextColumn(std::string_view text, const std::string& fileName) {
+    const std::size_t count = countLines(text);
+    if (count == 0) throw LoadError("\"" + fileName + "\" is empty: it has no lines to read.");
+    if (count > DataTable::kMaxRows)
+        throw LoadError("\"" + fileName + "\" has " + std::to_string(count) +
+                        " lines, more than can be shown (" + std::to_string(DataTable::kMaxRows) +
+                        " at most).");
+    DataBase db;
+    db.dbColCount = 1;
+    db.dbRowCount = count;
+    db.table.setDisplaySize(1, count);
+    DataTable::Column& column = db.table.storedColumn(0);
+    column.reserve(count, text.size());
+    std::string_view line;
+    for (LineSplitter lines(text); lines.next(line);) column.append(line);
+    return db;
+}
+
+DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFormat& format) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    try {
+        switch (kind) {
+            case DataBaseKind::Workbook: return readWorkbook(path, format);
+            case DataBaseKind::Vsdb: return readVsdb(readTextFile(path), format, name);
+            case DataBaseKind::Text: return readTextColumn(readTextFile(path), name);
+        }
+    } catch (const std::length_error& e) {
+        throw LoadError("\"" + name + "\" cannot be opened: " + e.what() + ".");
+    } catch (const std::bad_alloc&) {
+        throw LoadError("\"" + name + "\" is too large to open in the memory available.");
+    }
+    throw LoadError("Unknown data base kind.");
+}
+
+}  // namespace velkora

@@ -1,0 +1,28 @@
+// Presents the data table to the grid: one read-only text cell per table cell, no item objects.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "data/data_table.h"
+
+namespace velkora {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    const DataTable& table() const { return table_; }
+    // Replaces the table as a whole (a model reset).
+    void setTable(DataTable table);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    DataTable table_;
+};
+
+}  // namespace velkora

@@ -1,0 +1,27 @@
+// Conversion between numbers and their text in the user's regional settings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velkora {
+
+struct NumberFormat {
+    char decimalSeparator = '.';
+};
+
+// The value of text as the locale's floating-point conversion reads it: optional blanks, an
+// optional sign, digits with at most one decimal separator, an optional exponent, optional
+// blanks. Group separators, "inf", "nan", hexadecimal and values that overflow are rejected.
+std::optional<double> parseNumber(std::string_view text, const NumberFormat& format);
+
+// True when parseNumber would accept text. Cheaper: the value is not built unless the
+// exponent could overflow.
+bool isNumber(std::string_view text, const NumberFormat& format);
+
+// The general format: the shortest text that gives back the value to 15 significant digits,
+// in fixed notation for exponents from -5 to 14 and scientific ("1.5E+20") otherwise.
+std::string formatGeneral(double value, const NumberFormat& format);
+
+}  // namespace velkora

@@ -1,0 +1,144 @@
+#include "data/text_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "data/load_error.h"
+
+namespace velkora {
+namespace {
+
+std::string baseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t i) -> char16_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    const std::size_t n = bytes.size() / 2 * 2;
+    for (std::size_t i = 0; i < n; i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 2 < n) {
+            const char16_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string decodeText(std::string bytes, const std::string& fileName) {
+    auto startsWith = [&](std::string_view mark) {
+        return std::string_view(bytes).substr(0, mark.size()) == mark;
+    };
+    if (startsWith("\xEF\xBB\xBF")) return bytes.erase(0, 3);
+    if (startsWith("\xFF\xFE")) return utf16ToUtf8(std::string_view(bytes).substr(2), false);
+    if (startsWith("\xFE\xFF")) return utf16ToUtf8(std::string_view(bytes).substr(2), true);
+    if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr)
+        throw LoadError("The file \"" + fileName + "\" is not a text file.");
+    return bytes;
+}
+
+std::string readTextFile(const std::string& path) {
+    const std::string name = baseName(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw LoadError("Cannot read \"" + name + "\": it is a folder.");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError("Cannot open \"" + name + "\": " + std::strerror(errno) + ".");
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string bytes;
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+    }
+    if (!in && !(size == 0 && in.eof()))
+        throw LoadError("Cannot read \"" + name + "\": the read failed.");
+    return decodeText(std::move(bytes), name);
+}
+
+bool LineSplitter::next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    const char* begin = rest_.data();
+    const std::size_t size = rest_.size();
+    // The next LF is remembered, so text broken by CR alone is not rescanned for every line.
+    if (nextLf_ < begin) {
+        const void* lf = std::memchr(begin, '\n', size);
+        nextLf_ = lf ? static_cast<const char*>(lf) : begin + size;
+    }
+    const std::size_t lfAt = static_cast<std::size_t>(nextLf_ - begin);
+    const void* cr = std::memchr(begin, '\r', lfAt);
+    if (cr != nullptr) {
+        const std::size_t crAt = static_cast<const char*>(cr) - begin;
+        line = rest_.substr(0, crAt);
+        const bool crlf = crAt + 1 < size && begin[crAt + 1] == '\n';
+        rest_.remove_prefix(crAt + (crlf ? 2 : 1));
+        return true;
+    }
+    line = rest_.substr(0, lfAt);
+    rest_.remove_prefix(lfAt < size ? lfAt + 1 : size);
+    return true;
+}
+
+std::size_t countLines(std::string_view text) {
+    std::size_t n = 0;
+    std::string_view line;
+    for (LineSplitter lines(text); lines.next(line);) ++n;
+    return n;
+}
+
+void writeTextFileAtomically(const std::string& path, std::string_view content) {
+    const std::string temporary = path + ".tmp~";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("Cannot write \"" + baseName(path) + "\".");
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.flush();
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw std::runtime_error("Cannot write \"" + baseName(path) + "\".");
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error("Cannot write \"" + baseName(path) + "\": " +
+                                 std::strerror(errno) + ".");
+    }
+}
+
+}  // namespace velkora
