@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <algorithm>
 #include <string>
 
 namespace velkora {
@@ -54,16 +54,35 @@ bool scan(std::string_view text, char separator, NumberShape& shape) {
     return i == text.size();
 }
 
+// The decimal exponent of the leading digit, roughly: enough to tell overflow from underflow.
+long long magnitudeOf(const NumberShape& shape) {
+    const std::string_view body = shape.body;
+    const std::size_t mantissaEnd = std::min(body.find_first_of("eE"), body.size());
+    long long exponent = 0;
+    if (shape.exponentDigits > 0) {
+        exponent = shape.exponentMagnitude;
+        if (body[mantissaEnd + 1] == '-') exponent = -exponent;
+    }
+    const std::size_t intEnd = std::min(shape.separatorAt, mantissaEnd);
+    const std::size_t firstNonZero = body.find_first_not_of("0");
+    if (firstNonZero < intEnd) return exponent + static_cast<long long>(intEnd - firstNonZero);
+    return exponent;  // the integer part is zero: any fraction is below 1
+}
+
 std::optional<double> convert(const NumberShape& shape) {
     std::string buffer(shape.body);
     if (shape.separatorAt != std::string_view::npos) buffer[shape.separatorAt] = '.';
     double value = 0.0;
     const auto [end, error] = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (end != buffer.data() + buffer.size()) return std::nullopt;
-    // An underflow gives a denormal or zero, which the locale conversion accepts; an overflow
-    // would be infinity, which it does not.
-    if (error == std::errc::result_out_of_range && std::isinf(value)) return std::nullopt;
-    if (error != std::errc() && error != std::errc::result_out_of_range) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // An overflow would be infinity, which the locale conversion rejects; an underflow
+        // reads as zero.
+        if (magnitudeOf(shape) > 0) return std::nullopt;
+        value = 0.0;
+    } else if (error != std::errc()) {
+        return std::nullopt;
+    }
     if (!std::isfinite(value)) return std::nullopt;
     return shape.negative ? -value : value;
 }
@@ -86,29 +105,41 @@ bool isNumber(std::string_view text, const NumberFormat& format) {
     return convert(shape).has_value();
 }
 
-std::string formatGeneral(double value, const NumberFormat& format) {
-    if (!std::isfinite(value)) return "0";
-    if (value == 0.0) return "0";
-    // The shortest of up to 15 significant digits that reads back as the 15-digit rounding.
+namespace {
+
+// value in scientific notation with `digits` significant digits, independent of the C locale.
+std::string scientific(double value, int digits) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14E", value);
-    const double rounded = std::strtod(buffer, nullptr);
-    int digits = 1;
-    for (; digits < 15; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, value);
-        if (std::strtod(buffer, nullptr) == rounded) break;
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                      digits - 1);
+    return std::string(buffer, result.ptr);
+}
+
+double readBack(const std::string& text) {
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+std::string formatGeneral(double value, const NumberFormat& format) {
+    if (!std::isfinite(value) || value == 0.0) return "0";
+    // The fewest significant digits that give back the value rounded to 15 digits.
+    const double rounded = readBack(scientific(value, 15));
+    std::string text;
+    for (int digits = 1; digits <= 15; ++digits) {
+        text = scientific(rounded, digits);
+        if (readBack(text) == rounded) break;
     }
-    std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, rounded);
-    // buffer now holds d.dddE±xx with `digits` significant digits.
-    std::string text(buffer);
-    const std::size_t e = text.find('E');
+    // text is [-]d[.ddd]e±xx
+    const std::size_t e = text.find('e');
     const int exponent = std::stoi(text.substr(e + 1));
-    std::string mantissa = text.substr(0, e);
-    const bool negative = mantissa.front() == '-';
-    if (negative) mantissa.erase(0, 1);
+    const bool negative = text.front() == '-';
     std::string significant;
-    for (char c : mantissa)
-        if (c != '.') significant += c;
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') significant += c;
     while (significant.size() > 1 && significant.back() == '0') significant.pop_back();
 
     std::string out = negative ? "-" : "";
@@ -118,16 +149,16 @@ std::string formatGeneral(double value, const NumberFormat& format) {
             out += format.decimalSeparator;
             out.append(static_cast<std::size_t>(-exponent - 1), '0');
             out += significant;
+            return out;
+        }
+        const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+        if (significant.size() <= intDigits) {
+            out += significant;
+            out.append(intDigits - significant.size(), '0');
         } else {
-            const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-            if (significant.size() <= intDigits) {
-                out += significant;
-                out.append(intDigits - significant.size(), '0');
-            } else {
-                out += significant.substr(0, intDigits);
-                out += format.decimalSeparator;
-                out += significant.substr(intDigits);
-            }
+            out += significant.substr(0, intDigits);
+            out += format.decimalSeparator;
+            out += significant.substr(intDigits);
         }
         return out;
     }
@@ -136,9 +167,10 @@ std::string formatGeneral(double value, const NumberFormat& format) {
         out += format.decimalSeparator;
         out += significant.substr(1);
     }
-    char exp[16];
-    std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return out + exp;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    out += exponent < 0 ? "E-" : "E+";
+    if (magnitude < 10) out += '0';
+    return out + std::to_string(magnitude);
 }
 
 }  // namespace velkora

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/data_base.h"
+#include "data/load_error.h"
+#include "data/text_file.h"
+
+using velkora::DataBase;
+using velkora::DataTable;
+using velkora::LoadError;
+using velkora::NumberFormat;
+
+namespace {
+
+std::vector<std::string> column(const DataTable& table, std::size_t c) {
+    std::vector<std::string> cells;
+    for (std::size_t r = 0; r < table.storedRowCount(c); ++r)
+        cells.emplace_back(table.cell(c, r));
+    return cells;
+}
+
+DataBase vsdb(const std::string& text, char separator = '.') {
+    return velkora::readVsdb(text, NumberFormat{separator}, "test.vsdb");
+}
+
+using Cells = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Vsdb, ColumnsAreSplitAtHeadersThatAreNotNumbers) {
+    const DataBase db = vsdb("2\n4\nt\n0\n1\n2\nx\n5\n6\n7\n");
+    EXPECT_EQ(db.dbColCount, 2u);
+    EXPECT_EQ(db.dbRowCount, 4u);
+    EXPECT_EQ(db.table.columnCount(), 2u);
+    EXPECT_EQ(db.table.rowCount(), 4u);
+    EXPECT_EQ(column(db.table, 0), (Cells{"t", "0", "1", "2"}));
+    EXPECT_EQ(column(db.table, 1), (Cells{"x", "5", "6", "7"}));
+}
+
+TEST(Vsdb, NumericHeaderContinuesThePreviousColumn) {
+    const DataBase db = vsdb("2\r\n4\r\nt\r\n0\r\n1\r\n2\r\n2011\r\n5\r\n6\r\n7");
+    EXPECT_EQ(column(db.table, 0), (Cells{"t", "0", "1", "2", "2011", "5", "6", "7"}));
+    EXPECT_EQ(db.table.storedRowCount(1), 0u);
+    // Cells below the displayed rows stay stored and readable.
+    EXPECT_EQ(db.table.cell(0, 7), "7");
+}
+
+TEST(Vsdb, BlankLineStartsAColumnWithAnEmptyHeader) {
+    const DataBase db = vsdb("3\n3\na\n1\n\n2\n3\n");
+    EXPECT_EQ(column(db.table, 0), (Cells{"a", "1"}));
+    EXPECT_EQ(column(db.table, 1), (Cells{"", "2", "3"}));
+}
+
+TEST(Vsdb, FirstLineIsAlwaysTheFirstHeaderEvenWhenANumber) {
+    const DataBase db = vsdb("1\n3\n5\n6\n");
+    EXPECT_EQ(column(db.table, 0), (Cells{"5", "6"}));
+}
+
+TEST(Vsdb, NumbersFollowTheDecimalSeparator) {
+    // With a comma separator "1.5" is not a number, so it heads a column of its own.
+    EXPECT_EQ(vsdb("1\n3\nv\n1,5\n2,5\n", ',').table.storedColumnCount(), 1u);
+    EXPECT_EQ(vsdb("1\n3\nv\n1.5\n2,5\n", ',').table.storedColumnCount(), 2u);
+}
+
+TEST(Vsdb, TwoLinesGiveAnEmptyTableOfTheDeclaredSize) {
+    const DataBase db = vsdb("3\n5");
+    EXPECT_EQ(db.table.columnCount(), 3u);
+    EXPECT_EQ(db.table.rowCount(), 5u);
+    EXPECT_EQ(db.table.storedColumnCount(), 0u);
+}
+
+TEST(Vsdb, ZeroCountsShowOneCell) {
+    const DataBase db = vsdb("0\n0\n");
+    EXPECT_EQ(db.dbColCount, 0u);
+    EXPECT_EQ(db.table.columnCount(), 1u);
+    EXPECT_EQ(db.table.rowCount(), 1u);
+}
+
+TEST(Vsdb, LongTablesDoNotWrapAt16Bits) {
+    std::string text = "1\n70001\nv\n";
+    for (int i = 0; i < 70000; ++i) text += std::to_string(i) + "\n";
+    const DataBase db = vsdb(text);
+    EXPECT_EQ(db.dbRowCount, 70001u);
+    EXPECT_EQ(db.table.storedRowCount(0), 70001u);
+    EXPECT_EQ(db.table.cell(0, 70000), "69999");
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    const char* messagePart;
+};
+
+class BadVsdb : public testing::TestWithParam<BadFile> {};
+
+TEST_P(BadVsdb, IsRefusedWithAMessageNamingFileAndProblem) {
+    try {
+        vsdb(GetParam().text);
+        FAIL() << "accepted";
+    } catch (const LoadError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("test.vsdb"), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().messagePart), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadVsdb,
+    testing::Values(BadFile{"empty", "", "first two lines"},
+                    BadFile{"oneLine", "2\n", "first two lines"},
+                    BadFile{"columnsNotInteger", "two\n4\n", "not an integer"},
+                    BadFile{"rowsFractional", "2\n4.5\n", "not an integer"},
+                    BadFile{"negativeRows", "2\n-4\n", "negative"},
+                    BadFile{"hugeColumns", "4000000000\n4\n", "larger than can be shown"},
+                    BadFile{"overflowingRows", "2\n99999999999999999999999\n",
+                            "larger than can be shown"}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST(TextColumn, EveryLineIsOneCellOfColumnZero) {
+    const DataBase db = velkora::readTextColumn("v\r\n1\r2\n3\n", "v.txt");
+    EXPECT_EQ(db.dbColCount, 1u);
+    EXPECT_EQ(db.dbRowCount, 4u);
+    EXPECT_EQ(column(db.table, 0), (Cells{"v", "1", "2", "3"}));
+    EXPECT_THROW(velkora::readTextColumn("", "v.txt"), LoadError);
+}
+
+TEST(Lines, AllThreeLineBreaksAndNoEmptyLastLine) {
+    std::vector<std::string> lines;
+    std::string_view line;
+    for (velkora::LineSplitter s("a\r\nb\rc\n\nd\r"); s.next(line);) lines.emplace_back(line);
+    EXPECT_EQ(lines, (Cells{"a", "b", "c", "", "d"}));
+    EXPECT_EQ(velkora::countLines("x\n"), 1u);
+    EXPECT_EQ(velkora::countLines("\n"), 1u);
+    EXPECT_EQ(velkora::countLines(""), 0u);
+}
+
+TEST(Encoding, ByteOrderMarksChooseTheEncoding) {
+    EXPECT_EQ(velkora::decodeText("\xEF\xBB\xBFv\n1", "f"), "v\n1");
+    // "Ток" (Cyrillic) in UTF-16 LE and BE.
+    EXPECT_EQ(velkora::decodeText(std::string("\xFF\xFE\x22\x04\x3E\x04\x3A\x04", 8), "f"),
+              "\xD0\xA2\xD0\xBE\xD0\xBA");
+    EXPECT_EQ(velkora::decodeText(std::string("\xFE\xFF\x04\x22\x04\x3E\x04\x3A", 8), "f"),
+              "\xD0\xA2\xD0\xBE\xD0\xBA");
+    EXPECT_THROW(velkora::decodeText(std::string("PK\x03\x04\0\0", 6), "f"), LoadError);
+}
+
+class DataBaseFiles : public testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velkora_db_test";
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const auto path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+};
+
+TEST_F(DataBaseFiles, TheKindChosenDecidesTheReaderNotTheExtension) {
+    const std::string path = write("data.xlsx", "2\n2\na\n1\nb\n2\n");
+    const DataBase asText = velkora::loadDataBase(path, velkora::DataBaseKind::Text, {});
+    EXPECT_EQ(asText.dbRowCount, 6u);
+    const DataBase asVsdb = velkora::loadDataBase(path, velkora::DataBaseKind::Vsdb, {});
+    EXPECT_EQ(asVsdb.dbColCount, 2u);
+}
+
+TEST_F(DataBaseFiles, UnreadableFilesNameTheFile) {
+    for (const std::string& path : {(dir / "missing.vsdb").string(), dir.string(),
+                                    write("binary.vsdb", std::string("2\n2\n\0\0", 6))}) {
+        try {
+            velkora::loadDataBase(path, velkora::DataBaseKind::Vsdb, {});
+            ADD_FAILURE() << path << " accepted";
+        } catch (const LoadError& e) {
+            const std::string name = std::filesystem::path(path).filename().string();
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+}
