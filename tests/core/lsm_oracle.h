@@ -1,0 +1,91 @@
+// A literal transcription of the least-squares algorithm, step by step and in the same order
+// of operations, kept as the oracle that the production fit must match to the last bit. Every
+// power is built afresh by multiplying an accumulator that starts at 1, as the algorithm
+// states, so this costs O(N * m^2); the production code must not.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "numerics/vkd.h"
+
+namespace lsm_oracle {
+
+struct Fit {
+    std::vector<double> coefficients;
+    std::vector<double> values;
+    std::vector<double> derivative;
+    double absMax = 0;
+    double derivAbsMax = 0;
+};
+
+inline Fit literalFit(const std::vector<double>& y, int m) {
+    const std::size_t n = y.size();
+    std::vector<std::vector<double>> a(m + 1, std::vector<double>(m + 1));
+    std::vector<double> b(m + 1);
+
+    // Step 1: the normal matrix.
+    for (int r = 0; r <= m; ++r) {
+        for (int i = r; i <= m; ++i) {
+            double sum = 0.0;
+            for (std::size_t x = 0; x < n; ++x) {
+                double p = 1.0;
+                for (int e = 0; e < r + i; ++e) p = p * static_cast<double>(x);
+                sum = sum + p;
+            }
+            a[r][i] = sum;
+            a[i][r] = a[r][i];
+        }
+    }
+    // Step 2: the right side.
+    for (int i = 0; i <= m; ++i) {
+        double sum = 0.0;
+        for (std::size_t j = 0; j < n; ++j) {
+            double p = 1.0;
+            for (int e = 0; e < i; ++e) p = p * static_cast<double>(j);
+            sum = sum + y[j] * p;
+        }
+        b[i] = sum;
+    }
+    // Step 3: forward elimination without pivoting.
+    for (int j = 0; j <= m - 1; ++j) {
+        for (int r = j + 1; r <= m; ++r) {
+            for (int k = j + 1; k <= m; ++k) a[k][r] = a[k][r] - a[j][r] * a[k][j] / a[j][j];
+            b[r] = b[r] - b[j] * a[j][r] / a[j][j];
+        }
+    }
+    // Step 4: back substitution through the lower triangle.
+    Fit fit;
+    std::vector<double>& c = fit.coefficients;
+    c.assign(m + 1, 0.0);
+    for (int r = m; r >= 0; --r) {
+        c[r] = b[r];
+        for (int k = r + 1; k <= m; ++k) c[r] = c[r] - a[k][r] * c[k];
+        c[r] = c[r] / a[r][r];
+    }
+    // Step 5: evaluation; powers in extended precision, each partial sum rounded to double.
+    fit.values.assign(n, 0.0);
+    fit.derivative.assign(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        double value = c[0];
+        for (int l = 1; l <= m; ++l) {
+            long double p = 1.0L;
+            for (int e = 0; e < l; ++e) p = p * static_cast<long double>(k);
+            value = value + p * c[l];
+        }
+        double slope = 0.0;
+        for (int l = 1; l <= m; ++l) {
+            long double p = 1.0L;
+            for (int e = 0; e < l - 1; ++e) p = p * static_cast<long double>(k);
+            slope = slope + p * (l * c[l]);
+        }
+        fit.values[k] = value;
+        fit.derivative[k] = slope;
+    }
+    // Step 6: the scales.
+    fit.absMax = vkd::maxAbs(fit.values);
+    fit.derivAbsMax = vkd::maxAbs(fit.derivative);
+    return fit;
+}
+
+}  // namespace lsm_oracle
