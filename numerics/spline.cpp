@@ -1,5 +1,8 @@
 #include "numerics/spline.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "numerics/vkd.h"
 
 namespace velkora {
@@ -66,13 +69,30 @@ double F3p(const SplineCoefficients& s, std::size_t i, double u) {
 
 }  // namespace detail
 
-SplineResult spline(const std::vector<double>& columnData) {
-    constexpr std::size_t subPointsPerInterval = 50;
-    SplineResult out;
-    const std::size_t knots = columnData.size();
-    if (knots < 2) return out;
+namespace {
 
-    const detail::SplineCoefficients s = detail::SetSystem3D(columnData);
+// Data this close to the end of the double range would overflow in the second differences
+// (up to four times the largest value). The spline is linear in the data and scaling by a power
+// of two is exact, so such data is smoothed scaled down and the results are scaled back,
+// saturating at the largest double where the true value lies beyond it.
+constexpr double overflowRisk = 0x1p1000;
+constexpr double safetyScale = 0x1p16;
+
+std::vector<double> scaled(std::vector<double> v, double factor) {
+    for (double& x : v) x *= factor;
+    return v;
+}
+
+void scaleBackSaturating(std::vector<double>& v) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    for (double& x : v) x = std::clamp(x * safetyScale, -largest, largest);
+}
+
+// Fills the outputs at the sub-points u = (i - 1) + 0.02 k, k = 1..50, of every interval i:
+// each interval's right knot is a sub-point, its left one is not.
+void evaluateSubPoints(const detail::SplineCoefficients& s, SplineResult& out) {
+    constexpr std::size_t subPointsPerInterval = 50;
+    const std::size_t knots = s.a.size();
     out.pointCount = subPointsPerInterval * (knots - 1);
     out.values = std::vector<double>(out.pointCount);
     out.derivative = std::vector<double>(out.pointCount);
@@ -83,6 +103,22 @@ SplineResult spline(const std::vector<double>& columnData) {
             out.values[j] = detail::F3(s, i, u);
             out.derivative[j] = detail::F3p(s, i, u);
         }
+    }
+}
+
+}  // namespace
+
+SplineResult spline(const std::vector<double>& columnData) {
+    SplineResult out;
+    if (columnData.size() < 2) return out;  // no interval, no sub-point
+
+    const bool scaleDown = vkd::maxAbs(columnData) > overflowRisk;
+    evaluateSubPoints(scaleDown ? detail::SetSystem3D(scaled(columnData, 1.0 / safetyScale))
+                                : detail::SetSystem3D(columnData),
+                      out);
+    if (scaleDown) {
+        scaleBackSaturating(out.values);
+        scaleBackSaturating(out.derivative);
     }
     out.absMax = vkd::maxAbs(out.values);
     out.derivAbsMax = vkd::maxAbs(out.derivative);

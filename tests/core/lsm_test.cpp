@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ struct BitCase {
     std::vector<double> (*make)(std::size_t);
     std::size_t n;
     int m;
+    friend void PrintTo(const BitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void expectSameBits(const std::vector<double>& actual, const std::vector<double>& expected,
@@ -146,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Lsm, LsmInterpolates, testing::Range(1, 11));
 struct ShortCase {
     std::size_t n;
     int m;
+    friend void PrintTo(const ShortCase& c, std::ostream* os) {
+        *os << "N=" << c.n << " m=" << c.m;
+    }
 };
 
 class LsmShortSeries : public testing::TestWithParam<ShortCase> {};

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "numerics/spline.h"
+
+using velkora::spline;
+using velkora::SplineResult;
+using velkora::detail::F3;
+using velkora::detail::F3p;
+using velkora::detail::SetSystem3D;
+
+namespace {
+
+std::vector<double> noisy(std::size_t n, double offset = 0.0) {
+    std::vector<double> v(n);
+    std::uint64_t seed = n;
+    for (std::size_t k = 0; k < n; ++k) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double r = static_cast<double>(seed >> 11) * 0x1p-52 - 1.0;
+        v[k] = offset + 4.0 * std::sin(0.3 * static_cast<double>(k)) + r;
+    }
+    return v;
+}
+
+// An independent natural cubic spline in the textbook form: the second derivatives M at the
+// knots solve M[i-1] + 4 M[i] + M[i+1] = 6 (y[i+1] - 2 y[i] + y[i-1]) with M at both ends 0
+// (Thomas algorithm, extended precision), and each interval is the cubic of its two end values
+// and end curvatures.
+class NaturalSpline {
+  public:
+    explicit NaturalSpline(const std::vector<double>& y) : y_(y.begin(), y.end()), m_(y.size()) {
+        const std::size_t n = y.size();
+        if (n < 3) return;
+        std::vector<long double> cp(n), dp(n);
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            const long double rhs = 6 * (y_[i + 1] - 2 * y_[i] + y_[i - 1]);
+            const long double denom = 4 - (i > 1 ? cp[i - 1] : 0);
+            cp[i] = 1 / denom;
+            dp[i] = (rhs - (i > 1 ? dp[i - 1] : 0)) / denom;
+        }
+        for (std::size_t i = n - 2; i >= 1; --i) m_[i] = dp[i] - cp[i] * m_[i + 1];
+    }
+    long double value(long double x) const {
+        const auto [i, l, r] = locate(x);
+        return m_[i - 1] * r * r * r / 6 + m_[i] * l * l * l / 6 + (y_[i - 1] - m_[i - 1] / 6) * r +
+               (y_[i] - m_[i] / 6) * l;
+    }
+    long double slope(long double x) const {
+        const auto [i, l, r] = locate(x);
+        return -m_[i - 1] * r * r / 2 + m_[i] * l * l / 2 - (y_[i - 1] - m_[i - 1] / 6) +
+               (y_[i] - m_[i] / 6);
+    }
+
+  private:
+    struct Place {
+        std::size_t interval;
+        long double fromLeft, toRight;
+    };
+    Place locate(long double x) const {
+        std::size_t i = static_cast<std::size_t>(std::ceil(x));
+        if (i < 1) i = 1;
+        return {i, x - (i - 1), i - x};
+    }
+    std::vector<long double> y_, m_;
+};
+
+long double maxAbs(const std::vector<double>& v) {
+    long double m = 0;
+    for (double x : v) m = std::max(m, std::fabs(static_cast<long double>(x)));
+    return m;
+}
+
+// The outputs every spline must satisfy: 50 sub-points per interval, arrays of exactly that
+// size and no spare capacity, every knot y[i] found exactly at index 50 i - 1.
+void expectShape(const SplineResult& s, const std::vector<double>& y) {
+    const std::size_t expected = 50 * (y.size() - 1);
+    ASSERT_EQ(s.pointCount, expected);
+    ASSERT_EQ(s.values.size(), expected);
+    ASSERT_EQ(s.derivative.size(), expected);
+    EXPECT_EQ(s.values.capacity(), expected);
+    EXPECT_EQ(s.derivative.capacity(), expected);
+    for (std::size_t i = 1; i < y.size(); ++i) ASSERT_EQ(s.values[50 * i - 1], y[i]) << i;
+}
+
+struct OracleCase {
+    std::string name;
+    std::vector<double> y;
+    friend void PrintTo(const OracleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+}  // namespace
+
+class SplineMatchesNaturalSpline : public testing::TestWithParam<OracleCase> {};
+
+// Sub-point j lies at 0.02 (j + 1); the first knot is never a sub-point.
+TEST_P(SplineMatchesNaturalSpline, AtEverySubPoint) {
+    const std::vector<double>& y = GetParam().y;
+    const SplineResult s = spline(y);
+    expectShape(s, y);
+    const NaturalSpline oracle(y);
+    const long double valueTolerance = 1e-13L * (1 + maxAbs(y));
+    for (std::size_t j = 0; j < s.pointCount; ++j) {
+        const long double x = 0.02L * static_cast<long double>(j + 1);
+        ASSERT_NEAR(s.values[j], oracle.value(x), valueTolerance) << j;
+        ASSERT_NEAR(s.derivative[j], oracle.slope(x), 1e-9L) << j;
+    }
+    EXPECT_EQ(s.absMax, maxAbs(s.values));
+    EXPECT_EQ(s.derivAbsMax, maxAbs(s.derivative));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spline, SplineMatchesNaturalSpline,
+    testing::Values(OracleCase{"two_values", {3, -5}}, OracleCase{"three_values", {0, 4, 1}},
+                    OracleCase{"zigzag", {0, 1, 0, 1, 0, 1}}, OracleCase{"noisy_11", noisy(11)},
+                    OracleCase{"noisy_2000", noisy(2000)},
+                    OracleCase{"large_offset", noisy(300, 1.0e9)}),
+    [](const testing::TestParamInfo<OracleCase>& info) { return info.param.name; });
+
+TEST(Spline, StraightLineStaysOnTheLine) {
+    const std::vector<double> y{0, 2, 4, 6};
+    const auto coefficients = SetSystem3D(y);
+    for (std::size_t i = 1; i < y.size(); ++i) {
+        EXPECT_EQ(coefficients.c[i], 0.0) << i;
+        EXPECT_EQ(coefficients.d[i], 0.0) << i;
+    }
+    const SplineResult s = spline(y);
+    expectShape(s, y);
+    for (std::size_t j = 0; j < s.pointCount; ++j) {
+        EXPECT_DOUBLE_EQ(s.values[j], 2 * 0.02 * static_cast<double>(j + 1)) << j;
+        EXPECT_EQ(s.derivative[j], 2.0) << j;
+    }
+}
+
+TEST(Spline, TwoValuesGiveTheStraightLineBetweenThem) {
+    const SplineResult s = spline({1.5, -2.5});
+    expectShape(s, {1.5, -2.5});
+    for (std::size_t j = 0; j < 50; ++j) {
+        EXPECT_DOUBLE_EQ(s.values[j], 1.5 - 4.0 * 0.02 * static_cast<double>(j + 1)) << j;
+        EXPECT_EQ(s.derivative[j], -4.0) << j;
+    }
+    EXPECT_EQ(s.absMax, 2.5);
+    EXPECT_EQ(s.derivAbsMax, 4.0);
+}
+
+TEST(Spline, FewerThanTwoValuesGiveNoSubPoints) {
+    for (const std::vector<double>& y : {std::vector<double>{}, std::vector<double>{7.0}}) {
+        const SplineResult s = spline(y);
+        EXPECT_EQ(s.pointCount, 0u);
+        EXPECT_TRUE(s.values.empty());
+        EXPECT_TRUE(s.derivative.empty());
+        EXPECT_EQ(s.absMax, 0.0);
+        EXPECT_EQ(s.derivAbsMax, 0.0);
+    }
+}
+
+TEST(Spline, ThreeValuesSolveTheSingleEquation) {
+    const std::vector<double> y{1.0, 4.0, 2.5};
+    EXPECT_DOUBLE_EQ(SetSystem3D(y).c[1], 3 * (y[2] - 2 * y[1] + y[0]) / 4);
+}
+
+TEST(Spline, ConstantColumnIsFlat) {
+    const SplineResult s = spline(std::vector<double>(40, -6.25));
+    for (std::size_t j = 0; j < s.pointCount; ++j) {
+        ASSERT_EQ(s.values[j], -6.25) << j;
+        ASSERT_EQ(s.derivative[j], 0.0) << j;
+    }
+    EXPECT_EQ(s.absMax, 6.25);
+    EXPECT_EQ(s.derivAbsMax, 0.0);
+}
+
+// The second derivative of interval i's polynomial at t = u - i is 6 d[i] t + 2 c[i].
+TEST(Spline, NaturalEndsAndSmoothInteriorKnots) {
+    const std::vector<double> y = noisy(25);
+    const auto s = SetSystem3D(y);
+    const std::size_t last = y.size() - 1;
+    const double tolerance = 1e-12;
+    EXPECT_NEAR(6 * s.d[1] * -1 + 2 * s.c[1], 0.0, tolerance);  // at the first knot
+    EXPECT_EQ(s.c[last], 0.0);                                  // at the last knot
+    for (std::size_t i = 1; i < last; ++i) {
+        const double knot = static_cast<double>(i);
+        EXPECT_NEAR(F3(s, i, knot), F3(s, i + 1, knot), tolerance) << i;
+        EXPECT_NEAR(F3p(s, i, knot), F3p(s, i + 1, knot), tolerance) << i;
+        EXPECT_NEAR(2 * s.c[i], 6 * s.d[i + 1] * -1 + 2 * s.c[i + 1], tolerance) << i;
+    }
+}
+
+// 65,535 knots give 3,276,700 sub-points, past every 16-bit count and index.
+TEST(Spline, LongColumnCountsPast16Bits) {
+    const std::vector<double> y = noisy(65535);
+    const SplineResult s = spline(y);
+    expectShape(s, y);
+    EXPECT_EQ(s.pointCount, 3276700u);
+    for (std::size_t j = 0; j < s.pointCount; ++j) {
+        ASSERT_TRUE(std::isfinite(s.values[j])) << j;
+        ASSERT_TRUE(std::isfinite(s.derivative[j])) << j;
+    }
+}
+
+// Second differences of values near the double limit exceed it; the outputs stay finite and
+// still pass through the knots.
+TEST(Spline, ValuesNearTheDoubleLimitStayFinite) {
+    const double big = std::numeric_limits<double>::max();
+    const std::vector<double> y{big, -big, big, -0.5 * big};
+    const SplineResult s = spline(y);
+    expectShape(s, y);
+    for (std::size_t j = 0; j < s.pointCount; ++j) {
+        ASSERT_TRUE(std::isfinite(s.values[j])) << j;
+        ASSERT_TRUE(std::isfinite(s.derivative[j])) << j;
+    }
+    EXPECT_EQ(s.absMax, big);
+}
