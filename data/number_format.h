@@ -9,6 +9,10 @@ namespace velkora {
 
 struct NumberFormat {
     char decimalSeparator = '.';
+    // The locale's short date and time patterns (d, dd, M, MM, yy, yyyy, h, hh, H, HH, m, mm,
+    // s, ss, AP/ap, 'quoted text'), used for workbook cells that hold dates and times.
+    std::string shortDate = "dd.MM.yyyy";
+    std::string shortTime = "HH:mm:ss";
 };
 
 // The value of text as the locale's floating-point conversion reads it: optional blanks, an

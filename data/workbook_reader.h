@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/data_base.h"
 
@@ -12,5 +13,9 @@ namespace velkora {
 // are the last used cell's row and column, and the table shows two empty rows more. Throws
 // LoadError naming the file and the problem.
 DataBase readWorkbook(const std::string& path, const NumberFormat& format);
+
+// The same for a workbook held in memory; fileName is used in messages only.
+DataBase readWorkbookBytes(std::string_view bytes, const NumberFormat& format,
+                           const std::string& fileName);
 
 }  // namespace velkora
