@@ -1,0 +1,265 @@
+#include "views/chart_adaptor.h"
+
+#include "views/qcustomplot_include.h"
+
+#include <algorithm>
+
+namespace velkora::gui {
+
+namespace {
+
+constexpr int kMinZoomDragPixels = 4;
+
+QString qText(const std::string& s) { return QString::fromStdString(s); }
+
+void setPenWidth(QCPAbstractPlottable* plottable, int width) {
+    QPen pen = plottable->pen();
+    pen.setWidth(width);
+    plottable->setPen(pen);
+}
+
+}  // namespace
+
+QColor layerColour(int slot) {
+    static const std::array<QColor, kScheduleSlots> colours = {
+        QColor(0xFF, 0x00, 0x00), QColor(0xFF, 0x80, 0x00), QColor(0x00, 0x80, 0x00),
+        QColor(0x00, 0x00, 0x00), QColor(0x00, 0x00, 0xFF), QColor(0xFF, 0x00, 0xFF)};
+    return colours.at(static_cast<std::size_t>(slot));
+}
+
+ChartRepaint::ChartRepaint(QCustomPlot* plot) : plot_(plot) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this,
+            [this] { plot_->replot(QCustomPlot::rpQueuedReplot); });
+    connect(plot_, &QCustomPlot::afterReplot, this, [this] { sinceReplot_.start(); });
+}
+
+void ChartRepaint::request() {
+    if (timer_.isActive()) return;
+    const qint64 since = sinceReplot_.isValid() ? sinceReplot_.elapsed() : kFrameMs;
+    timer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
+}
+
+// --- GraphSeries
+
+GraphSeries::GraphSeries(QCPGraph* graph, ChartRepaint* repaint)
+    : graph_(graph), repaint_(repaint) {}
+
+void GraphSeries::clear() {
+    graph_->data()->clear();
+    repaint_->request();
+}
+
+void GraphSeries::setTitle(const std::string& title) {
+    graph_->setName(qText(title));
+    repaint_->request();
+}
+
+std::string GraphSeries::title() const { return graph_->name().toStdString(); }
+
+void GraphSeries::add(double x, double y) {
+    graph_->data()->add(QCPGraphData(x, y));
+    repaint_->request();
+}
+
+void GraphSeries::addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) {
+    if (count == 0) return;
+    QVector<QCPGraphData> points(static_cast<qsizetype>(count));
+    bool sorted = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point p = pointAt(i);
+        points[static_cast<qsizetype>(i)] = QCPGraphData(p.x, p.y);
+        if (i > 0 && p.x < points[static_cast<qsizetype>(i - 1)].key) sorted = false;
+    }
+    // An empty container takes the vector over without copying it.
+    graph_->data()->add(points, sorted);
+    repaint_->request();
+}
+
+void GraphSeries::setLineWidth(int width) {
+    setPenWidth(graph_, width);
+    repaint_->request();
+}
+
+std::size_t GraphSeries::count() const { return static_cast<std::size_t>(graph_->dataCount()); }
+
+// --- CurveSeries: the sort key is the insertion index, so the points keep their order.
+
+CurveSeries::CurveSeries(QCPCurve* curve, ChartRepaint* repaint)
+    : curve_(curve), repaint_(repaint) {}
+
+void CurveSeries::clear() {
+    curve_->data()->clear();
+    repaint_->request();
+}
+
+void CurveSeries::setTitle(const std::string& title) {
+    curve_->setName(qText(title));
+    repaint_->request();
+}
+
+std::string CurveSeries::title() const { return curve_->name().toStdString(); }
+
+void CurveSeries::add(double x, double y) {
+    curve_->data()->add(QCPCurveData(static_cast<double>(count()), x, y));
+    repaint_->request();
+}
+
+void CurveSeries::addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) {
+    if (count == 0) return;
+    const auto first = static_cast<double>(this->count());
+    QVector<QCPCurveData> points(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point p = pointAt(i);
+        points[static_cast<qsizetype>(i)] = QCPCurveData(first + static_cast<double>(i), p.x, p.y);
+    }
+    curve_->data()->add(points, true);
+    repaint_->request();
+}
+
+void CurveSeries::setLineWidth(int width) {
+    setPenWidth(curve_, width);
+    repaint_->request();
+}
+
+std::size_t CurveSeries::count() const { return static_cast<std::size_t>(curve_->dataCount()); }
+
+// --- Chart
+
+Chart::Chart(QCustomPlot* plot) : QObject(plot), plot_(plot), repaint_(plot) {
+    plot_->setInteractions(QCP::Interactions());
+}
+
+GraphSeries& Chart::addGraph(const QString& name, const QColor& colour) {
+    QCPGraph* graph = plot_->addGraph();
+    graph->setObjectName(name);
+    graph->setName(QStringLiteral(" "));
+    graph->setPen(QPen(colour, 1));
+    graph->setAdaptiveSampling(true);
+    auto series = std::make_unique<GraphSeries>(graph, &repaint_);
+    GraphSeries& result = *series;
+    series_.push_back(std::move(series));
+    return result;
+}
+
+CurveSeries& Chart::addCurve(const QString& name, const QColor& colour) {
+    auto* curve = new QCPCurve(plot_->xAxis, plot_->yAxis);
+    curve->setObjectName(name);
+    curve->setName(QStringLiteral(" "));
+    curve->setPen(QPen(colour, 1));
+    auto series = std::make_unique<CurveSeries>(curve, &repaint_);
+    CurveSeries& result = *series;
+    series_.push_back(std::move(series));
+    return result;
+}
+
+void Chart::fixRanges(double keyLower, double keyUpper, double valueLower, double valueUpper) {
+    plot_->xAxis->setRange(keyLower, keyUpper);
+    plot_->yAxis->setRange(valueLower, valueUpper);
+    repaint_.request();
+}
+
+// --- ChartZoom
+
+ChartZoom::ChartZoom(QCustomPlot* plot, double keyLower, double keyUpper, double valueLower,
+                     double valueUpper)
+    : QObject(plot),
+      plot_(plot),
+      keyLower_(keyLower),
+      keyUpper_(keyUpper),
+      valueLower_(valueLower),
+      valueUpper_(valueUpper) {
+    plot_->setSelectionRectMode(QCP::srmCustom);
+    connect(plot_->selectionRect(), &QCPSelectionRect::accepted, this,
+            [this](const QRect& rect, QMouseEvent*) {
+                drag(rect.topLeft(), rect.bottomRight());
+                plot_->replot(QCustomPlot::rpQueuedReplot);  // removes the drawn rectangle
+            });
+    connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) { undoZoom(); });
+}
+
+void ChartZoom::drag(const QPoint& from, const QPoint& to) {
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    if (dx < 0 || dy < 0) {
+        undoZoom();
+        return;
+    }
+    if (dx < kMinZoomDragPixels || dy < kMinZoomDragPixels) return;  // a click, not a drag
+    QCPAxis* key = plot_->xAxis;
+    QCPAxis* value = plot_->yAxis;
+    key->setRange(key->pixelToCoord(from.x()), key->pixelToCoord(to.x()));
+    value->setRange(value->pixelToCoord(to.y()), value->pixelToCoord(from.y()));
+    zoomed_ = true;
+    if (onZoom_) onZoom_();
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartZoom::undoZoom() {
+    plot_->xAxis->setRange(keyLower_, keyUpper_);
+    plot_->yAxis->setRange(valueLower_, valueUpper_);
+    zoomed_ = false;
+    if (onUndoZoom_) onUndoZoom_();
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// --- ScheduleChart
+
+namespace {
+
+constexpr double kTimeLower = 0, kTimeUpper = 1;
+constexpr double kValueLimit = 1.01;
+constexpr int kBottomMargin = 12;
+
+}  // namespace
+
+ScheduleChart::ScheduleChart(QCustomPlot* plot)
+    : QObject(plot), chart_(plot), zoom_(plot, kTimeLower, kTimeUpper, -kValueLimit, kValueLimit) {
+    static const char* const names[kScheduleSlots] = {"Series1", "Series7", "Series2",
+                                                      "Series3", "Series4", "Series5"};
+    for (int i = 0; i < kScheduleSlots; ++i)
+        slots_[static_cast<std::size_t>(i)] = &chart_.addGraph(names[i], layerColour(i));
+    chart_.fixRanges(kTimeLower, kTimeUpper, -kValueLimit, kValueLimit);
+
+    // The time axis crosses the chart at value 0: it is the bottom axis, moved up by half the
+    // axis rect's height once the layout is known. Its margin is fixed so that moving it does
+    // not change the layout.
+    QCPAxisRect* rect = plot->axisRect();
+    rect->setAutoMargins(QCP::msLeft | QCP::msTop | QCP::msRight);
+    rect->setMargins(QMargins(0, 0, 0, kBottomMargin));
+    plot->xAxis->setTickLabels(false);
+    plot->xAxis->setLayer(QStringLiteral("grid"));
+    connect(plot, &QCustomPlot::afterLayout, this,
+            [plot] { plot->xAxis->setOffset(-plot->axisRect()->height() / 2); });
+    plot->xAxis2->setVisible(true);
+    plot->xAxis2->setTicks(false);
+    plot->xAxis2->setTickLabels(false);
+    plot->yAxis2->setVisible(true);
+    plot->yAxis2->setTicks(false);
+    plot->yAxis2->setTickLabels(false);
+    auto* bottomEdge = new QCPItemLine(plot);  // closes the frame below the chart
+    bottomEdge->setClipToAxisRect(false);
+    bottomEdge->start->setType(QCPItemPosition::ptAxisRectRatio);
+    bottomEdge->end->setType(QCPItemPosition::ptAxisRectRatio);
+    bottomEdge->start->setCoords(0, 1);
+    bottomEdge->end->setCoords(1, 1);
+
+    // The legend stands to the right of the chart and lists the slots by title.
+    plot->legend->setVisible(true);
+    plot->plotLayout()->addElement(0, 1, plot->legend);
+    plot->plotLayout()->setColumnStretchFactor(1, 0.001);
+    plot->legend->setLayer(QStringLiteral("legend"));
+}
+
+void ScheduleChart::setTimeAxisVisible(bool visible) {
+    plot()->xAxis->setVisible(visible);
+    chart_.repaint();
+}
+
+bool ScheduleChart::timeAxisVisible() const { return plot()->xAxis->visible(); }
+
+void ScheduleChart::setLineWidth(int width) {
+    for (Series* s : slots_) s->setLineWidth(width);
+}
+
+}  // namespace velkora::gui

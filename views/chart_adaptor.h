@@ -1,0 +1,134 @@
+// The views' series on the chart component: a time curve on a QCPGraph, a portrait (whose
+// points stay in insertion order) on a QCPCurve, repainting at screen rate, rectangle zoom
+// with the mouse, and the Schedule chart's six layer slots.
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "views/schedule_layers.h"
+#include "views/series.h"
+
+class QCustomPlot;
+class QCPGraph;
+class QCPCurve;
+class QRect;
+
+namespace velkora::gui {
+
+// The colours of the six layer slots: red, orange, green, black, blue, fuchsia.
+QColor layerColour(int slot);
+
+// Repaints one chart at most once per screen frame, however many points its series receive
+// in between.
+class ChartRepaint : public QObject {
+  public:
+    static constexpr int kFrameMs = 16;
+    explicit ChartRepaint(QCustomPlot* plot);
+    void request();
+
+  private:
+    QCustomPlot* plot_;
+    QTimer timer_;
+    QElapsedTimer sinceReplot_;
+};
+
+class GraphSeries final : public Series {
+  public:
+    GraphSeries(QCPGraph* graph, ChartRepaint* repaint);
+    void clear() override;
+    void setTitle(const std::string& title) override;
+    std::string title() const override;
+    void add(double x, double y) override;
+    void addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) override;
+    void setLineWidth(int width) override;
+    std::size_t count() const override;
+    QCPGraph* graph() const { return graph_; }
+
+  private:
+    QCPGraph* graph_;
+    ChartRepaint* repaint_;
+};
+
+class CurveSeries final : public Series {
+  public:
+    CurveSeries(QCPCurve* curve, ChartRepaint* repaint);
+    void clear() override;
+    void setTitle(const std::string& title) override;
+    std::string title() const override;
+    void add(double x, double y) override;
+    void addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) override;
+    void setLineWidth(int width) override;
+    std::size_t count() const override;
+    QCPCurve* curve() const { return curve_; }
+
+  private:
+    QCPCurve* curve_;
+    ChartRepaint* repaint_;
+};
+
+// A chart and the series the views draw on it, each series named and titled " ".
+class Chart : public QObject {
+  public:
+    explicit Chart(QCustomPlot* plot);
+    QCustomPlot* plot() const { return plot_; }
+    GraphSeries& addGraph(const QString& name, const QColor& colour);
+    CurveSeries& addCurve(const QString& name, const QColor& colour);
+    // Fixes both axes at the given ranges.
+    void fixRanges(double keyLower, double keyUpper, double valueLower, double valueUpper);
+    void repaint() { repaint_.request(); }
+
+  private:
+    QCustomPlot* plot_;
+    ChartRepaint repaint_;
+    std::vector<std::unique_ptr<Series>> series_;
+};
+
+// Zoom with the mouse: dragging a rectangle down and to the right zooms into it; dragging up
+// or to the left, or a double click, restores the fixed ranges.
+class ChartZoom : public QObject {
+  public:
+    ChartZoom(QCustomPlot* plot, double keyLower, double keyUpper, double valueLower,
+              double valueUpper);
+    // Run after the user zoomed, and after every undoZoom.
+    void setOnZoom(std::function<void()> onZoom) { onZoom_ = std::move(onZoom); }
+    void setOnUndoZoom(std::function<void()> onUndoZoom) { onUndoZoom_ = std::move(onUndoZoom); }
+    void undoZoom();
+    bool zoomed() const { return zoomed_; }
+    // Zooms into the rectangle between two pixel positions, as a drag from `from` to `to`.
+    void drag(const QPoint& from, const QPoint& to);
+
+  private:
+    QCustomPlot* plot_;
+    double keyLower_, keyUpper_, valueLower_, valueUpper_;
+    bool zoomed_ = false;
+    std::function<void()> onZoom_, onUndoZoom_;
+};
+
+// Chart1: six layer slots over normalised time 0..1 and values -1.01..1.01, the time axis
+// drawn through value 0 without labels, the legend listing the slots by title; zooming hides
+// the time axis and undoing the zoom shows it again.
+class ScheduleChart : public QObject {
+  public:
+    explicit ScheduleChart(QCustomPlot* plot);
+    std::array<Series*, kScheduleSlots> slots() const { return slots_; }
+    GraphSeries& slot(int i) const { return *static_cast<GraphSeries*>(slots_[i]); }
+    ChartZoom& zoom() { return zoom_; }
+    QCustomPlot* plot() const { return chart_.plot(); }
+    void setTimeAxisVisible(bool visible);
+    bool timeAxisVisible() const;
+    void setLineWidth(int width);
+
+  private:
+    Chart chart_;
+    ChartZoom zoom_;
+    std::array<Series*, kScheduleSlots> slots_{};
+};
+
+}  // namespace velkora::gui

@@ -1,0 +1,71 @@
+#include "views/schedule_curve.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "numerics/lsm.h"
+#include "numerics/spline.h"
+#include "numerics/vkd.h"
+
+namespace velkora {
+
+double ScheduleCurve::x(std::size_t k) const {
+    const auto i = static_cast<double>(k);
+    if (spline) return i / static_cast<double>(pointCount);
+    if (sampleCount < 2) return 0;
+    return i / static_cast<double>(sampleCount - 1);
+}
+
+double ScheduleCurve::y(std::size_t k) const {
+    return Normir(array.data(), static_cast<std::uint32_t>(k), scale);
+}
+
+ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
+                            const std::vector<double>& columnData, double columnAbsMax,
+                            int degree) {
+    ScheduleCurve curve;
+    curve.sampleCount = columnData.size();
+    curve.pointCount = columnData.size();
+    curve.columnMax = vkd::max(columnData);
+    switch (smoothing) {
+        case Smoothing::None:
+            curve.array = columnData;
+            curve.scale = columnAbsMax;
+            break;
+        case Smoothing::Lsm: {
+            LsmResult lsm = mnk(columnData, degree);
+            curve.array = std::move(derivative ? lsm.derivative : lsm.values);
+            curve.scale = derivative ? lsm.derivAbsMax : lsm.absMax;
+            break;
+        }
+        case Smoothing::Spline: {
+            SplineResult s = spline(columnData);
+            curve.array = std::move(derivative ? s.derivative : s.values);
+            curve.scale = derivative ? s.derivAbsMax : s.absMax;
+            curve.pointCount = s.pointCount;
+            curve.spline = true;
+            break;
+        }
+    }
+    return curve;
+}
+
+std::string scheduleTitle(const ScheduleChoice& choice) {
+    std::string title = choice.columnName;
+    if (choice.smoothing == Smoothing::Lsm) title += "-L";
+    if (choice.smoothing == Smoothing::Spline) title += "-S";
+    if (choice.derivative) title = "d(" + title + ")";
+    return title;
+}
+
+std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice) {
+    const char* smoothingCode = choice.smoothing == Smoothing::None  ? "1"
+                                : choice.smoothing == Smoothing::Lsm ? "2"
+                                                                     : "3";
+    return {std::to_string(choice.column), smoothingCode, choice.derivative ? "1" : "0",
+            choice.degreeLabel};
+}
+
+std::string durationText(std::size_t seconds) { return "T= " + std::to_string(seconds) + " s."; }
+
+}  // namespace velkora

@@ -1,0 +1,59 @@
+// The curve of one Schedule construction: which array is drawn with which scale, where each
+// of its points lies, and the texts that describe the construction.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "views/series.h"
+
+namespace velkora {
+
+enum class Smoothing { None, Lsm, Spline };
+
+// The choices on the Schedule tab that make one construction.
+struct ScheduleChoice {
+    int column = 0;  // item index of the column selector
+    std::string columnName;
+    Smoothing smoothing = Smoothing::Lsm;
+    bool derivative = false;
+    int degree = 7;                 // LSM degree
+    std::string degreeLabel = "7";  // the degree as its label shows it
+    friend bool operator==(const ScheduleChoice&, const ScheduleChoice&) = default;
+};
+
+// The points of a Schedule curve. The curve owns its array, so it keeps drawing the same
+// points whatever is constructed after it.
+struct ScheduleCurve {
+    std::vector<double> array;
+    double scale = 0;             // largest magnitude of the array, for normalisation
+    std::size_t sampleCount = 0;  // N, the values in the column
+    std::size_t pointCount = 0;   // M: N, or the spline's sub-point count
+    bool spline = false;
+    double columnMax = 0;  // largest value of the raw column
+
+    // Sample k of N lies at k / (N - 1) (a single sample at 0); spline sub-point k of S at k / S.
+    double x(std::size_t k) const;
+    // The array's value k normalised into -1..1.
+    double y(std::size_t k) const;
+    Point point(std::size_t k) const { return {x(k), y(k)}; }
+};
+
+// Smooths the column as chosen and returns the curve to draw. The derivative is drawn only
+// for a smoothed curve.
+ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
+                            const std::vector<double>& columnData, double columnAbsMax, int degree);
+
+// The layer's legend title: the column name, "-L" for LSM or "-S" for the spline, wrapped as
+// "d(...)" for the derivative.
+std::string scheduleTitle(const ScheduleChoice& choice);
+
+// The four lines a construction adds to the project record: column index, smoothing code
+// ("1" none, "2" LSM, "3" spline), derivative ("1" or "0") and the degree as shown.
+std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice);
+
+// "T= <seconds> s.", the time label.
+std::string durationText(std::size_t seconds);
+
+}  // namespace velkora
