@@ -1,9 +1,13 @@
 #include "numerics/lsm.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "numerics/vkd.h"
 
@@ -22,18 +26,31 @@ struct PowerSums {
     std::vector<double> moments;
 };
 
-PowerSums sumPowers(const std::vector<double>& y, int m) {
-    const std::size_t terms = 2 * static_cast<std::size_t>(m) + 1;
-    PowerSums sums{std::vector<double>(terms, 0.0), std::vector<double>(m + 1, 0.0)};
-    std::vector<double> pw(terms);
+// The degree is a template parameter so that the sums stay in registers through the pass.
+template <int M>
+PowerSums sumPowersOfDegree(const std::vector<double>& y) {
+    std::array<double, 2 * M + 1> powerSums{};
+    std::array<double, M + 1> moments{};
     for (std::size_t x = 0; x < y.size(); ++x) {
         const double xd = static_cast<double>(x);
-        pw[0] = 1.0;
-        for (std::size_t e = 1; e < terms; ++e) pw[e] = pw[e - 1] * xd;
-        for (std::size_t e = 0; e < terms; ++e) sums.powerSums[e] += pw[e];
-        for (int i = 0; i <= m; ++i) sums.moments[i] += y[x] * pw[i];
+        double power = 1.0;  // x^e
+#pragma GCC unroll 21
+        for (int e = 0; e <= 2 * M; ++e) {
+            powerSums[e] += power;
+            if (e <= M) moments[e] += y[x] * power;
+            power *= xd;
+        }
     }
-    return sums;
+    return {{powerSums.begin(), powerSums.end()}, {moments.begin(), moments.end()}};
+}
+
+PowerSums sumPowers(const std::vector<double>& y, int m) {
+    using Summer = PowerSums (*)(const std::vector<double>&);
+    static constexpr std::array<Summer, 11> summers{
+        sumPowersOfDegree<0>, sumPowersOfDegree<1>, sumPowersOfDegree<2>, sumPowersOfDegree<3>,
+        sumPowersOfDegree<4>, sumPowersOfDegree<5>, sumPowersOfDegree<6>, sumPowersOfDegree<7>,
+        sumPowersOfDegree<8>, sumPowersOfDegree<9>, sumPowersOfDegree<10>};
+    return summers.at(static_cast<std::size_t>(m))(y);
 }
 
 // Solves the normal equations of degree m (m <= the degree the sums were built for) by
@@ -62,29 +79,78 @@ std::vector<double> solveNormalEquations(const PowerSums& sums, int m) {
     return c;
 }
 
-// Values and slopes of the polynomial at every sample index. The powers of k are built in
-// sequence in extended precision (the same multiplications as building each from 1); each
-// partial sum is rounded to double.
-void evaluate(const std::vector<double>& c, std::size_t count, LsmResult& out) {
-    const int m = static_cast<int>(c.size()) - 1;
-    std::vector<double> slopeCoefficients(c.size());
-    for (int l = 1; l <= m; ++l) slopeCoefficients[l] = l * c[l];
+// The value and slope of the polynomial at one sample index k, summed term by term. The powers
+// of k are built in sequence in extended precision (the same multiplications as building each
+// from 1); each partial sum is rounded to double.
+struct SampleEvaluation {
+    double index;
+    long double power = 1.0L;  // k^(l-1) before term l
+    double value;
+    double slope = 0.0;
 
-    out.values.assign(count, 0.0);
-    out.derivative.assign(count, 0.0);
-    for (std::size_t k = 0; k < count; ++k) {
-        const long double kl = static_cast<long double>(k);
-        long double power = 1.0L;  // k^(l-1) at the top of the loop
-        double value = c[0];
-        double slope = 0.0;
-        for (int l = 1; l <= m; ++l) {
-            slope = slope + power * slopeCoefficients[l];
-            power = power * kl;
-            value = value + power * c[l];
-        }
-        out.values[k] = value;
-        out.derivative[k] = slope;
+    void addTerm(double coefficient, double slopeCoefficient) {
+        slope = slope + power * slopeCoefficient;
+        power = power * index;
+        value = value + power * coefficient;
     }
+};
+
+// Evaluates samples first..last-1 two at a time: the two independent chains of roundings keep
+// the floating-point unit busy, which halves the time of this step.
+void evaluateRange(const std::vector<double>& c, const std::vector<double>& slopeCoefficients,
+                   std::size_t first, std::size_t last, LsmResult& out) {
+    const std::size_t terms = c.size();
+    std::size_t k = first;
+    for (; k + 1 < last; k += 2) {
+        SampleEvaluation a{static_cast<double>(k), 1.0L, c[0]};
+        SampleEvaluation b{static_cast<double>(k + 1), 1.0L, c[0]};
+        for (std::size_t l = 1; l < terms; ++l) {
+            a.addTerm(c[l], slopeCoefficients[l]);
+            b.addTerm(c[l], slopeCoefficients[l]);
+        }
+        out.values[k] = a.value;
+        out.derivative[k] = a.slope;
+        out.values[k + 1] = b.value;
+        out.derivative[k + 1] = b.slope;
+    }
+    if (k < last) {
+        SampleEvaluation a{static_cast<double>(k), 1.0L, c[0]};
+        for (std::size_t l = 1; l < terms; ++l) a.addTerm(c[l], slopeCoefficients[l]);
+        out.values[k] = a.value;
+        out.derivative[k] = a.slope;
+    }
+}
+
+// Extended precision runs on the x87 unit, which sets a floor of several nanoseconds per term.
+// Long series are therefore split across a few threads; every sample is computed by the same
+// operations whatever the split, so the results do not depend on it.
+void evaluate(const std::vector<double>& c, std::size_t count, LsmResult& out) {
+    constexpr std::size_t samplesPerThread = 16384;
+    constexpr std::size_t maxThreads = 8;
+    std::vector<double> slopeCoefficients(c.size());
+    for (std::size_t l = 1; l < c.size(); ++l) slopeCoefficients[l] = static_cast<int>(l) * c[l];
+    out.values.resize(count);
+    out.derivative.resize(count);
+
+    const std::size_t hardware = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t parts =
+        std::clamp<std::size_t>(count / samplesPerThread, 1, std::min(maxThreads, hardware));
+    const std::size_t chunk = (count + parts - 1) / parts;
+    std::size_t handedOut = chunk;  // the calling thread takes the first chunk
+    {
+        std::vector<std::jthread> workers;
+        try {
+            for (; handedOut < count; handedOut += chunk) {
+                const std::size_t last = std::min(count, handedOut + chunk);
+                workers.emplace_back(evaluateRange, std::cref(c), std::cref(slopeCoefficients),
+                                     handedOut, last, std::ref(out));
+            }
+        } catch (const std::system_error&) {
+            // No more threads to be had: this thread evaluates what was not handed out.
+        }
+        evaluateRange(c, slopeCoefficients, 0, std::min(chunk, count), out);
+        if (handedOut < count) evaluateRange(c, slopeCoefficients, handedOut, count, out);
+    }  // the workers join here
 }
 
 bool allFinite(const std::vector<double>& v) {
@@ -101,6 +167,11 @@ void fitMeanSafely(const std::vector<double>& y, LsmResult& out) {
     out.degree = 0;
 }
 
+void setScales(LsmResult& out) {
+    out.absMax = vkd::maxAbs(out.values);
+    out.derivAbsMax = vkd::maxAbs(out.derivative);
+}
+
 }  // namespace
 
 LsmResult mnk(const std::vector<double>& columnData, int m) {
@@ -109,19 +180,24 @@ LsmResult mnk(const std::vector<double>& columnData, int m) {
     LsmResult out;
     if (count == 0) return out;
 
-    // N samples determine a polynomial of degree N - 1 at most.
+    // N samples determine a polynomial of degree N - 1 at most. A degree whose system cannot be
+    // solved in double precision (a zero pivot, an overflow) gives way to the next lower one.
+    // With finite coefficients the extended-precision sums cannot produce NaN, only an
+    // infinity on rounding to double, which shows in the scales.
     const int highest = static_cast<int>(std::min<std::size_t>(m, count - 1));
     const PowerSums sums = sumPowers(columnData, highest);
-    bool fitted = false;
-    for (int degree = highest; degree >= 0 && !fitted; --degree) {
-        evaluate(solveNormalEquations(sums, degree), count, out);
-        out.degree = degree;
-        fitted = allFinite(out.values) && allFinite(out.derivative);
+    for (int degree = highest; degree >= 0; --degree) {
+        const std::vector<double> c = solveNormalEquations(sums, degree);
+        if (!allFinite(c)) continue;
+        evaluate(c, count, out);
+        setScales(out);
+        if (std::isfinite(out.absMax) && std::isfinite(out.derivAbsMax)) {
+            out.degree = degree;
+            return out;
+        }
     }
-    if (!fitted) fitMeanSafely(columnData, out);
-
-    out.absMax = vkd::maxAbs(out.values);
-    out.derivAbsMax = vkd::maxAbs(out.derivative);
+    fitMeanSafely(columnData, out);
+    setScales(out);
     return out;
 }
 
