@@ -1,5 +1,6 @@
 // The least-squares fit against its literal step-by-step transcription (the test oracle),
 // and the spline against one pass that merely writes as many doubles as it produces.
+// Times are wall-clock: the fit evaluates long series on several threads.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -64,10 +65,12 @@ void writeDoubles(benchmark::State& state) {
 BENCHMARK(mnkFit)
     ->ArgsProduct({{65535, 1000000}, {3, 10}})
     ->ArgNames({"N", "m"})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(literalFit)
     ->ArgsProduct({{65535, 1000000}, {3, 10}})
     ->ArgNames({"N", "m"})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(splineFit)->Arg(65535)->ArgName("N")->Unit(benchmark::kMillisecond);
 BENCHMARK(writeDoubles)->Arg(3276700)->ArgName("count")->Unit(benchmark::kMillisecond);

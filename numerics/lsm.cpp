@@ -125,7 +125,7 @@ void evaluateRange(const std::vector<double>& c, const std::vector<double>& slop
 // Long series are therefore split across a few threads; every sample is computed by the same
 // operations whatever the split, so the results do not depend on it.
 void evaluate(const std::vector<double>& c, std::size_t count, LsmResult& out) {
-    constexpr std::size_t samplesPerThread = 16384;
+    constexpr std::size_t samplesPerThread = 65536;
     constexpr std::size_t maxThreads = 8;
     std::vector<double> slopeCoefficients(c.size());
     for (std::size_t l = 1; l < c.size(); ++l) slopeCoefficients[l] = static_cast<int>(l) * c[l];

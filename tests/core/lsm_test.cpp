@@ -103,6 +103,8 @@ std::vector<BitCase> bitCases() {
     cases.push_back({"line_2_m1", line, 2, 1});
     cases.push_back({"offset_65535_m10", largeOffset, 65535, 10});
     cases.push_back({"line_100000_m10", line, 100000, 10});
+    // Long enough to be evaluated on several threads, in odd-sized parts.
+    cases.push_back({"noisy_200001_m10", noisyCurve, 200001, 10});
     return cases;
 }
 
