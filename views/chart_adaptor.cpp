@@ -28,9 +28,10 @@ QColor layerColour(int slot) {
 }
 
 ChartRepaint::ChartRepaint(QCustomPlot* plot) : plot_(plot) {
+    // This timer is the queue: one replot for every change since the previous frame. (A
+    // queued replot of the chart's own would come on top of it and paint twice.)
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this,
-            [this] { plot_->replot(QCustomPlot::rpQueuedReplot); });
+    connect(&timer_, &QTimer::timeout, this, [this] { plot_->replot(); });
     connect(plot_, &QCustomPlot::afterReplot, this, [this] { sinceReplot_.start(); });
 }
 

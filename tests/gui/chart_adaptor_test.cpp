@@ -1,0 +1,156 @@
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include "views/chart_adaptor.h"
+#include "views/qcustomplot_include.h"
+
+using velkora::gui::ChartRepaint;
+using velkora::gui::CurveSeries;
+using velkora::gui::GraphSeries;
+using velkora::gui::ScheduleChart;
+
+class ChartAdaptorTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void scheduleChartHasSixSlotsInOrder() {
+        QCustomPlot plot;
+        ScheduleChart chart(&plot);
+        const QStringList names = {"Series1", "Series7", "Series2",
+                                   "Series3", "Series4", "Series5"};
+        const QList<QColor> colours = {QColor(255, 0, 0), QColor(255, 128, 0), QColor(0, 128, 0),
+                                       QColor(0, 0, 0),   QColor(0, 0, 255),   QColor(255, 0, 255)};
+        QCOMPARE(plot.graphCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(plot.graph(i)->objectName(), names[i]);
+            QCOMPARE(plot.graph(i)->pen().color(), colours[i]);
+            QCOMPARE(plot.graph(i)->name(), QStringLiteral(" "));
+            QCOMPARE(chart.slot(i).graph(), plot.graph(i));
+        }
+        QCOMPARE(plot.xAxis->range(), QCPRange(0, 1));
+        QCOMPARE(plot.yAxis->range(), QCPRange(-1.01, 1.01));
+        QVERIFY(!plot.xAxis->tickLabels());
+        QVERIFY(plot.legend->visible());
+        QCOMPARE(plot.legend->itemCount(), 6);
+    }
+
+    void timeAxisCrossesAtValueZero() {
+        QCustomPlot plot;
+        ScheduleChart chart(&plot);
+        plot.resize(600, 400);
+        plot.replot();
+        const int zeroPixel = qRound(plot.yAxis->coordToPixel(0));
+        const int axisPixel = plot.axisRect()->bottom() + plot.xAxis->offset();
+        QVERIFY2(qAbs(axisPixel - zeroPixel) <= 1,
+                 qPrintable(QString("axis at %1, zero at %2").arg(axisPixel).arg(zeroPixel)));
+    }
+
+    void graphSeriesAddsClearsAndTitles() {
+        QCustomPlot plot;
+        ScheduleChart chart(&plot);
+        GraphSeries& s = chart.slot(2);
+        s.add(0, 0.5);
+        s.add(0.5, -1);
+        s.addPoints(3, [](std::size_t i) { return velkora::Point{0.6 + 0.1 * i, 0.25}; });
+        QCOMPARE(s.count(), 5u);
+        QCOMPARE(s.graph()->data()->at(1)->value, -1.0);
+        QCOMPARE(s.graph()->data()->at(4)->key, 0.8);
+        s.setTitle("d(Speed-L)");
+        QCOMPARE(s.graph()->name(), QStringLiteral("d(Speed-L)"));
+        QCOMPARE(s.title(), std::string("d(Speed-L)"));
+        s.setLineWidth(2);
+        QCOMPARE(s.graph()->pen().width(), 2);
+        s.clear();
+        QCOMPARE(s.count(), 0u);
+    }
+
+    // Drawing at once stores the whole curve in one step, in order, after any earlier points.
+    void bulkAddKeepsEveryPointInOrder() {
+        QCustomPlot plot;
+        ScheduleChart chart(&plot);
+        GraphSeries& s = chart.slot(0);
+        const std::size_t n = 100000;
+        s.addPoints(n, [n](std::size_t i) {
+            return velkora::Point{static_cast<double>(i) / static_cast<double>(n),
+                                  i % 2 ? 1.0 : -1.0};
+        });
+        s.addPoints(1, [](std::size_t) { return velkora::Point{1, 0.5}; });
+        QCOMPARE(s.count(), n + 1);
+        QCOMPARE(s.graph()->data()->at(12345)->key, 0.12345);
+        QCOMPARE(s.graph()->data()->at(12345)->value, 1.0);
+        QCOMPARE(s.graph()->data()->at(static_cast<int>(n))->value, 0.5);
+    }
+
+    void curveSeriesKeepsInsertionOrder() {
+        QCustomPlot plot;
+        velkora::gui::Chart chart(&plot);
+        CurveSeries& s = chart.addCurve("Series6", Qt::darkRed);
+        s.add(0.5, 0.5);
+        s.add(-0.5, 0.25);
+        s.addPoints(2, [](std::size_t i) { return velkora::Point{-0.9 + i, -0.1}; });
+        QCOMPARE(s.count(), 4u);
+        const double xs[] = {0.5, -0.5, -0.9, 0.1};
+        for (int i = 0; i < 4; ++i) QCOMPARE(s.curve()->data()->at(i)->key, xs[i]);
+        QCOMPARE(s.curve()->objectName(), QStringLiteral("Series6"));
+        s.clear();
+        s.add(0.3, 0.3);
+        QCOMPARE(s.curve()->data()->at(0)->t, 0.0);
+    }
+
+    void dragZoomsAndDraggingBackUndoes() {
+        QCustomPlot plot;
+        ScheduleChart chart(&plot);
+        chart.zoom().setOnZoom([&chart] { chart.setTimeAxisVisible(false); });
+        chart.zoom().setOnUndoZoom([&chart] { chart.setTimeAxisVisible(true); });
+        plot.resize(600, 400);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.replot();
+        const QRect r = plot.axisRect()->rect();
+        const QPoint from = r.topLeft() + QPoint(r.width() / 4, r.height() / 4);
+        const QPoint to = r.topLeft() + QPoint(r.width() / 2, r.height() / 2);
+        const double keyFrom = plot.xAxis->pixelToCoord(from.x());
+        QTest::mousePress(&plot, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&plot, to);
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, to);
+        QVERIFY(chart.zoom().zoomed());
+        QVERIFY(!chart.timeAxisVisible());
+        QCOMPARE(plot.xAxis->range().lower, keyFrom);
+        QVERIFY(plot.yAxis->range().size() < 1.5);
+
+        QTest::mousePress(&plot, Qt::LeftButton, {}, to);
+        QTest::mouseMove(&plot, from);
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, from);
+        QVERIFY(!chart.zoom().zoomed());
+        QVERIFY(chart.timeAxisVisible());
+        QCOMPARE(plot.xAxis->range(), QCPRange(0, 1));
+        QCOMPARE(plot.yAxis->range(), QCPRange(-1.01, 1.01));
+
+        chart.zoom().drag(from, to);
+        QVERIFY(chart.zoom().zoomed());
+        QTest::mouseDClick(&plot, Qt::LeftButton, {}, to);
+        QVERIFY(!chart.zoom().zoomed());
+        QVERIFY(chart.timeAxisVisible());
+    }
+
+    // However many points arrive, the chart is repainted about once per frame.
+    void repaintsAtScreenRate() {
+        QCustomPlot plot;
+        ScheduleChart chart(&plot);
+        int replots = 0;
+        connect(&plot, &QCustomPlot::afterReplot, this, [&replots] { ++replots; });
+        QElapsedTimer clock;
+        clock.start();
+        int added = 0;
+        while (clock.elapsed() < 200) {
+            chart.slot(0).add(added++ * 1e-6, 0);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(added > 1000);
+        QVERIFY2(replots >= 3 && replots <= 200 / ChartRepaint::kFrameMs + 2,
+                 qPrintable(QString::number(replots)));
+    }
+};
+
+QTEST_MAIN(ChartAdaptorTest)
+#include "chart_adaptor_test.moc"
