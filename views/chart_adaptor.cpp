@@ -172,11 +172,14 @@ ChartZoom::ChartZoom(QCustomPlot* plot, double keyLower, double keyUpper, double
       valueUpper_(valueUpper) {
     plot_->setSelectionRectMode(QCP::srmCustom);
     connect(plot_->selectionRect(), &QCPSelectionRect::accepted, this,
-            [this](const QRect& rect, QMouseEvent*) {
-                drag(rect.topLeft(), rect.bottomRight());
+            [this](const QRect& rect, QMouseEvent* event) {
+                if (event->button() == Qt::LeftButton) drag(rect.topLeft(), rect.bottomRight());
                 plot_->replot(QCustomPlot::rpQueuedReplot);  // removes the drawn rectangle
             });
     connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) { undoZoom(); });
+    // A right click opens the chart's menu, which takes the button's release: no rectangle.
+    connect(plot_, &QWidget::customContextMenuRequested, this,
+            [this] { plot_->selectionRect()->cancel(); });
 }
 
 void ChartZoom::drag(const QPoint& from, const QPoint& to) {

@@ -68,47 +68,65 @@ ScheduleControls ScheduleLayers::columnRejected(Smoothing checked) {
 ConstructOutcome ScheduleLayers::construct(const ScheduleChoice& choice, ScheduleCurve curve,
                                            bool animate, ProjectRecordRef record,
                                            const NumberFormat& format) {
+    ConstructOutcome out;
+    out.info = remember(choice, curve, format);
+    out.controls = drawLayer(choice, std::move(curve), animate);
+    out.controls.then(ScheduleLayers::record(choice, record, animate));
+    out.animated = animate;
+    return out;
+}
+
+ConstructInfo ScheduleLayers::remember(const ScheduleChoice& choice, const ScheduleCurve& curve,
+                                       const NumberFormat& format) {
+    ConstructInfo info;
+    info.progressMaximum = static_cast<int>(curve.sampleCount);
+    info.durationText = durationText(curve.sampleCount > 0 ? (curve.sampleCount - 1) / 2 : 0);
+    info.maximumText = choice.columnName + " max= " + formatGeneral(curve.columnMax, format);
+    last_ = choice;
+    return info;
+}
+
+ScheduleControls ScheduleLayers::drawLayer(const ScheduleChoice& choice, ScheduleCurve curve,
+                                           bool animate) {
     if (animating_ || layerCount_ >= kScheduleSlots)
         throw std::logic_error("The Schedule chart has no free layer.");
-    ConstructOutcome out;
-    out.progressMaximum = static_cast<int>(curve.sampleCount);
-    out.durationText = durationText(curve.sampleCount > 0 ? (curve.sampleCount - 1) / 2 : 0);
-    out.maximumText = choice.columnName + " max= " + formatGeneral(curve.columnMax, format);
-    last_ = choice;
-
-    Series& series = *slots_[layerCount_];
+    Series& series = *slots_[static_cast<std::size_t>(layerCount_)];
     series.setTitle(scheduleTitle(choice));
-    ScheduleControls& c = out.controls;
+    ScheduleControls c;
     if (animate) {
         animated_ = std::move(curve);
         nextIndex_ = 0;
         ticksRun_ = 0;
         animating_ = true;
-        out.animated = true;
         c.construct = false;
         c.animateBox = false;
         c.undo = false;
         c.redo = false;
         c.pause = true;
         c.abort = true;
-    } else {
-        drawAtOnce(series, curve);
-        ++layerCount_;
-        if (layerCount_ > 5) {
-            c.construct = false;
-            c.redo = false;
-        }
-        c.clear = true;
-        c.language = true;
-        c.then(smoothingControlsFor(choice.smoothing));
+        return c;
     }
+    drawAtOnce(series, curve);
+    ++layerCount_;
+    if (layerCount_ > 5) {
+        c.construct = false;
+        c.redo = false;
+    }
+    c.clear = true;
+    c.language = true;
+    c.then(smoothingControlsFor(choice.smoothing));
+    return c;
+}
 
+ScheduleControls ScheduleLayers::record(const ScheduleChoice& choice, ProjectRecordRef record,
+                                        bool animated) {
     if (record.dbOpened) {
         for (std::string& line : scheduleRecordLines(choice)) record.lines.push_back(line);
     }
+    ScheduleControls c;
     c.saveProject = true;
-    if (!animate) c.undo = true;
-    return out;
+    if (!animated) c.undo = true;  // an animated layer can be undone once it is finished
+    return c;
 }
 
 void ScheduleLayers::drawAtOnce(Series& series, const ScheduleCurve& curve) {
@@ -118,7 +136,7 @@ void ScheduleLayers::drawAtOnce(Series& series, const ScheduleCurve& curve) {
 ScheduleTick ScheduleLayers::tick() {
     ScheduleTick t;
     if (!animating_) return t;
-    Series& series = *slots_[layerCount_];
+    Series& series = *slots_[static_cast<std::size_t>(layerCount_)];
     const std::size_t k = nextIndex_;
     std::size_t index = k;  // where the index stands after this tick's points
     if (animated_.spline) {
@@ -209,8 +227,8 @@ ScheduleControls ScheduleLayers::redoDone() {
 }
 
 void ScheduleLayers::emptySlot(int slot) {
-    slots_[slot]->clear();
-    slots_[slot]->setTitle(" ");
+    slots_[static_cast<std::size_t>(slot)]->clear();
+    slots_[static_cast<std::size_t>(slot)]->setTitle(" ");
 }
 
 }  // namespace velkora

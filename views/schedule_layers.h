@@ -50,11 +50,16 @@ struct ProjectRecordRef {
     bool dbOpened;
 };
 
-struct ConstructOutcome {
+// What the info labels and the progress bar show for a construction.
+struct ConstructInfo {
     int progressMaximum = 0;
     std::string durationText;  // "T= ... s." for the whole curve
     std::string maximumText;   // column name, " max= " and the raw column's maximum
-    bool animated = false;     // the layer is drawn by ticks from now on
+};
+
+struct ConstructOutcome {
+    ConstructInfo info;
+    bool animated = false;  // the layer is drawn by ticks from now on
     ScheduleControls controls;
 };
 
@@ -82,10 +87,18 @@ class ScheduleLayers {
     std::optional<ScheduleControls> beginConstruct() const;
     // The column held no number: the controls come back, nothing is drawn or recorded.
     static ScheduleControls columnRejected(Smoothing checked);
-    // Draws the curve into the next free slot, at once or (animate) by the ticks that follow,
-    // and records the construction.
+    // A whole construction: remember, drawLayer and record in that order.
     ConstructOutcome construct(const ScheduleChoice& choice, ScheduleCurve curve, bool animate,
                                ProjectRecordRef record, const NumberFormat& format);
+    // The texts that describe the construction; it becomes the one Redo repeats.
+    ConstructInfo remember(const ScheduleChoice& choice, const ScheduleCurve& curve,
+                           const NumberFormat& format);
+    // Titles the next free slot and draws the curve into it at once, or (animate) keeps the
+    // curve for the ticks that follow. Throws std::logic_error when there is no free slot.
+    ScheduleControls drawLayer(const ScheduleChoice& choice, ScheduleCurve curve, bool animate);
+    // Appends the construction's lines to the record (once a data base is open).
+    static ScheduleControls record(const ScheduleChoice& choice, ProjectRecordRef record,
+                                   bool animated);
 
     // One animation tick: draws the next point (the next 49 spline points), and on the last
     // tick counts the layer.

@@ -95,9 +95,9 @@ TEST_F(ScheduleLayersTest, DrawnAtOnceRawTwoPointsFromZeroToOne) {
     EXPECT_EQ(series[0].points, (std::vector<Point>{{0, 0.5}, {1, -1}}));
     EXPECT_EQ(series[0].title(), "Speed");
     EXPECT_EQ(layers.layerCount(), 1);
-    EXPECT_EQ(out.progressMaximum, 2);
-    EXPECT_EQ(out.durationText, "T= 0 s.");
-    EXPECT_EQ(out.maximumText, "Speed max= 3");
+    EXPECT_EQ(out.info.progressMaximum, 2);
+    EXPECT_EQ(out.info.durationText, "T= 0 s.");
+    EXPECT_EQ(out.info.maximumText, "Speed max= 3");
     EXPECT_EQ(record, (std::vector<std::string>{"0", "1", "0", "2"}));
 }
 
@@ -112,9 +112,9 @@ TEST_F(ScheduleLayersTest, SplineAtOnceDrawsEverySubPoint) {
 
 TEST_F(ScheduleLayersTest, LabelsShowHalfSecondSamplesAndTheRawMaximum) {
     const ConstructOutcome out = build({1, 2.5, 9.75, 4, 2, 1, 0}, choiceOf(Smoothing::Lsm), false);
-    EXPECT_EQ(out.durationText, "T= 3 s.");
-    EXPECT_EQ(out.maximumText, "Speed max= 9.75");
-    EXPECT_EQ(out.progressMaximum, 7);
+    EXPECT_EQ(out.info.durationText, "T= 3 s.");
+    EXPECT_EQ(out.info.maximumText, "Speed max= 9.75");
+    EXPECT_EQ(out.info.progressMaximum, 7);
 }
 
 struct TickCase {
