@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of bench/fuzz with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) into build-fuzz/ (or $VELKORA_FUZZ_DIR) and runs one of them.
+#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: xlsx, xls or text; SECONDS defaults to 60
+# Findings land in build-fuzz/findings-TARGET/; the corpus grows in build-fuzz/corpus-TARGET/,
+# seeded from the real workbooks of the cases folder when it exists.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+target=${1:?usage: scripts/fuzz.sh xlsx|xls|text [SECONDS]}
+seconds=${2:-60}
+build=${VELKORA_FUZZ_DIR:-$root/build-fuzz}
+cases=$root/../shared/cases/workbooks
+mkdir -p "$build/obj" "$build/corpus-$target" "$build/findings-$target"
+
+sources=(number_format data_table text_file vsdb_reader data_base workbook_reader date_time_text
+         xml_stream zip_package xlsx_reader xls_reader delimited_text vsdb_writer)
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
+       -fno-sanitize-recover=undefined -I"$root")
+objects=()
+for s in "${sources[@]}"; do
+    obj=$build/obj/$s.o
+    if [ ! -f "$obj" ] || [ "$root/data/$s.cpp" -nt "$obj" ]; then
+        clang++-14 "${flags[@]}" -c "$root/data/$s.cpp" -o "$obj"
+    fi
+    objects+=("$obj")
+done
+clang++-14 "${flags[@]/fuzzer-no-link/fuzzer}" "$root/bench/fuzz/${target}_fuzz.cpp" "${objects[@]}" \
+    $(pkg-config --libs freexl libzip expat) -o "$build/${target}_fuzz"
+
+seeds=()
+case $target in
+    xlsx) [ -d "$cases" ] && seeds=("$build/seeds-xlsx") && mkdir -p "$build/seeds-xlsx" &&
+              ln -sf "$cases"/*.xlsx "$build/seeds-xlsx/" ;;
+    xls) [ -d "$cases" ] && seeds=("$build/seeds-xls") && mkdir -p "$build/seeds-xls" &&
+             ln -sf "$cases"/*.xls "$build/seeds-xls/" ;;
+esac
+cd "$build/findings-$target"
+"$build/${target}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
+    -artifact_prefix="$build/findings-$target/" "$build/corpus-$target" "${seeds[@]}"
