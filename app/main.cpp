@@ -1,6 +1,29 @@
-#include <QApplication>
+// The program: start-up sequence A of Part 1.1.
+//
+//   velkora [FILE]
+//
+// The splash shows for 3000 ms (skipped with VELKORA_NO_SPLASH=1), then the main window opens
+// maximised with FILE loaded as FormCreate says.
+
+#include <QScreen>
+#include <QStringList>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/splash.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    // The application object comes first here: Qt creates no window without it (A.2 before
+    // A.1).
+    velkora::Application app(argc, argv);
+    velkora::showSplash(3000);  // A.1, A.3, A.4
+
+    TForm1 form1;  // A.5
+    const QString argument = QCoreApplication::arguments().value(1);
+    velkora::runReportingErrors([&] { form1.FormCreate(argument); });
+    // Centred at its design size, so that it comes back there when the user restores it.
+    if (const QScreen* screen = form1.screen())
+        form1.move(screen->availableGeometry().center() - form1.rect().center());
+    form1.showMaximized();
+    return app.exec();  // A.6
 }

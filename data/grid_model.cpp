@@ -1,5 +1,7 @@
 #include "data/grid_model.h"
 
+#include <QFont>
+
 namespace velkora {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -19,7 +21,14 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+    if (!index.isValid()) return {};
+    if (role == Qt::FontRole && index.row() == 0) {
+        // Row 0 holds the parameter names.
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const std::string_view text = table_.cell(static_cast<std::size_t>(index.column()),
                                               static_cast<std::size_t>(index.row()));
     if (text.empty()) return {};

@@ -1,0 +1,54 @@
+#include "app/application.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <new>
+
+namespace velkora {
+
+// No application display name: the platform would append it to every window title.
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showErrorReport(errorMessage(std::current_exception()));
+    }
+    return false;
+}
+
+QString programTitle() { return QStringLiteral("VELKORA system"); }
+
+QString errorMessage(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("There is not enough memory to carry out the operation.");
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        return text.isEmpty() ? QStringLiteral("An unexpected error occurred.") : text;
+    } catch (...) {
+        return QStringLiteral("An unexpected error occurred.");
+    }
+}
+
+void showErrorReport(const QString& message) {
+    static bool showing = false;
+    if (showing) {
+        qWarning("%s", qUtf8Printable(message));
+        return;
+    }
+    showing = true;
+    QPointer<QWidget> parent = QApplication::activeModalWidget();
+    if (!parent) parent = QApplication::activeWindow();
+    // On the heap and watched: the parent may go away while the box is open.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Critical, programTitle(), message, QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("ErrorReport"));
+    box->exec();
+    delete box.data();
+    showing = false;
+}
+
+}  // namespace velkora
