@@ -1,0 +1,312 @@
+#include "views/portrait.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+#include "numerics/lsm.h"
+#include "numerics/spline.h"
+#include "numerics/vkd.h"
+#include "views/schedule_layers.h"
+
+namespace velkora {
+
+namespace {
+
+void override(std::optional<bool>& field, const std::optional<bool>& later) {
+    if (later) field = later;
+}
+
+std::uint32_t index32(std::size_t i) { return static_cast<std::uint32_t>(i); }
+
+std::string smoothingSuffix(Smoothing smoothing) {
+    return smoothing == Smoothing::Spline ? "-Spline" : "-LSM";
+}
+
+std::string maximumText(const std::string& name, double max, const NumberFormat& format) {
+    return name + " max= " + formatGeneral(max, format);
+}
+
+// The companion scales of both arrays, each over the whole array.
+void setCompanionScales(PortraitCurve& curve) {
+    curve.xMax = vkd::max(curve.x);
+    curve.xMin = vkd::min(curve.x);
+    curve.yMax = vkd::max(curve.y);
+    curve.yMin = vkd::min(curve.y);
+}
+
+std::vector<double> smoothedValues(Smoothing smoothing, const std::vector<double>& column,
+                                   int degree) {
+    if (smoothing == Smoothing::Spline) return spline(column).values;
+    return mnk(column, degree).values;
+}
+
+}  // namespace
+
+// --- PortraitCurve
+
+Point PortraitCurve::point(std::size_t i) const {
+    return {Normir(x.data(), index32(i), xScale), Normir(y.data(), index32(i), yScale)};
+}
+
+double PortraitCurve::red(std::size_t i) const {
+    return NormirMM(x.data(), index32(i), xMax, xMin);
+}
+
+double PortraitCurve::blue(std::size_t i) const {
+    return NormirMM(y.data(), index32(i), yMax, yMin);
+}
+
+PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column, int degree) {
+    PortraitCurve curve;
+    curve.sampleCount = column.size();
+    curve.columnMaxX = vkd::max(column);
+    if (smoothing == Smoothing::Spline) {
+        SplineResult s = spline(column);
+        curve.x = std::move(s.values);
+        curve.y = std::move(s.derivative);
+        curve.xScale = s.absMax;
+        curve.yScale = s.derivAbsMax;
+        curve.spline = true;
+    } else {
+        LsmResult lsm = mnk(column, degree);
+        curve.x = std::move(lsm.values);
+        curve.y = std::move(lsm.derivative);
+        curve.xScale = lsm.absMax;
+        curve.yScale = lsm.derivAbsMax;
+    }
+    curve.pointCount = std::min(curve.x.size(), curve.y.size());
+    setCompanionScales(curve);
+    return curve;
+}
+
+PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& columnX,
+                               const std::vector<double>& columnY, int degree) {
+    PortraitCurve curve;
+    curve.sampleCount = std::min(columnX.size(), columnY.size());
+    curve.columnMaxX = vkd::max(columnX);
+    curve.columnMaxY = vkd::max(columnY);
+    curve.x = smoothedValues(smoothing, columnX, degree);
+    curve.y = smoothedValues(smoothing, columnY, degree);
+    curve.xScale = vkd::maxAbs(curve.x);
+    curve.yScale = vkd::maxAbs(curve.y);
+    curve.spline = smoothing == Smoothing::Spline;
+    curve.pointCount = std::min(curve.x.size(), curve.y.size());
+    setCompanionScales(curve);
+    return curve;
+}
+
+PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
+                            const PortraitCurve& curve, const NumberFormat& format) {
+    const std::string suffix = smoothingSuffix(choice.smoothing);
+    PortraitTexts t;
+    t.redLabel = maximumText(choice.nameX, curve.columnMaxX, format);
+    if (kind == PortraitKind::Phase) {
+        t.title = choice.nameX + suffix;
+        t.verticalLabel = "d(" + t.title + ")";
+        t.horizontalLabel = t.title;
+        t.blueLabel = "d(" + choice.nameX + ")";
+    } else {
+        t.title = choice.nameY + " (" + choice.nameX + ")";
+        t.verticalLabel = choice.nameY + suffix;
+        t.horizontalLabel = choice.nameX + suffix;
+        t.blueLabel = maximumText(choice.nameY, curve.columnMaxY, format);
+    }
+    return t;
+}
+
+// --- PortraitControls
+
+PortraitControls& PortraitControls::then(const PortraitControls& later) {
+    override(construct, later.construct);
+    override(otherConstruct, later.otherConstruct);
+    override(scheduleConstruct, later.scheduleConstruct);
+    override(animateBox, later.animateBox);
+    override(pause, later.pause);
+    override(abort, later.abort);
+    override(smoothing, later.smoothing);
+    override(degree, later.degree);
+    override(language, later.language);
+    override(saveProject, later.saveProject);
+    return *this;
+}
+
+int degreeFromLabel(const std::string& caption) {
+    int value = 0;
+    const char* end = caption.data() + caption.size();
+    const auto [ptr, ec] = std::from_chars(caption.data(), end, value);
+    if (ec != std::errc() || ptr != end || caption.empty())
+        throw std::invalid_argument("'" + caption + "' is not a valid integer value");
+    return value;
+}
+
+// --- Portrait
+
+Portrait::Portrait(PortraitKind kind, PortraitSeries series) : kind_(kind), series_(series) {}
+
+PortraitControls Portrait::beginConstruct() const {
+    PortraitControls c;
+    c.smoothing = false;
+    if (kind_ == PortraitKind::PseudoPhase) {
+        c.degree = false;
+        c.construct = false;
+        c.otherConstruct = false;
+        c.scheduleConstruct = false;
+        c.animateBox = false;
+    }
+    return c;
+}
+
+PortraitControls Portrait::columnRejected(Smoothing checked, const OtherViews& others) const {
+    if (kind_ == PortraitKind::PseudoPhase) return endControls(checked, others);
+    PortraitControls c;
+    c.smoothing = true;
+    c.language = true;
+    c.degree = checked == Smoothing::Lsm;
+    return c;
+}
+
+PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve curve, bool animate,
+                                    bool companionShown, const OtherViews& others,
+                                    const NumberFormat& format) {
+    const int degree = degreeFromLabel(choice.degreeLabel);
+    PortraitOutcome out;
+    out.texts = portraitTexts(kind_, choice, curve, format);
+    // The Phase portrait's progress bar follows the point index, the Pseudo-phase portrait's
+    // counts ticks, one per sample.
+    const std::size_t progressMaximum =
+        kind_ == PortraitKind::Phase ? curve.pointCount : curve.sampleCount;
+    out.progressMaximum = static_cast<int>(progressMaximum);
+    out.companionAxisMaximum = static_cast<double>(curve.pointCount);
+
+    series_.portrait.clear();
+    series_.portrait.setTitle(out.texts.title);
+    series_.red.clear();
+    series_.blue.clear();
+    curve_ = std::move(curve);
+    nextIndex_ = 0;
+    ticksRun_ = 0;
+    animating_ = animate;
+
+    PortraitControls& c = out.controls;
+    if (animate) {
+        out.animated = true;
+        c.pause = true;
+        c.abort = true;
+        if (kind_ == PortraitKind::Phase) {
+            c.language = false;
+            c.scheduleConstruct = false;
+            c.degree = false;
+            c.construct = false;
+            c.otherConstruct = false;
+            c.animateBox = false;
+        }
+    } else {
+        drawAtOnce(companionShown);
+        curve_ = {};
+        if (kind_ == PortraitKind::Phase) {
+            c.language = true;
+            c.smoothing = true;
+        } else {
+            c = endControls(choice.smoothing, others);
+        }
+    }
+
+    record_.built = true;
+    record_.columnX = choice.columnX;
+    record_.columnY = choice.columnY;
+    record_.smoothing = choice.smoothing == Smoothing::Spline ? 2 : 1;
+    record_.degree = degree;
+    c.saveProject = true;
+    return out;
+}
+
+void Portrait::drawPoint(std::size_t i, bool companionShown) {
+    const Point p = curve_.point(i);
+    series_.portrait.add(p.x, p.y);
+    if (companionShown) {
+        series_.red.addY(curve_.red(i));
+        series_.blue.addY(curve_.blue(i));
+    }
+}
+
+void Portrait::drawAtOnce(bool companionShown) {
+    const PortraitCurve& curve = curve_;
+    series_.portrait.addPoints(curve.pointCount,
+                               [&curve](std::size_t i) { return curve.point(i); });
+    if (!companionShown) return;
+    const auto redFirst = static_cast<double>(series_.red.count());
+    series_.red.addPoints(curve.pointCount, [&curve, redFirst](std::size_t i) {
+        return Point{redFirst + static_cast<double>(i), curve.red(i)};
+    });
+    const auto blueFirst = static_cast<double>(series_.blue.count());
+    series_.blue.addPoints(curve.pointCount, [&curve, blueFirst](std::size_t i) {
+        return Point{blueFirst + static_cast<double>(i), curve.blue(i)};
+    });
+}
+
+AnimationStep Portrait::tick(bool companionShown) {
+    AnimationStep step;
+    if (!animating_) {
+        step.finished = true;
+        return step;
+    }
+    const std::size_t k = nextIndex_;
+    std::size_t index = k;  // where the index stands after this tick's points
+    if (curve_.spline) {
+        index = k + kSplinePointsPerTick;
+        for (std::size_t i = k; i < std::min(index, curve_.pointCount); ++i)
+            drawPoint(i, companionShown);
+    } else if (k < curve_.pointCount) {
+        drawPoint(k, companionShown);
+    }
+    ++ticksRun_;
+    step.progress = kind_ == PortraitKind::Phase ? static_cast<int>(index) : ticksRun_;
+    // Signed: a curve of no points ends at its first tick.
+    if (static_cast<long long>(index) >= static_cast<long long>(curve_.pointCount) - 1) {
+        animating_ = false;
+        curve_ = {};
+        step.finished = true;
+    }
+    nextIndex_ = index + 1;
+    return step;
+}
+
+PortraitControls Portrait::finished(Smoothing checked, const OtherViews& others) const {
+    return endControls(checked, others);
+}
+
+PortraitControls Portrait::abort(Smoothing checked, const OtherViews& others) {
+    animating_ = false;
+    curve_ = {};
+    series_.red.clear();
+    series_.blue.clear();
+    clearPortrait();
+    return endControls(checked, others);
+}
+
+void Portrait::clearPortrait() {
+    series_.portrait.clear();
+    series_.portrait.setTitle(" ");
+}
+
+PortraitControls Portrait::endControls(Smoothing checked, const OtherViews& others) const {
+    PortraitControls c;
+    c.pause = false;
+    c.abort = false;
+    c.construct = true;
+    c.animateBox = true;
+    c.smoothing = true;
+    c.language = true;
+    // The Phase portrait gives its degree up-down back in either smoothing mode.
+    c.degree = kind_ == PortraitKind::Phase || checked == Smoothing::Lsm;
+    // Another view's Construct comes back only when that view is idle and (the Schedule) has
+    // a free layer.
+    c.otherConstruct = !others.otherPortraitAnimating;
+    c.scheduleConstruct = others.layerCount < kScheduleSlots && !others.scheduleAnimating;
+    return c;
+}
+
+}  // namespace velkora
