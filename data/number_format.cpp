@@ -1,8 +1,8 @@
 #include "data/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <string>
 
 namespace velkora {
@@ -22,7 +22,7 @@ struct NumberShape {
     bool negative = false;
     std::string_view body;  // digits, separator and exponent, without sign and blanks
     std::size_t separatorAt = std::string_view::npos;
-    int exponentDigits = 0;  // digits written in the exponent (0: none)
+    int exponentDigits = 0;     // digits written in the exponent (0: none)
     int exponentMagnitude = 0;  // its value, saturated
 };
 
@@ -110,9 +110,8 @@ namespace {
 // value in scientific notation with `digits` significant digits, independent of the C locale.
 std::string scientific(double value, int digits) {
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                      digits - 1);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::scientific, digits - 1);
     return std::string(buffer, result.ptr);
 }
 
@@ -127,12 +126,13 @@ double readBack(const std::string& text) {
 std::string formatGeneral(double value, const NumberFormat& format) {
     if (!std::isfinite(value) || value == 0.0) return "0";
     // The fewest significant digits that give back the value rounded to 15 digits.
+    // The shortest text that reads back as the rounded value has at most 15 digits, since every
+    // 15-digit decimal reads back as its own double.
     const double rounded = readBack(scientific(value, 15));
-    std::string text;
-    for (int digits = 1; digits <= 15; ++digits) {
-        text = scientific(rounded, digits);
-        if (readBack(text) == rounded) break;
-    }
+    char buffer[64];
+    const auto shortest =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::scientific);
+    const std::string text(buffer, shortest.ptr);
     // text is [-]d[.ddd]e±xx
     const std::size_t e = text.find('e');
     const int exponent = std::stoi(text.substr(e + 1));

@@ -25,11 +25,50 @@ bool isTrue(const char* value) {
     return v == "1" || v == "true";
 }
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 std::string_view trimmed(std::string_view text) {
-    const std::size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos) return {};
-    const std::size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The general-format text of a plain decimal ("-12.50") of at most 15 significant digits in
+// the range shown without exponent, made from its digits directly: the same text as
+// formatGeneral gives for its value, without converting to binary and back. Nothing for other
+// forms, which take the general way.
+std::optional<std::string> plainDecimalText(std::string_view text, char separator) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    for (std::string_view part : {whole, fraction})
+        for (char c : part)
+            if (c < '0' || c > '9') return std::nullopt;
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    if (whole.empty() && fraction.empty()) return std::string("0");
+    std::size_t leadingZeros = 0;
+    if (whole.empty())
+        while (leadingZeros < fraction.size() && fraction[leadingZeros] == '0') ++leadingZeros;
+    const std::size_t significant =
+        whole.empty() ? fraction.size() - leadingZeros : whole.size() + fraction.size();
+    if (significant > 15 || whole.size() > 15 || leadingZeros > 4) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() + 2);
+    if (negative) out += '-';
+    if (whole.empty())
+        out += '0';
+    else
+        out += whole;
+    if (!fraction.empty()) {
+        out += separator;
+        out += fraction;
+    }
+    return out;
 }
 
 std::optional<std::uint64_t> parseUnsigned(std::string_view text) {
@@ -305,7 +344,19 @@ class SheetHandler : public XmlHandler {
     }
 
     void startCell(const char** attributes) {
-        const char* r = findAttribute(attributes, "r");
+        const char* r = nullptr;
+        const char* t = nullptr;
+        const char* s = nullptr;
+        for (const char** a = attributes; a[0] != nullptr; a += 2) {
+            if (a[0][0] != '\0' && a[0][1] == '\0') {  // the cell's attributes are one letter
+                if (a[0][0] == 'r')
+                    r = a[1];
+                else if (a[0][0] == 't')
+                    t = a[1];
+                else if (a[0][0] == 's')
+                    s = a[1];
+            }
+        }
         const auto ref = r ? parseCellRef(r) : std::nullopt;
         if (ref) {
             cellRow_ = ref->row;
@@ -314,9 +365,7 @@ class SheetHandler : public XmlHandler {
             cellRow_ = row_ == 0 ? 1 : row_;
             if (++column_ > kMaxSheetColumns) throw tooLarge();
         }
-        const char* t = findAttribute(attributes, "t");
         type_ = t ? t : "n";
-        const char* s = findAttribute(attributes, "s");
         style_ = s ? parseUnsigned(s).value_or(0) : 0;
         value_.clear();
         inCell_ = true;
@@ -355,6 +404,7 @@ class SheetHandler : public XmlHandler {
         if (style_ < dateTimeStyle_.size() && dateTimeStyle_[style_]) {
             if (auto date = dateSerialText(number, date1904_, format_)) return *date;
         }
+        if (auto plain = plainDecimalText(text, format_.decimalSeparator)) return *std::move(plain);
         return formatGeneral(number, format_);
     }
 

@@ -316,3 +316,25 @@ INSTANTIATE_TEST_SUITE_P(Xlsx, BadWorkbook, ::testing::ValuesIn(badPackages()),
 
 }  // namespace
 }  // namespace velkora
+
+namespace velkora {
+namespace {
+
+// Number cells are shown as formatGeneral shows their value, whatever form the XML gives them.
+class NumberCell : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(NumberCell, ShowsTheGeneralFormatOfItsValue) {
+    const std::string text = GetParam();
+    const DataBase db = read(oneSheet("<row><c><v>" + text + "</v></c></row>"));
+    EXPECT_EQ(db.table.cell(0, 0),
+              formatGeneral(std::strtod(text.c_str(), nullptr), commaFormat()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Xlsx, NumberCell,
+                         ::testing::Values("-12.50", "0.00001", "0.000001", "123456789012345",
+                                           "1234567890123456", "007", "-0", "0.1", ".5", "5.",
+                                           "1.7452406437283512E-2", "99999999999999.9",
+                                           "0.123456789012345678", "2.343434343E9"));
+
+}  // namespace
+}  // namespace velkora
