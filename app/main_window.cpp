@@ -107,10 +107,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
     connect(OptionsAction, &QAction::triggered, this, &TForm1::OptionsActionExecute);
     connect(AboutAction, &QAction::triggered, this, &TForm1::AboutActionExecute);
+    setUpScheduleView();  // the Schedule tab's handlers (views/schedule_view.cpp)
     // The handlers of the other actions belong to their Parts: OpenProjectAction,
     // SaveProjectAction, SaveProjectasAction (5.1), SaveToBitmapAction, PrintAction (7.1),
-    // UndoAction, RedoAction, ClearAction (4.2), AbortAction, SSAction (4.1), mwaction,
-    // HelpAction, Converter1, Graphmaking1 (1.2).
+    // mwaction, HelpAction, Converter1, Graphmaking1 (1.2).
 
     FormResize();
 }

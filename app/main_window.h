@@ -41,6 +41,11 @@ namespace velkora {
 class ClickLabel;
 class GridModel;
 class UpDown;
+struct AnimationStep;
+struct ScheduleCurve;
+namespace gui {
+class ScheduleView;
+}
 }  // namespace velkora
 
 class TForm1 : public QMainWindow {
@@ -79,6 +84,27 @@ class TForm1 : public QMainWindow {
     // cell that is not a number throws DataError (the general error report shows it) and leaves
     // the session as it was.
     void CM(int combo);
+
+    // ---- The "Schedule" tab (defined in views/schedule_view.cpp) ---------------------------
+    void consGraphClick();
+    void graph(velkora::ScheduleCurve curve);
+    velkora::AnimationStep Timer1Timer();
+    void timerend();
+    void SSActionExecute();
+    void AbortActionExecute();
+    void UndoActionExecute();
+    void RedoActionExecute();
+    void ClearActionExecute();
+    void CheckBox1Click(bool checked);
+    void TrackBar1Change(int position);
+    void UpDown2MouseDown();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void Chart1Zoom();
+    void Chart1UndoZoom();
+    // The Schedule tab's chart slots, layers and animation.
+    velkora::gui::ScheduleView* scheduleView = nullptr;
 
     // The loaded table (the store behind StringGrid1).
     const velkora::DataTable& table() const;
@@ -279,6 +305,7 @@ class TForm1 : public QMainWindow {
     void createTimers();
     void createDataBaseTab();
     void createScheduleTab();
+    void setUpScheduleView();
     void createPhaseTab();
     void createPseudoPhaseTab();
     void createFiveSchedulesTab();

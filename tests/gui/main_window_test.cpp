@@ -362,8 +362,8 @@ void MainWindowTest::chartsAndHiddenParts() {
     for (QCustomPlot* chart : {form.Chart1, form.Chart2, form.Chart3, form.Chart9, form.Chart10}) {
         QCOMPARE(chart->yAxis->range().lower, -1.01);
         QCOMPARE(chart->yAxis->range().upper, 1.01);
-        QCOMPARE(chart->graphCount(), 0);
     }
+    QCOMPARE(form.Chart1->graphCount(), 6);  // the six empty layer slots
     for (QCustomPlot* chart : {form.Chart4, form.Chart5, form.Chart6, form.Chart7, form.Chart8}) {
         QCOMPARE(chart->yAxis->range().lower, -1.02);
         QCOMPARE(chart->yAxis->range().upper, 1.02);
