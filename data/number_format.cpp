@@ -123,54 +123,135 @@ double readBack(const std::string& text) {
 
 }  // namespace
 
-std::string formatGeneral(double value, const NumberFormat& format) {
-    if (!std::isfinite(value) || value == 0.0) return "0";
-    // The fewest significant digits that give back the value rounded to 15 digits.
-    // The shortest text that reads back as the rounded value has at most 15 digits, since every
-    // 15-digit decimal reads back as its own double.
-    const double rounded = readBack(scientific(value, 15));
-    char buffer[64];
-    const auto shortest =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::scientific);
-    const std::string text(buffer, shortest.ptr);
-    // text is [-]d[.ddd]e±xx
-    const std::size_t e = text.find('e');
-    const int exponent = std::stoi(text.substr(e + 1));
-    const bool negative = text.front() == '-';
-    std::string significant;
-    for (char c : text.substr(0, e))
-        if (c >= '0' && c <= '9') significant += c;
-    while (significant.size() > 1 && significant.back() == '0') significant.pop_back();
+namespace {
 
-    std::string out = negative ? "-" : "";
+// The general format's text of a number whose significant digits (no trailing zeros) are
+// digits, the first of them at 10^exponent.
+void appendGeneral(std::string& out, bool negative, std::string_view digits, int exponent,
+                   char separator) {
+    if (negative) out += '-';
     if (exponent >= -5 && exponent < 15) {
         if (exponent < 0) {
             out += '0';
-            out += format.decimalSeparator;
+            out += separator;
             out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += significant;
-            return out;
+            out += digits;
+            return;
         }
         const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (significant.size() <= intDigits) {
-            out += significant;
-            out.append(intDigits - significant.size(), '0');
+        if (digits.size() <= intDigits) {
+            out += digits;
+            out.append(intDigits - digits.size(), '0');
         } else {
-            out += significant.substr(0, intDigits);
-            out += format.decimalSeparator;
-            out += significant.substr(intDigits);
+            out += digits.substr(0, intDigits);
+            out += separator;
+            out += digits.substr(intDigits);
         }
-        return out;
+        return;
     }
-    out += significant.substr(0, 1);
-    if (significant.size() > 1) {
-        out += format.decimalSeparator;
-        out += significant.substr(1);
+    out += digits.front();
+    if (digits.size() > 1) {
+        out += separator;
+        out += digits.substr(1);
     }
     const int magnitude = exponent < 0 ? -exponent : exponent;
     out += exponent < 0 ? "E-" : "E+";
     if (magnitude < 10) out += '0';
-    return out + std::to_string(magnitude);
+    out += std::to_string(magnitude);
+}
+
+std::string_view withoutTrailingZeros(std::string_view digits) {
+    while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
+    return digits;
+}
+
+}  // namespace
+
+std::string formatGeneral(double value, const NumberFormat& format) {
+    if (!std::isfinite(value) || value == 0.0) return "0";
+    // The fewest significant digits that give back the value rounded to 15 digits. Away from
+    // the ends of the range of doubles every 15-digit decimal reads back as a double of its
+    // own, so those are the digits of the value rounded to 15 digits. Near the ends the
+    // rounded value is read back, and its shortest text taken.
+    char buffer[64];
+    const double magnitude = std::fabs(value);
+    const auto written =
+        magnitude > 1e-300 && magnitude < 1e300
+            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                            14)
+            : std::to_chars(buffer, buffer + sizeof buffer, readBack(scientific(value, 15)),
+                            std::chars_format::scientific);
+    // buffer is [-]d[.ddd]e±xx
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = text.find('e');
+    const bool negative = text.front() == '-';
+    int exponent = 0;
+    const std::size_t exponentAt = text[e + 1] == '+' ? e + 2 : e + 1;
+    std::from_chars(text.data() + exponentAt, text.data() + text.size(), exponent);
+    char digits[32];
+    std::size_t count = 0;
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') digits[count++] = c;
+    std::string out;
+    appendGeneral(out, negative, withoutTrailingZeros(std::string_view(digits, count)), exponent,
+                  format.decimalSeparator);
+    return out;
+}
+
+bool appendGeneralOfDecimal(std::string_view text, const NumberFormat& format, std::string& out) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return false;
+    for (std::string_view part : {whole, fraction})
+        for (char c : part)
+            if (!isDigit(c)) return false;
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    std::size_t leadingZeros = 0;  // of the fraction, when the whole part is zero
+    if (whole.empty())
+        while (leadingZeros < fraction.size() && fraction[leadingZeros] == '0') ++leadingZeros;
+    if (whole.empty() && leadingZeros == fraction.size()) {
+        out += '0';
+        return true;
+    }
+    if (whole.size() > 15 || leadingZeros > 4) return false;  // scientific notation
+    fraction.remove_prefix(leadingZeros);
+    int exponent =
+        whole.empty() ? -static_cast<int>(leadingZeros) - 1 : static_cast<int>(whole.size()) - 1;
+    // The first 18 significant digits; beyond 15 they tell which way the value rounds.
+    char digits[18];
+    std::size_t count = 0;
+    for (std::string_view part : {whole, fraction})
+        for (std::size_t i = 0; i < part.size() && count < sizeof digits; ++i)
+            digits[count++] = part[i];
+    const std::size_t significant = whole.size() + fraction.size();
+    if (significant > 15) {
+        // The value that the decimal reads as lies within 0.111 units of the 15th digit from
+        // the decimal (half a binary step); the decimal's rounding is its own only when the
+        // digits after the 15th keep it further than that from halfway.
+        int beyond = 0;
+        for (std::size_t i = 15; i < 18; ++i)
+            beyond = beyond * 10 + (i < count ? digits[i] - '0' : 0);
+        if (beyond >= 380 && beyond < 620) return false;
+        count = 15;
+        if (beyond >= 620) {
+            std::size_t i = count;
+            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+            if (i == 0) {
+                digits[0] = '1';
+                ++exponent;
+            } else {
+                ++digits[i - 1];
+            }
+        }
+        if (exponent > 14) return false;
+    }
+    appendGeneral(out, negative, withoutTrailingZeros(std::string_view(digits, count)), exponent,
+                  format.decimalSeparator);
+    return true;
 }
 
 }  // namespace velkora

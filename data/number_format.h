@@ -28,4 +28,11 @@ bool isNumber(std::string_view text, const NumberFormat& format);
 // in fixed notation for exponents from -5 to 14 and scientific ("1.5E+20") otherwise.
 std::string formatGeneral(double value, const NumberFormat& format);
 
+// Appends to out what formatGeneral gives for the value of decimal, a plain decimal as
+// workbooks store numbers (an optional '-', digits, at most one '.', no exponent), made from its
+// digits without converting to binary and back. False, with out unchanged, when decimal is not
+// such a number, its value is shown in scientific notation, or its digits lie too near halfway
+// between two 15-digit values to tell which way its binary value rounds.
+bool appendGeneralOfDecimal(std::string_view decimal, const NumberFormat& format, std::string& out);
+
 }  // namespace velkora

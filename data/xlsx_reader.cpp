@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "data/date_time_text.h"
+#include "data/number_format.h"
 #include "data/zip_package.h"
 
 namespace velkora {
@@ -20,10 +22,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool isTrue(const char* value) {
-    const std::string_view v = value == nullptr ? "" : value;
-    return v == "1" || v == "true";
-}
+bool isTrue(std::optional<std::string_view> value) { return value == "1" || value == "true"; }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -31,44 +30,6 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
-}
-
-// The general-format text of a plain decimal ("-12.50") of at most 15 significant digits in
-// the range shown without exponent, made from its digits directly: the same text as
-// formatGeneral gives for its value, without converting to binary and back. Nothing for other
-// forms, which take the general way.
-std::optional<std::string> plainDecimalText(std::string_view text, char separator) {
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
-    const std::size_t point = text.find('.');
-    std::string_view whole = text.substr(0, point);
-    std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() && fraction.empty()) return std::nullopt;
-    for (std::string_view part : {whole, fraction})
-        for (char c : part)
-            if (c < '0' || c > '9') return std::nullopt;
-    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
-    if (whole.empty() && fraction.empty()) return std::string("0");
-    std::size_t leadingZeros = 0;
-    if (whole.empty())
-        while (leadingZeros < fraction.size() && fraction[leadingZeros] == '0') ++leadingZeros;
-    const std::size_t significant =
-        whole.empty() ? fraction.size() - leadingZeros : whole.size() + fraction.size();
-    if (significant > 15 || whole.size() > 15 || leadingZeros > 4) return std::nullopt;
-    std::string out;
-    out.reserve(text.size() + 2);
-    if (negative) out += '-';
-    if (whole.empty())
-        out += '0';
-    else
-        out += whole;
-    if (!fraction.empty()) {
-        out += separator;
-        out += fraction;
-    }
-    return out;
 }
 
 std::optional<std::uint64_t> parseUnsigned(std::string_view text) {
@@ -135,15 +96,14 @@ class RelationshipsHandler : public XmlHandler {
     explicit RelationshipsHandler(std::string sourcePart) : source_(std::move(sourcePart)) {}
     std::map<std::string, Relationship> byId;
 
-    void startElement(std::string_view name, const char** attributes) override {
+    void startElement(std::string_view name, XmlAttributes attributes) override {
         if (name != "Relationship") return;
-        const char* id = findAttribute(attributes, "Id");
-        const char* type = findAttribute(attributes, "Type");
-        const char* target = findAttribute(attributes, "Target");
-        const char* mode = findAttribute(attributes, "TargetMode");
-        if (id == nullptr || target == nullptr || (mode && std::string_view(mode) == "External"))
-            return;
-        byId[id] = {type ? type : "", resolvePartName(source_, target)};
+        const auto id = findAttribute(attributes, "Id");
+        const auto type = findAttribute(attributes, "Type");
+        const auto target = findAttribute(attributes, "Target");
+        if (!id || !target || findAttribute(attributes, "TargetMode") == "External") return;
+        byId[std::string(*id)] = {std::string(type.value_or("")),
+                                  resolvePartName(source_, *target)};
     }
     void endElement(std::string_view) override {}
     void characters(std::string_view) override {}
@@ -157,10 +117,9 @@ class WorkbookHandler : public XmlHandler {
     std::vector<std::string> sheetIds;  // relationship ids of the sheets, in tab order
     bool date1904 = false;
 
-    void startElement(std::string_view name, const char** attributes) override {
+    void startElement(std::string_view name, XmlAttributes attributes) override {
         if (name == "sheet") {
-            const char* id = findAttribute(attributes, "id");
-            sheetIds.push_back(id ? id : "");
+            sheetIds.emplace_back(findAttribute(attributes, "id").value_or(""));
         } else if (name == "workbookPr") {
             date1904 = isTrue(findAttribute(attributes, "date1904"));
         }
@@ -174,7 +133,7 @@ class StylesHandler : public XmlHandler {
   public:
     std::vector<bool> dateTimeStyle;
 
-    void startElement(std::string_view name, const char** attributes) override {
+    void startElement(std::string_view name, XmlAttributes attributes) override {
         if (name == "numFmts")
             inNumFmts_ = true;
         else if (name == "cellXfs")
@@ -193,22 +152,20 @@ class StylesHandler : public XmlHandler {
     void characters(std::string_view) override {}
 
   private:
-    void readFormat(const char** attributes) {
-        const auto id = parseUnsigned(nullToEmpty(findAttribute(attributes, "numFmtId")));
+    void readFormat(XmlAttributes attributes) {
+        const auto id = parseUnsigned(findAttribute(attributes, "numFmtId").value_or(""));
         if (id)
             customDateTime_[*id] =
-                isDateTimeFormatCode(nullToEmpty(findAttribute(attributes, "formatCode")));
+                isDateTimeFormatCode(findAttribute(attributes, "formatCode").value_or(""));
     }
-    void readCellFormat(const char** attributes) {
+    void readCellFormat(XmlAttributes attributes) {
         const auto id =
-            parseUnsigned(nullToEmpty(findAttribute(attributes, "numFmtId"))).value_or(0);
+            parseUnsigned(findAttribute(attributes, "numFmtId").value_or("")).value_or(0);
         const auto custom = customDateTime_.find(id);
         dateTimeStyle.push_back(custom != customDateTime_.end()
                                     ? custom->second
                                     : id < 1000 && isBuiltInDateTimeFormat(static_cast<int>(id)));
     }
-    static std::string_view nullToEmpty(const char* s) { return s ? s : ""; }
-
     std::map<std::uint64_t, bool> customDateTime_;
     bool inNumFmts_ = false;
     bool inCellXfs_ = false;
@@ -226,7 +183,7 @@ class SharedStringsHandler : public XmlHandler {
         return std::string_view(chars).substr(begin, ends[i] - begin);
     }
 
-    void startElement(std::string_view name, const char**) override {
+    void startElement(std::string_view name, XmlAttributes) override {
         if (name == "si")
             current_.clear();
         else if (name == "rPh")
@@ -300,13 +257,13 @@ class SheetHandler : public XmlHandler {
     std::size_t lastRow = 0;  // the used range, from 1; 0 while nothing is used
     std::size_t lastColumn = 0;
 
-    void startElement(std::string_view name, const char** attributes) override {
+    void startElement(std::string_view name, XmlAttributes attributes) override {
         if (name == "c")
             startCell(attributes);
-        else if (name == "row")
-            startRow(attributes);
         else if (name == "v" && inCell_)
             inValue_ = hasValue_ = true;
+        else if (name == "row")
+            startRow(attributes);
         else if (name == "is" && inCell_)
             inInline_ = hasValue_ = true;
         else if (name == "rPh")
@@ -318,10 +275,10 @@ class SheetHandler : public XmlHandler {
     }
 
     void endElement(std::string_view name) override {
-        if (name == "c")
-            endCell();
-        else if (name == "v")
+        if (name == "v")
             inValue_ = false;
+        else if (name == "c")
+            endCell();
         else if (name == "is")
             inInline_ = false;
         else if (name == "t")
@@ -335,29 +292,38 @@ class SheetHandler : public XmlHandler {
     }
 
   private:
-    void startRow(const char** attributes) {
-        const char* r = findAttribute(attributes, "r");
-        const auto number = r ? parseUnsigned(r) : std::nullopt;
+    // The t attribute of a cell; unknown types read as numbers.
+    enum class CellType { Number, SharedString, String, Boolean, Error, IsoDate };
+
+    static CellType cellType(std::string_view t) {
+        if (t == "s") return CellType::SharedString;
+        if (t == "str" || t == "inlineStr") return CellType::String;
+        if (t == "b") return CellType::Boolean;
+        if (t == "e") return CellType::Error;
+        if (t == "d") return CellType::IsoDate;
+        return CellType::Number;
+    }
+
+    void startRow(XmlAttributes attributes) {
+        const auto r = findAttribute(attributes, "r");
+        const auto number = r ? parseUnsigned(*r) : std::nullopt;
         row_ = number && *number > 0 ? static_cast<std::size_t>(*number) : row_ + 1;
         if (row_ > kMaxSheetRows) throw tooLarge();
         column_ = 0;
     }
 
-    void startCell(const char** attributes) {
-        const char* r = nullptr;
-        const char* t = nullptr;
-        const char* s = nullptr;
-        for (const char** a = attributes; a[0] != nullptr; a += 2) {
-            if (a[0][0] != '\0' && a[0][1] == '\0') {  // the cell's attributes are one letter
-                if (a[0][0] == 'r')
-                    r = a[1];
-                else if (a[0][0] == 't')
-                    t = a[1];
-                else if (a[0][0] == 's')
-                    s = a[1];
-            }
+    void startCell(XmlAttributes attributes) {
+        std::optional<std::string_view> r, t, s;
+        for (const XmlAttribute& a : attributes) {
+            if (a.name.size() != 1) continue;  // the cell's attributes are one letter
+            if (a.name[0] == 'r')
+                r = a.value;
+            else if (a.name[0] == 't')
+                t = a.value;
+            else if (a.name[0] == 's')
+                s = a.value;
         }
-        const auto ref = r ? parseCellRef(r) : std::nullopt;
+        const auto ref = r ? parseCellRef(*r) : std::nullopt;
         if (ref) {
             cellRow_ = ref->row;
             column_ = ref->column;
@@ -365,8 +331,8 @@ class SheetHandler : public XmlHandler {
             cellRow_ = row_ == 0 ? 1 : row_;
             if (++column_ > kMaxSheetColumns) throw tooLarge();
         }
-        type_ = t ? t : "n";
-        style_ = s ? parseUnsigned(s).value_or(0) : 0;
+        type_ = t ? cellType(*t) : CellType::Number;
+        style_ = s ? parseUnsigned(*s).value_or(0) : 0;
         value_.clear();
         inCell_ = true;
         hasValue_ = inValue_ = inInline_ = inInlineText_ = false;
@@ -376,41 +342,52 @@ class SheetHandler : public XmlHandler {
         inCell_ = inValue_ = inInline_ = inInlineText_ = false;
         if (hasValue_ || style_ != 0) extendUsedRange(cellRow_, column_);
         if (!hasValue_) return;
-        const std::string text = cellText();
+        const std::string_view text = cellText();
         if (!text.empty()) store(column_ - 1, cellRow_ - 1, text);
     }
 
-    std::string cellText() {
-        if (type_ == "s") {
-            const auto index = parseUnsigned(value_);
-            if (!index || *index >= strings_.ends.size())
-                throw std::runtime_error("a cell refers to a shared string that does not exist");
-            return std::string(strings_.at(static_cast<std::size_t>(*index)));
+    // The text of the cell just read; a view of value_, text_ or the shared strings.
+    std::string_view cellText() {
+        switch (type_) {
+            case CellType::SharedString: {
+                const auto index = parseUnsigned(value_);
+                if (!index || *index >= strings_.ends.size())
+                    throw std::runtime_error(
+                        "a cell refers to a shared string that does not exist");
+                return strings_.at(static_cast<std::size_t>(*index));
+            }
+            case CellType::String:
+                return text_ = decodeEscapes(value_);
+            case CellType::Boolean:
+                return trimmed(value_) == "1" || trimmed(value_) == "true" ? "TRUE" : "FALSE";
+            case CellType::Error:
+                return trimmed(value_);
+            case CellType::IsoDate:
+                return text_ = isoDateTimeText(trimmed(value_), format_).value_or(value_);
+            case CellType::Number:
+                break;
         }
-        if (type_ == "str" || type_ == "inlineStr") return decodeEscapes(value_);
-        if (type_ == "b")
-            return trimmed(value_) == "1" || trimmed(value_) == "true" ? "TRUE" : "FALSE";
-        if (type_ == "e") return std::string(trimmed(value_));
-        if (type_ == "d") return isoDateTimeText(trimmed(value_), format_).value_or(value_);
         return numberText();
     }
 
-    std::string numberText() {
+    std::string_view numberText() {
         const std::string_view text = trimmed(value_);
+        const bool dateTime = style_ < dateTimeStyle_.size() && dateTimeStyle_[style_];
+        text_.clear();
+        if (!dateTime && appendGeneralOfDecimal(text, format_, text_)) return text_;
         double number = 0.0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
         if (text.empty() || error != std::errc() || end != text.data() + text.size())
             return value_;  // not a number after all: keep what the cell holds
-        if (style_ < dateTimeStyle_.size() && dateTimeStyle_[style_]) {
-            if (auto date = dateSerialText(number, date1904_, format_)) return *date;
+        if (dateTime) {
+            if (auto date = dateSerialText(number, date1904_, format_)) return text_ = *date;
         }
-        if (auto plain = plainDecimalText(text, format_.decimalSeparator)) return *std::move(plain);
-        return formatGeneral(number, format_);
+        return text_ = formatGeneral(number, format_);
     }
 
-    void addMergedArea(const char* ref) {
-        if (ref == nullptr) return;
-        const std::string_view area(ref);
+    void addMergedArea(std::optional<std::string_view> ref) {
+        if (!ref) return;
+        const std::string_view area = *ref;
         const std::size_t colon = area.find(':');
         for (std::string_view corner :
              {area.substr(0, colon),
@@ -441,9 +418,10 @@ class SheetHandler : public XmlHandler {
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     std::size_t cellRow_ = 0;
-    std::string type_;
+    CellType type_ = CellType::Number;
     std::uint64_t style_ = 0;
-    std::string value_;
+    std::string value_;  // the cell's value as the XML gives it
+    std::string text_;   // the cell's text when made from value_
     bool inCell_ = false, hasValue_ = false, inValue_ = false, inInline_ = false,
          inInlineText_ = false;
     int phonetic_ = 0;
