@@ -15,8 +15,10 @@ namespace velkora {
 class DataTable {
 public:
     // The largest displayed size accepted; larger declared sizes are refused by the readers.
-    static constexpr std::size_t kMaxColumns = 1'000'000;
-    static constexpr std::size_t kMaxRows = 100'000'000;
+    // The grid's headers and the column selectors cost memory for every displayed row and
+    // column, so these bound what a tiny file can make the program allocate.
+    static constexpr std::size_t kMaxColumns = 16'384;
+    static constexpr std::size_t kMaxRows = 10'000'000;
 
     // One stored column: its cells from row 0 down, packed into one character buffer.
     class Column {
