@@ -169,14 +169,14 @@ std::string_view withoutTrailingZeros(std::string_view digits) {
 
 std::string formatGeneral(double value, const NumberFormat& format) {
     if (!std::isfinite(value) || value == 0.0) return "0";
-    // The fewest significant digits that give back the value rounded to 15 digits. Away from
-    // the ends of the range of doubles every 15-digit decimal reads back as a double of its
-    // own, so those are the digits of the value rounded to 15 digits. Near the ends the
-    // rounded value is read back, and its shortest text taken.
+    // The fewest significant digits that give back the value rounded to 15 digits. Among
+    // normal doubles every 15-digit decimal reads back as a double of its own, so those are
+    // the digits of the value rounded to 15 digits. Near the smallest doubles the rounded value
+    // is read back, and its shortest text taken.
     char buffer[64];
     const double magnitude = std::fabs(value);
     const auto written =
-        magnitude > 1e-300 && magnitude < 1e300
+        magnitude > 1e-300
             ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
                             14)
             : std::to_chars(buffer, buffer + sizeof buffer, readBack(scientific(value, 15)),

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "data/number_format.h"
 
@@ -27,30 +34,27 @@ TEST_P(ParseNumber, AcceptsOnlyWhatTheLocaleConversionAccepts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseNumber,
-    testing::Values(ParseCase{"integer", "42", '.', 42.0},
-                    ParseCase{"negative", "-1.5", '.', -1.5},
-                    ParseCase{"plusSign", "+2", '.', 2.0},
-                    ParseCase{"surroundingBlanks", "  3.25\t", '.', 3.25},
-                    ParseCase{"leadingSeparator", ".5", '.', 0.5},
-                    ParseCase{"trailingSeparator", "5.", '.', 5.0},
-                    ParseCase{"exponent", "1.5E+3", '.', 1500.0},
-                    ParseCase{"smallExponent", "2e-3", '.', 0.002},
-                    ParseCase{"commaLocale", "1,5", ',', 1.5},
-                    ParseCase{"pointInCommaLocale", "1.5", ',', std::nullopt},
-                    ParseCase{"groupSeparator", "1,000", '.', std::nullopt},
-                    ParseCase{"groupSeparatorCommaLocale", "1.000,5", ',', std::nullopt},
-                    ParseCase{"inf", "inf", '.', std::nullopt},
-                    ParseCase{"nan", "nan", '.', std::nullopt},
-                    ParseCase{"overflow", "1e999", '.', std::nullopt},
-                    ParseCase{"longOverflow", kFourHundredNines.c_str(), '.', std::nullopt},
-                    ParseCase{"hex", "0x10", '.', std::nullopt},
-                    ParseCase{"empty", "", '.', std::nullopt},
-                    ParseCase{"blanksOnly", "   ", '.', std::nullopt},
-                    ParseCase{"signOnly", "-", '.', std::nullopt},
-                    ParseCase{"separatorOnly", ".", '.', std::nullopt},
-                    ParseCase{"exponentWithoutDigits", "1e", '.', std::nullopt},
-                    ParseCase{"innerBlank", "1 2", '.', std::nullopt},
-                    ParseCase{"word", "Speed", '.', std::nullopt}),
+    testing::Values(
+        ParseCase{"integer", "42", '.', 42.0}, ParseCase{"negative", "-1.5", '.', -1.5},
+        ParseCase{"plusSign", "+2", '.', 2.0},
+        ParseCase{"surroundingBlanks", "  3.25\t", '.', 3.25},
+        ParseCase{"leadingSeparator", ".5", '.', 0.5},
+        ParseCase{"trailingSeparator", "5.", '.', 5.0},
+        ParseCase{"exponent", "1.5E+3", '.', 1500.0},
+        ParseCase{"smallExponent", "2e-3", '.', 0.002}, ParseCase{"commaLocale", "1,5", ',', 1.5},
+        ParseCase{"pointInCommaLocale", "1.5", ',', std::nullopt},
+        ParseCase{"groupSeparator", "1,000", '.', std::nullopt},
+        ParseCase{"groupSeparatorCommaLocale", "1.000,5", ',', std::nullopt},
+        ParseCase{"inf", "inf", '.', std::nullopt}, ParseCase{"nan", "nan", '.', std::nullopt},
+        ParseCase{"overflow", "1e999", '.', std::nullopt},
+        ParseCase{"longOverflow", kFourHundredNines.c_str(), '.', std::nullopt},
+        ParseCase{"hex", "0x10", '.', std::nullopt}, ParseCase{"empty", "", '.', std::nullopt},
+        ParseCase{"blanksOnly", "   ", '.', std::nullopt},
+        ParseCase{"signOnly", "-", '.', std::nullopt},
+        ParseCase{"separatorOnly", ".", '.', std::nullopt},
+        ParseCase{"exponentWithoutDigits", "1e", '.', std::nullopt},
+        ParseCase{"innerBlank", "1 2", '.', std::nullopt},
+        ParseCase{"word", "Speed", '.', std::nullopt}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ParseNumber, UnderflowReadsAsTinyOrZero) {
@@ -73,16 +77,130 @@ TEST_P(FormatGeneral, ShortestUpToFifteenDigits) {
     EXPECT_EQ(velkora::formatGeneral(c.value, NumberFormat{c.separator}), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormatGeneral,
-                         testing::Values(FormatCase{0.0, '.', "0"}, FormatCase{7.0, '.', "7"},
-                                         FormatCase{-2.5, '.', "-2.5"},
-                                         FormatCase{2.5, ',', "2,5"},
-                                         FormatCase{0.1 + 0.2, '.', "0.3"},
-                                         FormatCase{1.0 / 3.0, '.', "0.333333333333333"},
-                                         FormatCase{123456789012345.0, '.', "123456789012345"},
-                                         FormatCase{1e15, '.', "1E+15"},
-                                         FormatCase{1.5e20, '.', "1.5E+20"},
-                                         FormatCase{0.00001, '.', "0.00001"},
-                                         FormatCase{0.000001, '.', "1E-06"},
-                                         FormatCase{-3.25e-7, ',', "-3,25E-07"},
-                                         FormatCase{100.0, '.', "100"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatGeneral,
+    testing::Values(FormatCase{0.0, '.', "0"}, FormatCase{7.0, '.', "7"},
+                    FormatCase{-2.5, '.', "-2.5"}, FormatCase{2.5, ',', "2,5"},
+                    FormatCase{0.1 + 0.2, '.', "0.3"},
+                    FormatCase{1.0 / 3.0, '.', "0.333333333333333"},
+                    FormatCase{123456789012345.0, '.', "123456789012345"},
+                    FormatCase{1e15, '.', "1E+15"}, FormatCase{1.5e20, '.', "1.5E+20"},
+                    FormatCase{0.00001, '.', "0.00001"}, FormatCase{0.000001, '.', "1E-06"},
+                    FormatCase{-3.25e-7, ',', "-3,25E-07"}, FormatCase{100.0, '.', "100"}));
+
+namespace {
+
+// The general format as the C library's correctly rounded printf gives it: 15 significant
+// digits without trailing zeros, fixed notation for exponents from -5 to 14.
+std::string generalByPrintf(double value, char separator) {
+    if (value == 0.0) return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const std::string text = buffer;
+    const std::size_t e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    if (exponent < -5 || exponent > 14) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += separator + digits.substr(1);
+        std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+',
+                      std::abs(exponent));
+        return out + buffer;
+    }
+    if (exponent < 0) return out + "0" + separator + std::string(-exponent - 1, '0') + digits;
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+    return out + digits.substr(0, whole) + separator + digits.substr(whole);
+}
+
+double fromBits(std::uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+TEST(FormatGeneral, AgreesWithPrintfOverTheRangeOfNormalDoubles) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 300000; ++i) {
+        // Random bit patterns cover every exponent; the others lie near 15-digit boundaries.
+        double value = fromBits(random());
+        if (i % 3 == 1) value = std::nextafter(std::round(value * 1e6) / 1e6, 0.0);
+        if (i % 3 == 2)
+            value = std::pow(10.0, static_cast<int>(random() % 40) - 20) *
+                    (1.0 + static_cast<double>(random() % 3) * 1e-15);
+        if (!std::isfinite(value) || std::fabs(value) < 1e-300) continue;
+        ASSERT_EQ(velkora::formatGeneral(value, NumberFormat{','}), generalByPrintf(value, ','))
+            << std::hexfloat << value;
+    }
+    EXPECT_EQ(velkora::formatGeneral(1.7976931348623157e308, NumberFormat{}),
+              "1.79769313486232E+308");
+}
+
+namespace {
+
+// Decimal texts as workbooks hold them, and harder ones: shortest and 16- and 17-digit texts
+// of random doubles, random digit strings, and digits just around halfway after the 15th.
+std::vector<std::string> decimalTexts() {
+    std::vector<std::string> texts;
+    std::mt19937_64 random(11);
+    char buffer[64];
+    for (int i = 0; i < 60000; ++i) {
+        const double value = std::ldexp(static_cast<double>(random() >> 11),
+                                        static_cast<int>(random() % 120) - 100) *
+                             (random() % 2 ? -1 : 1);
+        for (const char* pattern : {"%.15f", "%.16g", "%.17g", "%.3f", "%.1f"}) {
+            std::snprintf(buffer, sizeof buffer, pattern, value);
+            if (std::strchr(buffer, 'e') == nullptr) texts.emplace_back(buffer);
+        }
+        const auto shortest =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        if (shortest.ec == std::errc() && shortest.ptr - buffer < 40)
+            texts.emplace_back(buffer, shortest.ptr);
+        std::string digits;
+        const std::size_t length = 1 + random() % 22;
+        for (std::size_t k = 0; k < length; ++k) digits += static_cast<char>('0' + random() % 10);
+        digits.insert(random() % (length + 1), ".");
+        texts.push_back(digits);
+    }
+    for (const char* prefix : {"1.23456789012345", "99999999999999.9", "0.0000999999999999999",
+                               "999999999999999", "1.00000000000000", "0.1"})
+        for (const char* tail : {"5", "38", "379", "3799", "62", "620", "6199", "49999", "50001",
+                                 "0000001", "9999999", "61999999", "38000001"})
+            for (const char* sign : {"", "-"}) texts.push_back(std::string(sign) + prefix + tail);
+    for (const char* text : {"0", "-0", "000.000", ".5", "5.", "007", "0.00001", "0.000001",
+                             "123456789012345", "1234567890123456", "-12.50", "."})
+        texts.emplace_back(text);
+    return texts;
+}
+
+}  // namespace
+
+TEST(GeneralOfDecimal, IsTheGeneralFormatOfTheValueTheDecimalReadsAs) {
+    std::size_t made = 0, texts = 0;
+    for (const std::string& text : decimalTexts()) {
+        ++texts;
+        std::string out = "x";
+        if (!velkora::appendGeneralOfDecimal(text, NumberFormat{','}, out)) {
+            EXPECT_EQ(out, "x") << text;
+            continue;
+        }
+        ++made;
+        const double value = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(out, "x" + velkora::formatGeneral(value, NumberFormat{','})) << text;
+    }
+    EXPECT_GT(made, texts / 2);  // the shortcut is taken for most texts
+}
+
+TEST(GeneralOfDecimal, RefusesWhatIsNotAPlainDecimal) {
+    for (const char* text : {"", "-", ".", "1e5", "+1", "1.2.3", " 1", "0x10", "inf", "1,5",
+                             "12345678901234567", "0.0000001"}) {
+        std::string out;
+        EXPECT_FALSE(velkora::appendGeneralOfDecimal(text, NumberFormat{}, out)) << text;
+    }
+}
