@@ -249,10 +249,15 @@ ScheduleChart::ScheduleChart(QCustomPlot* plot)
     bottomEdge->end->setCoords(1, 1);
 
     // The legend stands to the right of the chart and lists the slots by title.
-    plot->legend->setVisible(true);
-    plot->plotLayout()->addElement(0, 1, plot->legend);
+    // It sits at the top of a column of its own, which an empty element fills below it.
+    auto* side = new QCPLayoutGrid;
+    plot->plotLayout()->addElement(0, 1, side);
     plot->plotLayout()->setColumnStretchFactor(1, 0.001);
-    plot->legend->setLayer(QStringLiteral("legend"));
+    side->addElement(0, 0, plot->legend);
+    side->addElement(1, 0, new QCPLayoutElement(plot));
+    side->setRowStretchFactor(0, 0.001);
+    side->setMargins(QMargins(0, 6, 6, 0));
+    plot->legend->setVisible(true);
 }
 
 void ScheduleChart::setTimeAxisVisible(bool visible) {

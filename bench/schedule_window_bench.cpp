@@ -1,0 +1,142 @@
+// The Schedule tab in the real window, measured the way a user meets it. Run one measurement
+// per process (the memory figure must not carry earlier allocations):
+//
+//   schedule_window_bench construct   click "Construct" to painted chart: 1,000,000 values,
+//                                     LSM degree 7, drawn at once
+//   schedule_window_bench memory      six layers of 3,276,700 spline points: process memory
+//   schedule_window_bench animate     a 20,000-point curve at 1 ms per point over five
+//                                     finished 20,000-point layers: time to the last point
+//
+// Under Xvfb (DISPLAY set) or QT_QPA_PLATFORM=offscreen.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/application.h"
+#include "app/controls.h"
+#include "app/main_window.h"
+#include "views/qcustomplot_include.h"
+
+namespace {
+
+// A .vsdb data base of one column "x" holding n values of a noisy wave.
+QString writeDataBase(const QTemporaryDir& dir, int n) {
+    const QString path = dir.filePath(QStringLiteral("bench.vsdb"));
+    std::ofstream out(QFile::encodeName(path).toStdString());
+    out << "1\n" << n + 1 << "\nx\n";
+    for (int i = 0; i < n; ++i) out << std::sin(i * 0.001) * 100 + (i % 7) * 0.25 << '\n';
+    return path;
+}
+
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+
+// Presses "Construct" and returns the milliseconds until Chart1 has been painted with it.
+double clickToPainted(TForm1& form) {
+    struct PaintWatch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    } watch;
+    form.Chart1->installEventFilter(&watch);
+    QElapsedTimer clock;
+    clock.start();
+    form.consGraph->click();
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    form.Chart1->removeEventFilter(&watch);
+    return ms;
+}
+
+void showWindow(TForm1& form) {
+    form.showMaximized();
+    (void)QTest::qWaitForWindowExposed(&form);
+    form.PageControl1->setCurrentIndex(1);
+    QTest::qWait(200);
+}
+
+int construct(TForm1& form, const QTemporaryDir& dir) {
+    form.openDataBase(writeDataBase(dir, 1000000), 2);
+    form.RadioButton1->setChecked(true);
+    form.UpDown2->setPosition(7);
+    for (int run = 1; run <= 3; ++run) {
+        std::printf("construct at once, 1,000,000 values, LSM 7, run %d: %.0f ms\n", run,
+                    clickToPainted(form));
+        form.ClearAction->trigger();
+        QTest::qWait(50);
+    }
+    return 0;
+}
+
+int memory(TForm1& form, const QTemporaryDir& dir) {
+    const long before = statusKb("VmRSS:");
+    form.openDataBase(writeDataBase(dir, 65535), 2);
+    form.RadioButton2->setChecked(true);
+    for (int layer = 0; layer < 6; ++layer) {
+        const double ms = clickToPainted(form);
+        std::printf("spline layer %d (%d points): %.0f ms, RSS %ld MB, peak %ld MB\n", layer + 1,
+                    form.Chart1->graph(layer)->dataCount(), ms, statusKb("VmRSS:") / 1024,
+                    statusKb("VmHWM:") / 1024);
+    }
+    QTest::qWait(300);
+    std::printf("six spline layers: RSS %ld MB (%ld MB before the data base), peak %ld MB\n",
+                statusKb("VmRSS:") / 1024, before / 1024, statusKb("VmHWM:") / 1024);
+    return 0;
+}
+
+int animate(TForm1& form, const QTemporaryDir& dir) {
+    form.openDataBase(writeDataBase(dir, 20000), 2);
+    form.RadioButton3->setChecked(true);
+    for (int layer = 0; layer < 5; ++layer) form.consGraph->click();
+    form.CheckBox1->setChecked(true);
+    form.TrackBar1->setValue(1);
+    QTest::qWait(300);
+    int replots = 0;
+    QObject::connect(form.Chart1, &QCustomPlot::afterReplot, form.Chart1, [&] { ++replots; });
+    QElapsedTimer clock;
+    clock.start();
+    form.consGraph->click();
+    while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000;
+    std::printf(
+        "animation of 20,000 points at 1 ms/p over five layers: %.2f s (target 20 s "
+        "+-10%%), %d points drawn, %d repaints (%.0f per second)\n",
+        seconds, form.Chart1->graph(5)->dataCount(), replots, replots / seconds);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    velkora::Application app(argc, argv);
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("construct");
+    QTemporaryDir dir;
+    TForm1 form;
+    showWindow(form);
+    if (what == QLatin1String("construct")) return construct(form, dir);
+    if (what == QLatin1String("memory")) return memory(form, dir);
+    if (what == QLatin1String("animate")) return animate(form, dir);
+    std::fprintf(stderr, "usage: schedule_window_bench construct|memory|animate\n");
+    return 2;
+}
