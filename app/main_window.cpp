@@ -108,6 +108,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(OptionsAction, &QAction::triggered, this, &TForm1::OptionsActionExecute);
     connect(AboutAction, &QAction::triggered, this, &TForm1::AboutActionExecute);
     setUpScheduleView();  // the Schedule tab's handlers (views/schedule_view.cpp)
+    setUpPortraitViews();  // the portrait tabs' handlers (views/portrait_view.cpp)
     // The handlers of the other actions belong to their Parts: OpenProjectAction,
     // SaveProjectAction, SaveProjectasAction (5.1), SaveToBitmapAction, PrintAction (7.1),
     // mwaction, HelpAction, Converter1, Graphmaking1 (1.2).
@@ -459,6 +460,9 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     // Step 3 first: the file is read into a new data base before anything is emptied.
     velkora::DataBase db =
         velkora::loadDataBase(QFile::encodeName(path).toStdString(), *kind, numberFormat());
+    // 11, before anything is emptied: a portrait being animated ends as its Abort would end it,
+    // and both portraits are emptied.
+    ClearC2C3();
     // Step 2
     if (session.dbOpened) {
         ClearAction->trigger();  // the Schedule's Clear (Part 4.2); nothing while disabled
@@ -479,7 +483,6 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     session.projectRecord.clear();  // 9
     session.projectFileName.clear();
     SaveProjectasAction->setEnabled(true);  // 10
-    // 11: ClearC2C3 (Part 4.3) empties the portrait charts here.
 }
 
 void TForm1::installDataBase(velkora::DataBase db) {

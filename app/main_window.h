@@ -44,6 +44,7 @@ class UpDown;
 struct AnimationStep;
 struct ScheduleCurve;
 namespace gui {
+class PortraitView;
 class ScheduleView;
 }
 }  // namespace velkora
@@ -105,6 +106,45 @@ class TForm1 : public QMainWindow {
     void Chart1UndoZoom();
     // The Schedule tab's chart slots, layers and animation.
     velkora::gui::ScheduleView* scheduleView = nullptr;
+
+    // ---- Phase and Pseudo-phase portraits (defined in views/portrait_view.cpp) -------------
+    void Button5Click();
+    void Button3Click();
+    void Button4Click();
+    velkora::AnimationStep Timer2Timer();
+    void CheckBox2Click(bool checked);
+    void CheckBox4Click(bool checked);
+    void CheckBox6Click(bool checked);
+    void CheckBox7Click(bool checked);
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void UpDown3MouseDown();
+    void TrackBar2Change(int position);
+    void Chart2Zoom();
+    void Chart2UndoZoom();
+    void Button6Click();
+    void Button8Click();
+    void Button7Click();
+    velkora::AnimationStep Timer3Timer();
+    void timerend2();
+    void CheckBox3Click(bool checked);
+    void CheckBox8Click(bool checked);
+    void CheckBox9Click(bool checked);
+    void CheckBox10Click(bool checked);
+    void RadioButton6Click();
+    void RadioButton7Click();
+    void UpDown1MouseDown();
+    void TrackBar3Change(int position);
+    void Chart3Zoom();
+    void Chart3UndoZoom();
+    // Empties both portraits; a portrait being animated is aborted first.
+    void ClearC2C3();
+    // Shows or hides the companion chart with its "Properties" group ("Show 2 schedules") and
+    // lays the window out again.
+    void showPhaseSchedules(bool shown);
+    void showPseudoPhaseSchedules(bool shown);
+    velkora::gui::PortraitView* phaseView = nullptr;
+    velkora::gui::PortraitView* pseudoView = nullptr;
 
     // The loaded table (the store behind StringGrid1).
     const velkora::DataTable& table() const;
@@ -306,6 +346,7 @@ class TForm1 : public QMainWindow {
     void createDataBaseTab();
     void createScheduleTab();
     void setUpScheduleView();
+    void setUpPortraitViews();
     void createPhaseTab();
     void createPseudoPhaseTab();
     void createFiveSchedulesTab();

@@ -288,8 +288,9 @@ PortraitControls Portrait::abort(Smoothing checked, const OtherViews& others) {
 }
 
 void Portrait::clearPortrait() {
-    series_.portrait.clear();
-    series_.portrait.setTitle(" ");
+    // An empty portrait is left alone, so that its chart is not repainted for nothing.
+    if (series_.portrait.count() > 0) series_.portrait.clear();
+    if (series_.portrait.title() != " ") series_.portrait.setTitle(" ");
 }
 
 PortraitControls Portrait::endControls(Smoothing checked, const OtherViews& others) const {
