@@ -1,9 +1,11 @@
-// The program: start-up sequence A of Part 1.1.
+// The program:
 //
 //   velkora [FILE]
 //
 // The splash shows for 3000 ms (skipped with VELKORA_NO_SPLASH=1), then the main window opens
 // maximised with FILE loaded as FormCreate says.
+
+#include <malloc.h>
 
 #include <QScreen>
 #include <QStringList>
@@ -13,17 +15,20 @@
 #include "app/splash.h"
 
 int main(int argc, char** argv) {
-    // The application object comes first here: Qt creates no window without it (A.2 before
-    // A.1).
-    velkora::Application app(argc, argv);
-    velkora::showSplash(3000);  // A.1, A.3, A.4
+    // Curves of millions of points are large arrays that come and go with every construction;
+    // served by mmap they go back to the system when freed instead of staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
-    TForm1 form1;  // A.5
+    // The application object comes first: Qt creates no window without it.
+    velkora::Application app(argc, argv);
+    velkora::showSplash(3000);
+
+    TForm1 form1;
     const QString argument = QCoreApplication::arguments().value(1);
     velkora::runReportingErrors([&] { form1.FormCreate(argument); });
     // Centred at its design size, so that it comes back there when the user restores it.
     if (const QScreen* screen = form1.screen())
         form1.move(screen->availableGeometry().center() - form1.rect().center());
     form1.showMaximized();
-    return app.exec();  // A.6
+    return app.exec();
 }
