@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <malloc.h>
+
 #include <QMessageBox>
 #include <QPointer>
 #include <new>
@@ -7,7 +9,11 @@
 namespace velkora {
 
 // No application display name: the platform would append it to every window title.
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Curves of millions of points are large arrays that come and go with every construction;
+    // served by mmap they go back to the system when freed instead of staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -5,8 +5,6 @@
 // The splash shows for 3000 ms (skipped with VELKORA_NO_SPLASH=1), then the main window opens
 // maximised with FILE loaded as FormCreate says.
 
-#include <malloc.h>
-
 #include <QScreen>
 #include <QStringList>
 
@@ -15,10 +13,6 @@
 #include "app/splash.h"
 
 int main(int argc, char** argv) {
-    // Curves of millions of points are large arrays that come and go with every construction;
-    // served by mmap they go back to the system when freed instead of staying in the heap.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-
     // The application object comes first: Qt creates no window without it.
     velkora::Application app(argc, argv);
     velkora::showSplash(3000);
