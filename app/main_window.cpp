@@ -107,7 +107,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
     connect(OptionsAction, &QAction::triggered, this, &TForm1::OptionsActionExecute);
     connect(AboutAction, &QAction::triggered, this, &TForm1::AboutActionExecute);
-    setUpScheduleView();  // the Schedule tab's handlers (views/schedule_view.cpp)
+    setUpScheduleView();   // the Schedule tab's handlers (views/schedule_view.cpp)
     setUpPortraitViews();  // the portrait tabs' handlers (views/portrait_view.cpp)
     // The handlers of the other actions belong to their Parts: OpenProjectAction,
     // SaveProjectAction, SaveProjectasAction (5.1), SaveToBitmapAction, PrintAction (7.1),
@@ -276,19 +276,16 @@ void TForm1::createTimers() {
     Timer5 = makeTimer(this, "Timer5", 1);
 }
 
-// ---- Part 1.1 ---------------------------------------------------------------------------
+// ---- Start-up, layout and closing ---------------------------------------------------------
 
 void TForm1::FormCreate(const QString& argument) {
-    // B.1: the Options window (Part 6.1) and the about box (Part 1.2) are created here once
-    // they exist.
-    // B.2: the first series of Chart2 and Chart3 keep their points in insertion order: the
-    // portrait views (Parts 4.3, 4.4) draw them as QCPCurve, which does.
+    // The Options window and the about box are created here once they exist. The portraits
+    // keep their points in insertion order because they are drawn as QCPCurve.
 
-    // B.3
     const QFileInfo file(argument);
     if (argument.isEmpty() || !file.exists() || file.isDir()) return;
 
-    // B.5, with B.4 done only once the file has been read: a load that fails throws and
+    // The file counts as opened only once it has been read: a load that fails throws and
     // leaves the window as it was, and the steps after it are skipped.
     const QString name = file.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -313,8 +310,8 @@ void TForm1::FormCreate(const QString& argument) {
         matched = true;
     }
     if (isOneOf({".vsp", ".VSP"})) {
-        // The project reader of Part 5.1 plugs in here (OpenProjPostr, ProjectFileName,
-        // consGraph by LayerCount).
+        // The project reader plugs in here (OpenProjPostr, ProjectFileName, consGraph by
+        // LayerCount).
     }
     if (isOneOf({".vsdb", ".VSDB"})) {
         load(velkora::DataBaseKind::Vsdb);
@@ -325,12 +322,12 @@ void TForm1::FormCreate(const QString& argument) {
         matched = true;
     }
     if (!matched) {
-        // B.4 for a file that no reader took: it still counts as opened.
+        // A file that no reader took still counts as opened.
         session.dbOpened = true;
         session.projectRecord.clear();
     }
 
-    // B.6
+    // Whatever the extension:
     Button9->setEnabled(true);
     showFileInCaption(argument);
     Button5->setEnabled(true);
@@ -340,9 +337,9 @@ void TForm1::FormCreate(const QString& argument) {
 }
 
 void TForm1::FormShow() {
-    // C.1 to C.4 belong to Parts 1.2, 6.1 and 6.2 and plug in here: create the Management
-    // window, read the persisted settings (razm), apply the Russian texts when LanguageName is
-    // "Rus" (landvibor), and show the Management window modally when there is no
+    // The Management window, the settings and the language files plug in here: create the
+    // Management window, read the persisted settings (razm), apply the Russian texts when
+    // LanguageName is "Rus" (landvibor), and show the Management window modally when there is no
     // command-line argument and its option is on.
 }
 
@@ -402,17 +399,18 @@ void TForm1::layOutPortrait(QWidget* tab, QCustomPlot* chart, QCustomPlot* compa
 }
 
 void TForm1::FormClose() {
-    // Part 6.1 stores the settings here, and the Options and Management windows are freed.
+    // The settings are stored here, and the Options and Management windows freed, once they
+    // exist.
 }
 
 void TForm1::ExitActionExecute() { close(); }
 
 void TForm1::OptionsActionExecute() {
-    // Shows the Options window modally once it exists (Part 6.1).
+    // Shows the Options window modally once it exists.
 }
 
 void TForm1::AboutActionExecute() {
-    // Shows the about box modally once it exists (Part 1.2).
+    // Shows the about box modally once it exists.
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -439,7 +437,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// ---- Parts 2.1, 2.2 ---------------------------------------------------------------------
+// ---- The data base: opening, selectors, column series ------------------------------------
 
 const velkora::DataTable& TForm1::table() const { return gridModel->table(); }
 
@@ -465,7 +463,7 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     ClearC2C3();
     // Step 2
     if (session.dbOpened) {
-        ClearAction->trigger();  // the Schedule's Clear (Part 4.2); nothing while disabled
+        ClearAction->trigger();  // the Schedule's Clear; nothing while disabled
         for (QComboBox* combo : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6,
                                  ComboBox7, ComboBox8, ComboBox9}) {
             const QSignalBlocker blocker(combo);
@@ -479,7 +477,7 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
         construct->setEnabled(true);  // 5
     session.dbOpened = true;          // 6
     showFileInCaption(path);          // 7
-    // 8: the Options window's "Language" group (Part 6.1) is enabled here.
+    // 8: the Options window's "Language" group is enabled here once it exists.
     session.projectRecord.clear();  // 9
     session.projectFileName.clear();
     SaveProjectasAction->setEnabled(true);  // 10
@@ -516,7 +514,7 @@ void TForm1::ZapolnenieComboboxov() {
 }
 
 void TForm1::CM(int combo) {
-    // Step 1: the Options window's "Language" group (Part 6.1) is disabled here.
+    // Step 1: the Options window's "Language" group is disabled here once it exists.
     try {
         velkora::ColumnSeries series = velkora::columnSeries(table(), combo, numberFormat());
         session.columnData = std::move(series.values);

@@ -1,15 +1,14 @@
-// TForm1, the main window (Part 1.1): tool bar, menus, actions, dialogs, the five tabs of
+// TForm1, the main window: tool bar, menus, actions, dialogs, the five tabs of
 // PageControl1 with every designed control under its designed name, the timers, and the
-// handlers of the application shell and of opening a data base (Parts 1.1, 2.1, 2.2).
+// handlers of the application shell and of opening a data base.
 //
 // Every control is a public member named as designed, so that view code in other files
 // (views/schedule_view.cpp and so on) reaches the controls of its tab without changing this
-// window: Chart1, consGraph, UpDown2, Timer1, UndoAction, ... The shared non-window state of
-// Part 2.1 is `session`.
+// window: Chart1, consGraph, UpDown2, Timer1, UndoAction, ... The shared non-window state is
+// `session`.
 //
-// What is still built by later Parts is marked in main_window.cpp where it plugs in: the
-// Options and Management windows and the about box (Parts 1.2, 6.1, 6.2), the project file
-// (Part 5.1), the views' behaviour (Parts 4.1 to 4.5).
+// What is still to come is marked in main_window.cpp where it plugs in: the Options and
+// Management windows, the about box, the language files and the project file.
 #pragma once
 
 #include <QMainWindow>
@@ -46,7 +45,7 @@ struct ScheduleCurve;
 namespace gui {
 class PortraitView;
 class ScheduleView;
-}
+}  // namespace gui
 }  // namespace velkora
 
 class TForm1 : public QMainWindow {
@@ -55,7 +54,7 @@ class TForm1 : public QMainWindow {
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // ---- Handlers of Part 1.1 -------------------------------------------------------------
+    // ---- Start-up, layout and closing -------------------------------------------------------
     // Step B: argument is the first command-line argument (empty when there is none). A load
     // that fails throws LoadError and leaves the window as it was.
     void FormCreate(const QString& argument);
@@ -70,7 +69,7 @@ class TForm1 : public QMainWindow {
     void OptionsActionExecute();
     void AboutActionExecute();
 
-    // ---- Data base (Parts 2.1, 2.2) ---------------------------------------------------------
+    // ---- Data base ---------------------------------------------------------------------------
     // Shows OpenDialog1 and opens the chosen file with the reader of the chosen filter.
     void OpenActionExecute();
     // What OpenActionExecute does after its dialog: filterIndex counts the dialog's filters
@@ -151,7 +150,7 @@ class TForm1 : public QMainWindow {
     // The number format of the user's regional settings, handed to every core call.
     velkora::NumberFormat numberFormat() const;
 
-    // The shared state of Part 2.1.
+    // The state shared by the views and the data base.
     velkora::SessionState session;
 
     // ---- Actions (ActionList1) ------------------------------------------------------------
@@ -182,8 +181,8 @@ class TForm1 : public QMainWindow {
     // The File menu's item for SaveToBitmapAction, captioned "&Save as a picture"; it follows
     // the action's enabled state and triggers it.
     QAction* Save1 = nullptr;
-    QAction* Converter1 = nullptr;    // "VELKORA converter" (Part 1.2)
-    QAction* Graphmaking1 = nullptr;  // "Graph making" (Part 1.2)
+    QAction* Converter1 = nullptr;    // "VELKORA converter"
+    QAction* Graphmaking1 = nullptr;  // "Graph making"
     QMenu* PopupMenu1 = nullptr;      // context menu of Chart1
 
     // ---- Dialogs --------------------------------------------------------------------------
@@ -211,7 +210,7 @@ class TForm1 : public QMainWindow {
     QTableView* StringGrid1 = nullptr;
     velkora::GridModel* gridModel = nullptr;
 
-    // "Schedule" (Parts 4.1, 4.2)
+    // "Schedule"
     QComboBox* ComboBox1 = nullptr;
     QGroupBox* GroupBox5 = nullptr;        // "Smoothing"
     QRadioButton* RadioButton3 = nullptr;  // "No"
@@ -235,7 +234,7 @@ class TForm1 : public QMainWindow {
     QCustomPlot* Chart1 = nullptr;
     QPushButton* Button2 = nullptr;  // hidden, no handler
 
-    // "Phase portrait" (Part 4.3)
+    // "Phase portrait"
     QComboBox* ComboBox2 = nullptr;
     QGroupBox* GroupBox6 = nullptr;        // "Smoothing"
     QRadioButton* RadioButton4 = nullptr;  // "LSM"
@@ -262,7 +261,7 @@ class TForm1 : public QMainWindow {
     QCheckBox* CheckBox6 = nullptr;   // "Fat red schedule"
     QCheckBox* CheckBox7 = nullptr;   // "Fat blue schedule"
 
-    // "Pseudo-phase portait" (Part 4.4)
+    // "Pseudo-phase portait"
     QLabel* Label9 = nullptr;  // "X - "
     QComboBox* ComboBox3 = nullptr;
     QLabel* Label10 = nullptr;  // "Y - "
@@ -292,7 +291,7 @@ class TForm1 : public QMainWindow {
     QCheckBox* CheckBox9 = nullptr;   // "Fat red schedule"
     QCheckBox* CheckBox10 = nullptr;  // "Fat blue schedule"
 
-    // "5 Schedules" (Part 4.5)
+    // "5 Schedules"
     QComboBox* ComboBox5 = nullptr;
     QComboBox* ComboBox6 = nullptr;
     QComboBox* ComboBox7 = nullptr;
@@ -319,7 +318,7 @@ class TForm1 : public QMainWindow {
     QCustomPlot* Chart6 = nullptr;
     QCustomPlot* Chart7 = nullptr;
     QCustomPlot* Chart8 = nullptr;
-    // Name and maximum labels beside each chart (clickable, Part 4.5).
+    // Name and maximum labels beside each chart (clickable).
     velkora::ClickLabel* Label6 = nullptr;
     velkora::ClickLabel* Label7 = nullptr;
     velkora::ClickLabel* Label24 = nullptr;

@@ -1,11 +1,11 @@
 // The five tabs of PageControl1 and their controls, under their designed names and in their
-// designed initial states (Part 1.1, with the details of Parts 4.1 to 4.5).
+// designed initial states.
 //
 // The left-hand control panels are laid out with fixed geometry, as designed: the panels are
 // 137 pixels wide, the charts start at 138 (Chart1), 139 (Chart2, Chart3) and FiveChartsLeft
 // (Chart4 to Chart8), and FormResize sizes the charts. Inside the button groups the lower rows
 // (track bar, progress bar) lie below the group's height until "Animate" makes the group
-// taller (the views do that, Parts 4.1, 4.3, 4.4); the group clips them meanwhile.
+// taller (the views do that); the group clips them meanwhile.
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-// TForm2, the splash window shown for 3000 ms at start-up (Part 1.1): no border, a client
+// TForm2, the splash window shown for 3000 ms at start-up: no border, a client
 // area of 831 x 263 centred on the screen, one picture filling it.
 #pragma once
 

@@ -1,10 +1,10 @@
-// The shared state of a session that is not a window (the unit-level variables of Part 2.1):
+// The shared state of a session that is not a window:
 // what has been opened, the size of the loaded table, the column series of the last CM call,
-// the Schedule layer count, the project record and the settings values that several Parts
-// read. The main window owns one instance; views and readers of later Parts read and write it
+// the Schedule layer count, the project record and the settings values that several
+// windows read. The main window owns one instance; views and readers read and write it
 // through the window. No Qt here, so core code and core tests can use it as it is.
 //
-// Spec names: DbOpened, DbColCount, DbRowCount, ColumnData, PointCount, ColumnAbsMax,
+// Designed names: DbOpened, DbColCount, DbRowCount, ColumnData, PointCount, ColumnAbsMax,
 // ColumnError, LayerCount, ProjectRecord, ProjectFileName, LanguageName, FiveChartsLeft.
 // Counts are std::size_t or int (the original 8- and 16-bit fields wrapped silently).
 #pragma once
@@ -31,12 +31,12 @@ struct SessionState {
     // Number of finished layers on the Schedule chart, 0 to 6.
     int layerCount = 0;
 
-    // The record of Schedule constructions since the data base was opened (Part 5.1).
+    // The record of Schedule constructions since the data base was opened.
     std::vector<std::string> projectRecord;
     // Path of the current project file; empty when there is none.
     std::string projectFileName;
 
-    // "Eng", "Rus" or empty when no setting was read (Part 6.1).
+    // "Eng", "Rus" or empty when no setting was read.
     std::string languageName;
     // Left edge of the five stacked charts: 204, or 139 when their labels are covered.
     int fiveChartsLeft = 204;

@@ -1,4 +1,4 @@
-// The layout of FormResize (Part 1.1, step D) and the tidiness of the left-hand panels: at the
+// The layout of FormResize and the tidiness of the left-hand panels: at the
 // minimum size of 800 x 500 and at a large size, with and without the companion charts.
 
 #include <QAbstractButton>
@@ -115,7 +115,7 @@ void LayoutTest::companionCharts() {
     QFETCH(QSize, size);
     TForm1 form;
     showAt(form, size);
-    // What the Options window does for "Show 2 schedules" (Part 6.1).
+    // What the Options window does for "Show 2 schedules".
     form.Chart9->show();
     form.GroupBox10->show();
     form.Chart10->show();
@@ -165,7 +165,7 @@ void LayoutTest::companionCharts() {
 void LayoutTest::fiveChartsLeftFollowsTheSetting() {
     TForm1 form;
     showAt(form, QSize(1000, 700));
-    form.session.fiveChartsLeft = 139;  // "Schedules properties" off (Part 6.1)
+    form.session.fiveChartsLeft = 139;  // "Schedules properties" off
     form.FormResize();
     for (QCustomPlot* chart : {form.Chart4, form.Chart5, form.Chart6, form.Chart7, form.Chart8}) {
         QCOMPARE(chart->x(), 139);

@@ -1,4 +1,4 @@
-// The main window at start (Part 1.1): designed names, captions, actions, menus, tool bar,
+// The main window at start: designed names, captions, actions, menus, tool bar,
 // dialogs, tabs and the initial states of the controls.
 
 #include <QAction>

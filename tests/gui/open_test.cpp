@@ -1,6 +1,5 @@
-// Opening a data base: the command-line branches of FormCreate (Part 1.1, step B), the open
-// action and its all-or-nothing rule (Part 2.2), the selectors (ZapolnenieComboboxov) and CM
-// (Part 2.1).
+// Opening a data base: the command-line branches of FormCreate, the open
+// action and its all-or-nothing rule, the selectors (ZapolnenieComboboxov) and CM.
 
 #include <QAction>
 #include <QComboBox>
@@ -192,7 +191,7 @@ void OpenTest::commandLineBranches_data() {
     QTest::addColumn<bool>("create");      // whether the file exists
     QTest::addColumn<int>("columns");      // the grid's columns afterwards
     QTest::addColumn<bool>("constructs");  // consGraph enabled
-    QTest::addColumn<bool>("opened");      // B.4 to B.6 ran
+    QTest::addColumn<bool>("opened");      // the file counted as opened
     QTest::newRow("no argument") << QString() << false << 1 << false << false;
     QTest::newRow("missing file") << "gone.vsdb" << false << 1 << false << false;
     QTest::newRow(".vsdb") << "a.vsdb" << true << 3 << true << true;
@@ -224,7 +223,8 @@ void OpenTest::commandLineBranches() {
     QCOMPARE(form.StringGrid1->model()->columnCount(), columns);
     QCOMPARE(form.consGraph->isEnabled(), constructs);
     QCOMPARE(form.session.dbOpened, opened);
-    // B.6 runs whenever the file exists, whatever its extension.
+    // The caption and the portrait buttons follow whenever the file exists, whatever its
+    // extension.
     QCOMPARE(form.Button5->isEnabled(), opened);
     QCOMPARE(form.Button6->isEnabled(), opened);
     QCOMPARE(form.Button9->isEnabled(), opened);
