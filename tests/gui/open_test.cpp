@@ -89,11 +89,16 @@ struct WindowState {
 };
 
 // Answers the next file dialog that opens: chooses `path` under filter `filterIndex` (from 1),
-// or cancels when path is empty.
-void answerFileDialog(const QString& path, int filterIndex) {
-    QTimer::singleShot(0, qApp, [path, filterIndex] {
+// or cancels when path is empty. Tries again every 20 ms until the dialog has closed, so a
+// dialog that opens late or a busy machine does not leave the test waiting.
+void answerFileDialog(const QString& path, int filterIndex, int triesLeft = 250) {
+    QTimer::singleShot(triesLeft == 250 ? 0 : 20, qApp, [path, filterIndex, triesLeft] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) qFatal("no file dialog open");
+        if (!dialog || !dialog->isVisible()) {
+            if (triesLeft == 0) qFatal("no file dialog open");
+            answerFileDialog(path, filterIndex, triesLeft - 1);
+            return;
+        }
         if (path.isEmpty()) {
             dialog->reject();
             return;
@@ -104,6 +109,8 @@ void answerFileDialog(const QString& path, int filterIndex) {
         if (!edit) qFatal("no file name box in the dialog");
         edit->setText(path);
         static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Open button
+        if (dialog->isVisible() && triesLeft > 0)
+            answerFileDialog(path, filterIndex, triesLeft - 1);
     });
 }
 
