@@ -1,0 +1,85 @@
+// The Phase portrait tab in the real window: a 65,535-value column with "Spline" (3,276,700
+// points) drawn at once, from the click on "Construct" to the painted chart.
+//
+//   portrait_window_bench [plain|companion] [hold-ms]
+//
+// "companion" shows the companion chart first, so that its two curves are drawn as well.
+// hold-ms keeps the window open afterwards (to look at it under Xvfb). Run under Xvfb
+// (DISPLAY set) or QT_QPA_PLATFORM=offscreen.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "views/portrait_view.h"
+#include "views/qcustomplot_include.h"
+
+namespace {
+
+constexpr int kValues = 65535;
+
+// A .vsdb data base of one column "x": a slowly growing oscillation with a little noise.
+QString writeDataBase(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("portrait.vsdb"));
+    std::ofstream out(QFile::encodeName(path).toStdString());
+    out << "1\n" << kValues + 1 << "\nx\n";
+    for (int i = 0; i < kValues; ++i)
+        out << std::sin(i * 0.01) * (1 + i * 1e-4) + (i % 7) * 0.01 << '\n';
+    return path;
+}
+
+// Presses "Construct" and returns the milliseconds until Chart2 has been painted with it.
+double clickToPainted(TForm1& form, QWidget* painted) {
+    struct PaintWatch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    } watch;
+    painted->installEventFilter(&watch);
+    QElapsedTimer clock;
+    clock.start();
+    form.Button5->click();
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    painted->removeEventFilter(&watch);
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    velkora::Application app(argc, argv);
+    const bool companion = argc > 1 && QByteArray(argv[1]) == "companion";
+    const int holdMs = argc > 2 ? std::atoi(argv[2]) : 0;
+    QTemporaryDir dir;
+    TForm1 form;
+    form.showMaximized();
+    (void)QTest::qWaitForWindowExposed(&form);
+    form.PageControl1->setCurrentIndex(2);
+    form.openDataBase(writeDataBase(dir), 2);
+    if (companion) form.showPhaseSchedules(true);
+    form.RadioButton5->setChecked(true);
+    QTest::qWait(200);
+    for (int run = 1; run <= 3; ++run) {
+        const double ms = clickToPainted(form, form.Chart2);
+        QTest::qWait(100);  // the companion chart is painted in the same frame
+        std::printf("Phase portrait, Spline, %d values at once%s, run %d: %.0f ms, %zu points\n",
+                    kValues, companion ? " with the companion chart" : "", run, ms,
+                    form.phaseView->trajectory().count());
+    }
+    if (holdMs > 0) QTest::qWait(holdMs);
+    return 0;
+}
