@@ -2,18 +2,20 @@
 # Times reading a workbook of 100,000 rows x 10 columns of numbers: VELKORA_converter (our
 # reader, writing .vsdb; and the reader alone, bench/workbook_read_bench.cpp) against Debian's xlsx2csv (writing CSV) on the same file, side by side,
 # with the peak memory of each. Needs a build (scripts/build.sh) and xlsx2csv.
-#   bench/workbook_bench.sh [ROWS] [COLUMNS]
+#   bench/workbook_bench.sh [ROWS] [COLUMNS] [DECIMALS]   (numbers at full precision unless
+#   DECIMALS is given)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELKORA_BUILD_DIR:-$root/build}
 rows=${1:-100000}
 columns=${2:-10}
+decimals=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cc -O2 "$root/bench/make_numbers_xlsx.c" -o "$work/make_numbers_xlsx" \
     $(pkg-config --cflags --libs xlsxwriter) -lm
-"$work/make_numbers_xlsx" "$work/numbers.xlsx" "$rows" "$columns"
+"$work/make_numbers_xlsx" "$work/numbers.xlsx" "$rows" "$columns" $decimals
 echo "workbook: $rows rows x $columns columns, $(stat -c %s "$work/numbers.xlsx") bytes"
 
 # Prints the best wall time (s) of three runs and the largest peak RSS (MB) of the command.

@@ -2,7 +2,14 @@
 
 #include <zip.h>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace velkora {
@@ -18,6 +25,95 @@ std::string zipErrorText(int code) {
 
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// Reads a part in a second thread, a few pieces ahead of the caller, so that inflating and
+// parsing run side by side. count is called (in that thread) with the size of every piece
+// before the caller sees it, and may throw to stop the reading; the exception, like an error of
+// the archive, comes out of next() once the pieces before it are taken.
+class Inflater {
+  public:
+    Inflater(zip_file_t* file, std::function<void(std::uint64_t)> count, const std::string& name)
+        : file_(file), count_(std::move(count)), name_(name) {
+        for (std::size_t i = 0; i < kPieces; ++i) spare_.emplace_back(kPieceSize);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Inflater() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // The next piece, valid until the next call; empty at the end of the part.
+    std::string_view next() {
+        std::unique_lock lock(mutex_);
+        if (taken_.capacity() != 0) spare_.push_back(std::move(taken_));
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+            return {};
+        }
+        taken_ = std::move(ready_.front());
+        ready_.pop_front();
+        return std::string_view(taken_.data(), taken_.size());
+    }
+
+  private:
+    static constexpr std::size_t kPieces = 4;
+    static constexpr std::size_t kPieceSize = 1 << 16;
+
+    void run() {
+        try {
+            for (;;) {
+                std::vector<char> buffer;
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [this] { return stop_ || !spare_.empty(); });
+                    if (stop_) return;
+                    buffer = std::move(spare_.front());
+                    spare_.pop_front();
+                }
+                buffer.resize(kPieceSize);
+                const zip_int64_t got = zip_fread(file_, buffer.data(), buffer.size());
+                if (got < 0)
+                    throw std::runtime_error("the part \"" + name_ + "\" is damaged (" +
+                                             zip_file_strerror(file_) + ")");
+                if (got == 0) break;
+                count_(static_cast<std::uint64_t>(got));
+                buffer.resize(static_cast<std::size_t>(got));
+                {
+                    const std::lock_guard lock(mutex_);
+                    ready_.push_back(std::move(buffer));
+                }
+                changed_.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    zip_file_t* file_;
+    std::function<void(std::uint64_t)> count_;
+    const std::string& name_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<char>> ready_, spare_;
+    std::vector<char> taken_;
+    std::exception_ptr failure_;
+    bool done_ = false, stop_ = false;
+    std::thread thread_;
 };
 
 }  // namespace
@@ -75,30 +171,34 @@ void ZipPackage::parseXml(const std::string& name, XmlHandler& handler) {
     if (!file)
         throw std::runtime_error("the part \"" + name + "\" cannot be read (" + zip_strerror(zip) +
                                  ")");
-    XmlStream xml(handler);
-    std::vector<char> buffer(1 << 16);
     std::uint64_t partBytes = 0;
+    Inflater inflater(
+        file.get(),
+        [&](std::uint64_t got) {
+            partBytes += got;
+            expandedBytes_ += got;
+            if (expandedBytes_ > kMaxExpandedBytes || partBytes > ratioLimit)
+                throw std::runtime_error("its parts expand to more than can be read safely");
+        },
+        name);
+    XmlStream xml(handler);
+    const auto named = [&](const std::runtime_error& e) {
+        // Messages of the XML parser say what is wrong; name the part they concern.
+        return std::runtime_error("the part \"" + name + "\": " + e.what());
+    };
     for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
-        if (got < 0)
-            throw std::runtime_error("the part \"" + name + "\" is damaged (" +
-                                     zip_file_strerror(file.get()) + ")");
-        if (got == 0) break;
-        partBytes += static_cast<std::uint64_t>(got);
-        expandedBytes_ += static_cast<std::uint64_t>(got);
-        if (expandedBytes_ > kMaxExpandedBytes || partBytes > ratioLimit)
-            throw std::runtime_error("its parts expand to more than can be read safely");
+        const std::string_view piece = inflater.next();
+        if (piece.empty()) break;
         try {
-            xml.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            xml.feed(piece);
         } catch (const std::runtime_error& e) {
-            // Messages of the XML parser say what is wrong; name the part they concern.
-            throw std::runtime_error("the part \"" + name + "\": " + e.what());
+            throw named(e);
         }
     }
     try {
         xml.finish();
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error("the part \"" + name + "\": " + e.what());
+        throw named(e);
     }
 }
 

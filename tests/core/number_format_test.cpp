@@ -163,16 +163,21 @@ std::vector<std::string> decimalTexts() {
         if (shortest.ec == std::errc() && shortest.ptr - buffer < 40)
             texts.emplace_back(buffer, shortest.ptr);
         std::string digits;
-        const std::size_t length = 1 + random() % 22;
-        for (std::size_t k = 0; k < length; ++k) digits += static_cast<char>('0' + random() % 10);
-        digits.insert(random() % (length + 1), ".");
+        const std::size_t length = 1 + random() % 22, point = random() % (length + 1);
+        for (std::size_t k = 0; k <= length; ++k)
+            digits += k == point ? '.' : static_cast<char>('0' + random() % 10);
         texts.push_back(digits);
     }
     for (const char* prefix : {"1.23456789012345", "99999999999999.9", "0.0000999999999999999",
                                "999999999999999", "1.00000000000000", "0.1"})
         for (const char* tail : {"5", "38", "379", "3799", "62", "620", "6199", "49999", "50001",
                                  "0000001", "9999999", "61999999", "38000001"})
-            for (const char* sign : {"", "-"}) texts.push_back(std::string(sign) + prefix + tail);
+            for (const char* sign : {"", "-"}) {
+                std::string text = sign;
+                text += prefix;
+                text += tail;
+                texts.push_back(text);
+            }
     for (const char* text : {"0", "-0", "000.000", ".5", "5.", "007", "0.00001", "0.000001",
                              "123456789012345", "1234567890123456", "-12.50", "."})
         texts.emplace_back(text);
@@ -192,7 +197,9 @@ TEST(GeneralOfDecimal, IsTheGeneralFormatOfTheValueTheDecimalReadsAs) {
         }
         ++made;
         const double value = std::strtod(text.c_str(), nullptr);
-        ASSERT_EQ(out, "x" + velkora::formatGeneral(value, NumberFormat{','})) << text;
+        std::string expected = "x";
+        expected += velkora::formatGeneral(value, NumberFormat{','});
+        ASSERT_EQ(out, expected) << text;
     }
     EXPECT_GT(made, texts / 2);  // the shortcut is taken for most texts
 }

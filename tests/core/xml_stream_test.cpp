@@ -16,14 +16,21 @@ class Recorder : public XmlHandler {
     std::string log;
     void startElement(std::string_view name, XmlAttributes attributes) override {
         closeText();
-        log += "(" + std::string(name);
-        for (const XmlAttribute& a : attributes)
-            log += " " + std::string(a.name) + "=" + std::string(a.value);
-        log += ")";
+        log += '(';
+        log += name;
+        for (const XmlAttribute& a : attributes) {
+            log += ' ';
+            log += a.name;
+            log += '=';
+            log += a.value;
+        }
+        log += ')';
     }
     void endElement(std::string_view name) override {
         closeText();
-        log += "(/" + std::string(name) + ")";
+        log += "(/";
+        log += name;
+        log += ')';
     }
     void characters(std::string_view text) override {
         if (!inText_) log += "[";
