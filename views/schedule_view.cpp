@@ -2,6 +2,8 @@
 // controls, let ScheduleLayers decide, and show what it decided.
 #include "views/schedule_view.h"
 
+#include "views/portrait_view.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +82,9 @@ void present(TForm1& f, const ScheduleControls& c) {
     setEnabled(f.UndoAction, c.undo);
     setEnabled(f.RedoAction, c.redo);
     setEnabled(f.SaveProjectAction, c.saveProject);
-    setEnabled(f.Button5, c.phaseConstruct);
+    // The end of a Schedule animation frees the Phase portrait's Construct, unless that
+    // portrait is animating itself: a click then would restart it halfway.
+    if (!(f.phaseView && f.phaseView->animating())) setEnabled(f.Button5, c.phaseConstruct);
     // c.language: the Options window's "Language" group follows once that window exists.
     f.session.layerCount = f.scheduleView->layers.layerCount();
 }

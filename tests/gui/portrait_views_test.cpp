@@ -253,6 +253,22 @@ class PortraitViewsTest : public QObject {
         }
     }
 
+    void scheduleEndingLeavesARunningPhaseAnimationAlone() {
+        open();
+        form->TrackBar1->setValue(1);
+        form->CheckBox1->setChecked(true);  // the Schedule animates
+        form->consGraph->click();
+        form->SSAction->trigger();  // and pauses
+        const Tab t = tab(kPhase);
+        construct(t, false, true);
+        t.pause->click();
+        form->SSAction->trigger();  // the Schedule resumes and runs to its end
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Timer1->isActive(), 10000);
+        QCOMPARE(form->session.layerCount, 1);
+        QVERIFY(t.view->animating());
+        QVERIFY(!t.construct->isEnabled());
+    }
+
     void drawnAtOnceWithLabelsAndCompanions() {
         open();
         form->showPhaseSchedules(true);
