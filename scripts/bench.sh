@@ -1,18 +1,41 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release mode (build-release/) and runs them, or only those named.
-#   scripts/bench.sh [BENCH_NAME ...]     e.g. scripts/bench.sh data_base_bench
+# Builds the benchmarks in Release mode (build-release/) and runs them, or only those named:
+#   scripts/bench.sh [NAME ...]
+# Names: data_base_bench numerics_bench schedule_bench workbook_read_bench
+#        schedule_window_bench portrait_window_bench workbook (the side-by-side script)
+# The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" xlsx2csv time
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
+
 names=("$@")
-if [ ${#names[@]} -eq 0 ]; then
-    for b in "$build"/bin/*_bench; do names+=("$(basename "$b")"); done
-fi
+[ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench schedule_bench workbook
+                                 schedule_window_bench portrait_window_bench)
+
+in_window() {
+    if command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1600x1000x24" "$@"
+    else
+        QT_QPA_PLATFORM=offscreen "$@"
+    fi
+}
+
 for name in "${names[@]}"; do
     echo "== $name"
-    if [ "$name" = data_base_bench ]; then "$build/bin/$name" --peak-memory; fi
-    "$build/bin/$name"
+    case $name in
+        data_base_bench)
+            "$build/bin/$name" --peak-memory
+            "$build/bin/$name" ;;
+        workbook)
+            VELKORA_BUILD_DIR=$build "$root/bench/workbook_bench.sh" ;;
+        schedule_window_bench)
+            for what in construct memory animate; do in_window "$build/bin/$name" "$what"; done ;;
+        portrait_window_bench)
+            for what in plain companion; do in_window "$build/bin/$name" "$what"; done ;;
+        *)
+            "$build/bin/$name" ;;
+    esac
 done

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
+# Further package names given as arguments are installed too (the benchmarks use this).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
     libfreexl-dev libzip-dev libexpat1-dev
     libgtest-dev libbenchmark-dev libxlsxwriter-dev
     xvfb xauth
+    "$@"
 )
 
 missing=()
