@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of bench/fuzz with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) into build-fuzz/ (or $VELKORA_FUZZ_DIR) and runs one of them.
-#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: xlsx, xls or text; SECONDS defaults to 60
+#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: xlsx, xls, xml or text; SECONDS defaults to 60
 # Findings land in build-fuzz/findings-TARGET/; the corpus grows in build-fuzz/corpus-TARGET/,
 # seeded from the real workbooks of the cases folder when it exists.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: scripts/fuzz.sh xlsx|xls|text [SECONDS]}
+target=${1:?usage: scripts/fuzz.sh xlsx|xls|xml|text [SECONDS]}
 seconds=${2:-60}
 build=${VELKORA_FUZZ_DIR:-$root/build-fuzz}
 cases=$root/../shared/cases/workbooks
