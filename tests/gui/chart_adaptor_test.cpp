@@ -133,22 +133,21 @@ class ChartAdaptorTest : public QObject {
         QVERIFY(chart.timeAxisVisible());
     }
 
-    // However many points arrive, the chart is repainted about once per frame.
-    void repaintsAtScreenRate() {
+    // However many points arrive between two frames, the chart is repainted once.
+    void repaintsOncePerFrame() {
         QCustomPlot plot;
         ScheduleChart chart(&plot);
         int replots = 0;
         connect(&plot, &QCustomPlot::afterReplot, this, [&replots] { ++replots; });
-        QElapsedTimer clock;
-        clock.start();
-        int added = 0;
-        while (clock.elapsed() < 200) {
-            chart.slot(0).add(added++ * 1e-6, 0);
-            QCoreApplication::processEvents();
-        }
-        QVERIFY(added > 1000);
-        QVERIFY2(replots >= 3 && replots <= 200 / ChartRepaint::kFrameMs + 2,
-                 qPrintable(QString::number(replots)));
+        QTest::qWait(5 * ChartRepaint::kFrameMs);  // the chart's own first paints settle
+        replots = 0;
+        for (int i = 0; i < 10000; ++i) chart.slot(0).add(i * 1e-6, 0);
+        QTRY_COMPARE(replots, 1);
+        QTest::qWait(3 * ChartRepaint::kFrameMs);
+        QCOMPARE(replots, 1);  // nothing changed since: no further repaint
+        chart.slot(0).add(1, 0);
+        chart.slot(1).add(1, 0);
+        QTRY_COMPARE(replots, 2);
     }
 };
 
