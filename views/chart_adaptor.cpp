@@ -41,89 +41,70 @@ void ChartRepaint::request() {
     timer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
 }
 
-// --- GraphSeries
+// --- PlotSeries
 
-GraphSeries::GraphSeries(QCPGraph* graph, ChartRepaint* repaint)
-    : graph_(graph), repaint_(repaint) {}
+namespace {
 
-void GraphSeries::clear() {
-    graph_->data()->clear();
+// The data point a series stores for point p, the index-th point it holds.
+QCPGraphData dataPoint(QCPGraph*, double /*index*/, Point p) { return {p.x, p.y}; }
+QCPCurveData dataPoint(QCPCurve*, double index, Point p) { return {index, p.x, p.y}; }
+
+}  // namespace
+
+template <class Plottable>
+void PlotSeries<Plottable>::clear() {
+    plottable_->data()->clear();
     repaint_->request();
 }
 
-void GraphSeries::setTitle(const std::string& title) {
-    graph_->setName(qText(title));
+template <class Plottable>
+void PlotSeries<Plottable>::setTitle(const std::string& title) {
+    plottable_->setName(qText(title));
     repaint_->request();
 }
 
-std::string GraphSeries::title() const { return graph_->name().toStdString(); }
+template <class Plottable>
+std::string PlotSeries<Plottable>::title() const {
+    return plottable_->name().toStdString();
+}
 
-void GraphSeries::add(double x, double y) {
-    graph_->data()->add(QCPGraphData(x, y));
+template <class Plottable>
+void PlotSeries<Plottable>::add(double x, double y) {
+    plottable_->data()->add(dataPoint(plottable_, static_cast<double>(count()), {x, y}));
     repaint_->request();
 }
 
-void GraphSeries::addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) {
-    if (count == 0) return;
-    QVector<QCPGraphData> points(static_cast<qsizetype>(count));
-    bool sorted = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Point p = pointAt(i);
-        points[static_cast<qsizetype>(i)] = QCPGraphData(p.x, p.y);
-        if (i > 0 && p.x < points[static_cast<qsizetype>(i - 1)].key) sorted = false;
-    }
-    // An empty container takes the vector over without copying it.
-    graph_->data()->add(points, sorted);
-    repaint_->request();
-}
-
-void GraphSeries::setLineWidth(int width) {
-    setPenWidth(graph_, width);
-    repaint_->request();
-}
-
-std::size_t GraphSeries::count() const { return static_cast<std::size_t>(graph_->dataCount()); }
-
-// --- CurveSeries: the sort key is the insertion index, so the points keep their order.
-
-CurveSeries::CurveSeries(QCPCurve* curve, ChartRepaint* repaint)
-    : curve_(curve), repaint_(repaint) {}
-
-void CurveSeries::clear() {
-    curve_->data()->clear();
-    repaint_->request();
-}
-
-void CurveSeries::setTitle(const std::string& title) {
-    curve_->setName(qText(title));
-    repaint_->request();
-}
-
-std::string CurveSeries::title() const { return curve_->name().toStdString(); }
-
-void CurveSeries::add(double x, double y) {
-    curve_->data()->add(QCPCurveData(static_cast<double>(count()), x, y));
-    repaint_->request();
-}
-
-void CurveSeries::addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) {
+template <class Plottable>
+void PlotSeries<Plottable>::addPoints(std::size_t count,
+                                      const std::function<Point(std::size_t)>& pointAt) {
     if (count == 0) return;
     const auto first = static_cast<double>(this->count());
-    QVector<QCPCurveData> points(static_cast<qsizetype>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        const Point p = pointAt(i);
-        points[static_cast<qsizetype>(i)] = QCPCurveData(first + static_cast<double>(i), p.x, p.y);
-    }
-    curve_->data()->add(points, true);
+    using Data = decltype(dataPoint(plottable_, 0, {}));
+    QVector<Data> points(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        points[static_cast<qsizetype>(i)] =
+            dataPoint(plottable_, first + static_cast<double>(i), pointAt(i));
+    const bool sorted =
+        std::is_sorted(points.begin(), points.end(),
+                       [](const Data& a, const Data& b) { return a.sortKey() < b.sortKey(); });
+    // An empty container takes the vector over without copying it.
+    plottable_->data()->add(points, sorted);
     repaint_->request();
 }
 
-void CurveSeries::setLineWidth(int width) {
-    setPenWidth(curve_, width);
+template <class Plottable>
+void PlotSeries<Plottable>::setLineWidth(int width) {
+    setPenWidth(plottable_, width);
     repaint_->request();
 }
 
-std::size_t CurveSeries::count() const { return static_cast<std::size_t>(curve_->dataCount()); }
+template <class Plottable>
+std::size_t PlotSeries<Plottable>::count() const {
+    return static_cast<std::size_t>(plottable_->dataCount());
+}
+
+template class PlotSeries<QCPGraph>;
+template class PlotSeries<QCPCurve>;
 
 // --- Chart
 

@@ -39,9 +39,13 @@ class ChartRepaint : public QObject {
     QElapsedTimer sinceReplot_;
 };
 
-class GraphSeries final : public Series {
+// One series on a chart: a QCPGraph for a time curve (sorted by x), a QCPCurve for a portrait
+// (sorted by the insertion index, so its points keep their order).
+template <class Plottable>
+class PlotSeries final : public Series {
   public:
-    GraphSeries(QCPGraph* graph, ChartRepaint* repaint);
+    PlotSeries(Plottable* plottable, ChartRepaint* repaint)
+        : plottable_(plottable), repaint_(repaint) {}
     void clear() override;
     void setTitle(const std::string& title) override;
     std::string title() const override;
@@ -49,29 +53,15 @@ class GraphSeries final : public Series {
     void addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) override;
     void setLineWidth(int width) override;
     std::size_t count() const override;
-    QCPGraph* graph() const { return graph_; }
+    Plottable* plottable() const { return plottable_; }
 
   private:
-    QCPGraph* graph_;
+    Plottable* plottable_;
     ChartRepaint* repaint_;
 };
 
-class CurveSeries final : public Series {
-  public:
-    CurveSeries(QCPCurve* curve, ChartRepaint* repaint);
-    void clear() override;
-    void setTitle(const std::string& title) override;
-    std::string title() const override;
-    void add(double x, double y) override;
-    void addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) override;
-    void setLineWidth(int width) override;
-    std::size_t count() const override;
-    QCPCurve* curve() const { return curve_; }
-
-  private:
-    QCPCurve* curve_;
-    ChartRepaint* repaint_;
-};
+using GraphSeries = PlotSeries<QCPGraph>;
+using CurveSeries = PlotSeries<QCPCurve>;
 
 // A chart and the series the views draw on it, each series named and titled " ".
 class Chart : public QObject {

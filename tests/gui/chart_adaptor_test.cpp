@@ -25,7 +25,7 @@ class ChartAdaptorTest : public QObject {
             QCOMPARE(plot.graph(i)->objectName(), names[i]);
             QCOMPARE(plot.graph(i)->pen().color(), colours[i]);
             QCOMPARE(plot.graph(i)->name(), QStringLiteral(" "));
-            QCOMPARE(chart.slot(i).graph(), plot.graph(i));
+            QCOMPARE(chart.slot(i).plottable(), plot.graph(i));
         }
         QCOMPARE(plot.xAxis->range(), QCPRange(0, 1));
         QCOMPARE(plot.yAxis->range(), QCPRange(-1.01, 1.01));
@@ -53,13 +53,13 @@ class ChartAdaptorTest : public QObject {
         s.add(0.5, -1);
         s.addPoints(3, [](std::size_t i) { return velkora::Point{0.6 + 0.1 * i, 0.25}; });
         QCOMPARE(s.count(), 5u);
-        QCOMPARE(s.graph()->data()->at(1)->value, -1.0);
-        QCOMPARE(s.graph()->data()->at(4)->key, 0.8);
+        QCOMPARE(s.plottable()->data()->at(1)->value, -1.0);
+        QCOMPARE(s.plottable()->data()->at(4)->key, 0.8);
         s.setTitle("d(Speed-L)");
-        QCOMPARE(s.graph()->name(), QStringLiteral("d(Speed-L)"));
+        QCOMPARE(s.plottable()->name(), QStringLiteral("d(Speed-L)"));
         QCOMPARE(s.title(), std::string("d(Speed-L)"));
         s.setLineWidth(2);
-        QCOMPARE(s.graph()->pen().width(), 2);
+        QCOMPARE(s.plottable()->pen().width(), 2);
         s.clear();
         QCOMPARE(s.count(), 0u);
     }
@@ -76,9 +76,9 @@ class ChartAdaptorTest : public QObject {
         });
         s.addPoints(1, [](std::size_t) { return velkora::Point{1, 0.5}; });
         QCOMPARE(s.count(), n + 1);
-        QCOMPARE(s.graph()->data()->at(12345)->key, 0.12345);
-        QCOMPARE(s.graph()->data()->at(12345)->value, 1.0);
-        QCOMPARE(s.graph()->data()->at(static_cast<int>(n))->value, 0.5);
+        QCOMPARE(s.plottable()->data()->at(12345)->key, 0.12345);
+        QCOMPARE(s.plottable()->data()->at(12345)->value, 1.0);
+        QCOMPARE(s.plottable()->data()->at(static_cast<int>(n))->value, 0.5);
     }
 
     void curveSeriesKeepsInsertionOrder() {
@@ -90,11 +90,11 @@ class ChartAdaptorTest : public QObject {
         s.addPoints(2, [](std::size_t i) { return velkora::Point{-0.9 + i, -0.1}; });
         QCOMPARE(s.count(), 4u);
         const double xs[] = {0.5, -0.5, -0.9, 0.1};
-        for (int i = 0; i < 4; ++i) QCOMPARE(s.curve()->data()->at(i)->key, xs[i]);
-        QCOMPARE(s.curve()->objectName(), QStringLiteral("Series6"));
+        for (int i = 0; i < 4; ++i) QCOMPARE(s.plottable()->data()->at(i)->key, xs[i]);
+        QCOMPARE(s.plottable()->objectName(), QStringLiteral("Series6"));
         s.clear();
         s.add(0.3, 0.3);
-        QCOMPARE(s.curve()->data()->at(0)->t, 0.0);
+        QCOMPARE(s.plottable()->data()->at(0)->t, 0.0);
     }
 
     void dragZoomsAndDraggingBackUndoes() {

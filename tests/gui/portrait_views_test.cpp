@@ -311,7 +311,7 @@ class PortraitViewsTest : public QObject {
         waitForTheEnd(tab(kPhase));
         const std::size_t companion = form->phaseView->red().count();
         QCOMPARE(companion, kValues - before);
-        QCOMPARE(form->phaseView->red().graph()->data()->at(0)->key, 0.0);
+        QCOMPARE(form->phaseView->red().plottable()->data()->at(0)->key, 0.0);
     }
 
     void columnWithoutNumbersRestoresTheTab_data() {
@@ -393,12 +393,12 @@ class PortraitViewsTest : public QObject {
             QCheckBox* box;
             QCPAbstractPlottable* plottable;
         };
-        for (const Case& c : {Case{form->CheckBox4, form->phaseView->trajectory().curve()},
-                              Case{form->CheckBox6, form->phaseView->red().graph()},
-                              Case{form->CheckBox7, form->phaseView->blue().graph()},
-                              Case{form->CheckBox8, form->pseudoView->trajectory().curve()},
-                              Case{form->CheckBox9, form->pseudoView->red().graph()},
-                              Case{form->CheckBox10, form->pseudoView->blue().graph()}}) {
+        for (const Case& c : {Case{form->CheckBox4, form->phaseView->trajectory().plottable()},
+                              Case{form->CheckBox6, form->phaseView->red().plottable()},
+                              Case{form->CheckBox7, form->phaseView->blue().plottable()},
+                              Case{form->CheckBox8, form->pseudoView->trajectory().plottable()},
+                              Case{form->CheckBox9, form->pseudoView->red().plottable()},
+                              Case{form->CheckBox10, form->pseudoView->blue().plottable()}}) {
             c.box->setChecked(true);
             QCOMPARE(c.plottable->pen().width(), 2);
             c.box->setChecked(false);
