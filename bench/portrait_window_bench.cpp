@@ -22,6 +22,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "bench/click_to_painted.h"
 #include "views/portrait_view.h"
 #include "views/qcustomplot_include.h"
 
@@ -37,25 +38,6 @@ QString writeDataBase(const QTemporaryDir& dir) {
     for (int i = 0; i < kValues; ++i)
         out << std::sin(i * 0.01) * (1 + i * 1e-4) + (i % 7) * 0.01 << '\n';
     return path;
-}
-
-// Presses "Construct" and returns the milliseconds until Chart2 has been painted with it.
-double clickToPainted(TForm1& form, QWidget* painted) {
-    struct PaintWatch : QObject {
-        bool painted = false;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) painted = true;
-            return false;
-        }
-    } watch;
-    painted->installEventFilter(&watch);
-    QElapsedTimer clock;
-    clock.start();
-    form.Button5->click();
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    painted->removeEventFilter(&watch);
-    return ms;
 }
 
 }  // namespace
@@ -74,7 +56,7 @@ int main(int argc, char** argv) {
     form.RadioButton5->setChecked(true);
     QTest::qWait(200);
     for (int run = 1; run <= 3; ++run) {
-        const double ms = clickToPainted(form, form.Chart2);
+        const double ms = clickToPainted(form.Button5, form.Chart2);
         QTest::qWait(100);  // the companion chart is painted in the same frame
         std::printf("Phase portrait, Spline, %d values at once%s, run %d: %.0f ms, %zu points\n",
                     kValues, companion ? " with the companion chart" : "", run, ms,

@@ -29,6 +29,7 @@
 #include "app/application.h"
 #include "app/controls.h"
 #include "app/main_window.h"
+#include "bench/click_to_painted.h"
 #include "views/qcustomplot_include.h"
 
 namespace {
@@ -50,25 +51,6 @@ long statusKb(const char* field) {
     return -1;
 }
 
-// Presses "Construct" and returns the milliseconds until Chart1 has been painted with it.
-double clickToPainted(TForm1& form) {
-    struct PaintWatch : QObject {
-        bool painted = false;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) painted = true;
-            return false;
-        }
-    } watch;
-    form.Chart1->installEventFilter(&watch);
-    QElapsedTimer clock;
-    clock.start();
-    form.consGraph->click();
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    form.Chart1->removeEventFilter(&watch);
-    return ms;
-}
-
 void showWindow(TForm1& form) {
     form.showMaximized();
     (void)QTest::qWaitForWindowExposed(&form);
@@ -82,7 +64,7 @@ int construct(TForm1& form, const QTemporaryDir& dir) {
     form.UpDown2->setPosition(7);
     for (int run = 1; run <= 3; ++run) {
         std::printf("construct at once, 1,000,000 values, LSM 7, run %d: %.0f ms\n", run,
-                    clickToPainted(form));
+                    clickToPainted(form.consGraph, form.Chart1));
         form.ClearAction->trigger();
         QTest::qWait(50);
     }
@@ -94,7 +76,7 @@ int memory(TForm1& form, const QTemporaryDir& dir) {
     form.openDataBase(writeDataBase(dir, 65535), 2);
     form.RadioButton2->setChecked(true);
     for (int layer = 0; layer < 6; ++layer) {
-        const double ms = clickToPainted(form);
+        const double ms = clickToPainted(form.consGraph, form.Chart1);
         std::printf("spline layer %d (%d points): %.0f ms, RSS %ld MB, peak %ld MB\n", layer + 1,
                     form.Chart1->graph(layer)->dataCount(), ms, statusKb("VmRSS:") / 1024,
                     statusKb("VmHWM:") / 1024);
