@@ -297,7 +297,9 @@ void TForm1::FormCreate(const QString& argument) {
     };
     const std::string path = QFile::encodeName(argument).toStdString();
     auto load = [&](velkora::DataBaseKind kind) {
-        velkora::DataBase db = velkora::loadDataBase(path, kind, numberFormat());
+        velkora::DataBase db = velkora::loadDataBase(
+            path, kind, numberFormat(),
+            {velkora::TextEncoding::Automatic, session.languageName == "Rus"});
         session.dbOpened = true;
         session.projectRecord.clear();
         installDataBase(std::move(db));
@@ -457,7 +459,8 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     if (!kind) throw std::invalid_argument("No data base reader for the chosen file type.");
     // Step 3 first: the file is read into a new data base before anything is emptied.
     velkora::DataBase db =
-        velkora::loadDataBase(QFile::encodeName(path).toStdString(), *kind, numberFormat());
+        velkora::loadDataBase(QFile::encodeName(path).toStdString(), *kind, numberFormat(),
+                              {velkora::TextEncoding::Automatic, session.languageName == "Rus"});
     // 11, before anything is emptied: a portrait being animated ends as its Abort would end it,
     // and both portraits are emptied.
     ClearC2C3();

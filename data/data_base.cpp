@@ -11,15 +11,20 @@ namespace velkora {
 
 std::optional<DataBaseKind> kindForFilterIndex(int filterIndex) {
     switch (filterIndex) {
-        case 1: return DataBaseKind::Workbook;
-        case 2: return DataBaseKind::Vsdb;
-        case 3: return DataBaseKind::Text;
-        default: return std::nullopt;
+        case 1:
+            return DataBaseKind::Workbook;
+        case 2:
+            return DataBaseKind::Vsdb;
+        case 3:
+            return DataBaseKind::Text;
+        default:
+            return std::nullopt;
     }
 }
 
-DataBase readTextColumn(std::string_view text, const std::string& fileName) {
-    const std::size_t count = countLines(text);
+DataBase readTextColumn(std::string bytes, const std::string& fileName) {
+    const auto text = std::make_shared<const std::string>(std::move(bytes));
+    const std::size_t count = countLines(*text);
     if (count == 0) throw LoadError("\"" + fileName + "\" is empty: it has no lines to read.");
     if (count > DataTable::kMaxRows)
         throw LoadError("\"" + fileName + "\" has " + std::to_string(count) +
@@ -30,19 +35,24 @@ DataBase readTextColumn(std::string_view text, const std::string& fileName) {
     db.dbRowCount = count;
     db.table.setDisplaySize(1, count);
     DataTable::Column& column = db.table.storedColumn(0);
-    column.reserve(count, text.size());
+    column.shareLines(text, 0);
+    column.reserve(count, 0);
     std::string_view line;
-    for (LineSplitter lines(text); lines.next(line);) column.append(line);
+    for (LineSplitter lines(*text); lines.next(line);) column.appendLine(line);
     return db;
 }
 
-DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFormat& format) {
+DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFormat& format,
+                      const TextDecoding& decoding) {
     const std::string name = std::filesystem::path(path).filename().string();
     try {
         switch (kind) {
-            case DataBaseKind::Workbook: return readWorkbook(path, format);
-            case DataBaseKind::Vsdb: return readVsdb(readTextFile(path), format, name);
-            case DataBaseKind::Text: return readTextColumn(readTextFile(path), name);
+            case DataBaseKind::Workbook:
+                return readWorkbook(path, format);
+            case DataBaseKind::Vsdb:
+                return readVsdb(readTextFile(path, decoding), format, name);
+            case DataBaseKind::Text:
+                return readTextColumn(readTextFile(path, decoding), name);
         }
     } catch (const std::length_error& e) {
         throw LoadError("\"" + name + "\" cannot be opened: " + e.what() + ".");

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/data_table.h"
 #include "data/number_format.h"
+#include "data/text_file.h"
 
 namespace velkora {
 
@@ -25,17 +27,22 @@ enum class DataBaseKind { Workbook, Vsdb, Text };
 // The kind chosen by the open dialog's filter index (1 workbooks, 2 .vsdb, 3 .txt).
 std::optional<DataBaseKind> kindForFilterIndex(int filterIndex);
 
-// Readers on text already decoded to UTF-8. fileName is used in messages only. They throw
-// LoadError with a message naming the file and the problem.
-DataBase readVsdb(std::string_view text, const NumberFormat& format, const std::string& fileName);
-DataBase readTextColumn(std::string_view text, const std::string& fileName);
+// Readers on text already decoded to UTF-8, which the table keeps: its cells are the text's
+// lines. fileName is used in messages only. They throw LoadError with a message naming the file
+// and the problem.
+DataBase readVsdb(std::string text, const NumberFormat& format, const std::string& fileName);
+DataBase readTextColumn(std::string text, const std::string& fileName);
 
-// Reads the file with the reader of the given kind. Throws LoadError.
-DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFormat& format);
+// Reads the file with the reader of the given kind; text files are decoded as decoding says.
+// Throws LoadError.
+DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFormat& format,
+                      const TextDecoding& decoding = {});
 
-// Reads a column-major cell list (the body of .vsdb and project files) into table starting
-// with the first line at (0, 0). Lines that are numbers continue the current column; any
-// other line starts the next column as its header.
-void readColumnMajorCells(std::string_view lines, const NumberFormat& format, DataTable& table);
+// Reads the column-major cell list that starts at offset listAt of text (the body of .vsdb and
+// project files) into table, the first line at (0, 0). Lines that are numbers continue the
+// current column; any other line starts the next column as its header. The table's displayed
+// size should be set first: it is taken as the likely length of each column.
+void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
+                          const NumberFormat& format, DataTable& table);
 
 }  // namespace velkora

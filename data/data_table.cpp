@@ -11,15 +11,21 @@ void DataTable::Column::reserve(std::size_t cells, std::size_t chars) {
     chars_.reserve(chars);
 }
 
-void DataTable::Column::append(std::string_view text) {
-    if (chars_.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+void DataTable::Column::pushEnd(std::size_t end) {
+    if (end > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("a column holds more than 4 GiB of text");
+    ends_.push_back(static_cast<std::uint32_t>(end));
+}
+
+void DataTable::Column::append(std::string_view text) {
+    if (lines_) stopSharing();
     chars_.append(text);
-    ends_.push_back(static_cast<std::uint32_t>(chars_.size()));
+    pushEnd(chars_.size());
 }
 
 void DataTable::Column::set(std::size_t row, std::string_view text) {
-    while (ends_.size() < row) ends_.push_back(static_cast<std::uint32_t>(chars_.size()));  // the gap reads as empty
+    if (row >= ends_.size() && lines_) stopSharing();
+    while (ends_.size() < row) pushEnd(chars_.size());  // the gap reads as empty
     if (row == ends_.size()) {
         append(text);
     } else {
@@ -27,14 +33,31 @@ void DataTable::Column::set(std::size_t row, std::string_view text) {
     }
 }
 
-std::string_view DataTable::Column::at(std::size_t row) const {
-    if (row >= ends_.size()) return {};
-    if (!rewritten_.empty()) {
-        const auto it = rewritten_.find(row);
-        if (it != rewritten_.end()) return it->second;
+void DataTable::Column::shareLines(std::shared_ptr<const std::string> text,
+                                   std::size_t firstLineAt) {
+    if (!ends_.empty()) throw std::logic_error("only an empty column can share lines");
+    chars_.clear();
+    lines_ = std::move(text);
+    linesBegin_ = firstLineAt;
+}
+
+void DataTable::Column::appendLine(std::string_view line) {
+    pushEnd(static_cast<std::size_t>(line.data() + line.size() - chars()));
+}
+
+// Copies the shared lines into the column's own buffer, so that cells can be appended.
+void DataTable::Column::stopSharing() {
+    std::string own;
+    std::vector<std::uint32_t> ends;
+    ends.reserve(ends_.size() + 1);
+    for (std::size_t row = 0; row < ends_.size(); ++row) {
+        own.append(at(row));
+        ends.push_back(static_cast<std::uint32_t>(own.size()));
     }
-    const std::size_t begin = row == 0 ? 0 : ends_[row - 1];
-    return std::string_view(chars_).substr(begin, ends_[row] - begin);
+    chars_ = std::move(own);
+    ends_ = std::move(ends);
+    lines_.reset();
+    linesBegin_ = 0;
 }
 
 void DataTable::setDisplaySize(std::size_t columns, std::size_t rows) {

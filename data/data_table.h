@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,25 +14,40 @@
 namespace velkora {
 
 class DataTable {
-public:
+  public:
     // The largest displayed size accepted; larger declared sizes are refused by the readers.
     // The grid's headers and the column selectors cost memory for every displayed row and
     // column, so these bound what a tiny file can make the program allocate.
     static constexpr std::size_t kMaxColumns = 16'384;
     static constexpr std::size_t kMaxRows = 10'000'000;
 
-    // One stored column: its cells from row 0 down, packed into one character buffer.
+    // One stored column: its cells from row 0 down, packed into one character buffer, or
+    // consecutive lines of a text that the column shares instead of copying them.
     class Column {
-    public:
+      public:
         void reserve(std::size_t cells, std::size_t chars);
         void append(std::string_view text);
         void set(std::size_t row, std::string_view text);
         std::string_view at(std::size_t row) const;
         std::size_t size() const { return ends_.size(); }
 
-    private:
+        // Makes the column, which must be empty, take its cells from lines of text. Each
+        // appendLine gives the next line, the one after the previous cell's line break; the
+        // first is the line at offset firstLineAt.
+        void shareLines(std::shared_ptr<const std::string> text, std::size_t firstLineAt);
+        void appendLine(std::string_view line);
+        // Gives back memory reserved for cells that did not come.
+        void shrinkToFit() { ends_.shrink_to_fit(); }
+
+      private:
+        const char* chars() const { return lines_ ? lines_->data() + linesBegin_ : chars_.data(); }
+        void pushEnd(std::size_t end);
+        void stopSharing();
+
         std::string chars_;
-        std::vector<std::uint32_t> ends_;  // end of each cell in chars_
+        std::shared_ptr<const std::string> lines_;      // the shared text, when the cells are lines
+        std::size_t linesBegin_ = 0;                    // where the first cell's line starts in it
+        std::vector<std::uint32_t> ends_;               // end of each cell in chars()
         std::map<std::size_t, std::string> rewritten_;  // cells written again after append
     };
 
@@ -49,10 +65,27 @@ public:
     std::size_t storedColumnCount() const { return columns_.size(); }
     std::size_t storedRowCount(std::size_t column) const;
 
-private:
+  private:
     std::vector<Column> columns_;
     std::size_t columnCount_ = 1;
     std::size_t rowCount_ = 1;
 };
+
+inline std::string_view DataTable::Column::at(std::size_t row) const {
+    if (row >= ends_.size()) return {};
+    if (!rewritten_.empty()) {
+        const auto it = rewritten_.find(row);
+        if (it != rewritten_.end()) return it->second;
+    }
+    const char* const base = chars();
+    std::size_t begin = 0;
+    if (row > 0) {
+        begin = ends_[row - 1];
+        // Shared lines are separated by CR LF, LF or CR. The text's terminating NUL makes the
+        // look past a CR at its very end safe.
+        if (lines_) begin += base[begin] == '\r' && base[begin + 1] == '\n' ? 2 : 1;
+    }
+    return std::string_view(base + begin, ends_[row] - begin);
+}
 
 }  // namespace velkora

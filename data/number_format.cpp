@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace velkora {
@@ -26,7 +27,18 @@ struct NumberShape {
     int exponentMagnitude = 0;  // its value, saturated
 };
 
-bool scan(std::string_view text, char separator, NumberShape& shape) {
+// The characters that read as the decimal separator under a format.
+struct Separators {
+    char own;
+    bool either;
+    bool match(char c) const { return c == own || (either && (c == '.' || c == ',')); }
+};
+
+Separators separatorsOf(const NumberFormat& format) {
+    return {format.decimalSeparator, format.readEitherSeparator};
+}
+
+bool scan(std::string_view text, Separators separators, NumberShape& shape) {
     text = trimBlanks(text);
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         shape.negative = text.front() == '-';
@@ -36,7 +48,7 @@ bool scan(std::string_view text, char separator, NumberShape& shape) {
     std::size_t i = 0;
     int mantissaDigits = 0;
     while (i < text.size() && isDigit(text[i])) ++i, ++mantissaDigits;
-    if (i < text.size() && text[i] == separator) {
+    if (i < text.size() && separators.match(text[i])) {
         shape.separatorAt = i++;
         while (i < text.size() && isDigit(text[i])) ++i, ++mantissaDigits;
     }
@@ -70,11 +82,25 @@ long long magnitudeOf(const NumberShape& shape) {
 }
 
 std::optional<double> convert(const NumberShape& shape) {
-    std::string buffer(shape.body);
-    if (shape.separatorAt != std::string_view::npos) buffer[shape.separatorAt] = '.';
+    // from_chars reads '.' alone: any other separator is replaced in a copy, on the stack for
+    // all but very long texts.
+    std::string_view body = shape.body;
+    char local[64];
+    std::string large;
+    if (shape.separatorAt != std::string_view::npos && body[shape.separatorAt] != '.') {
+        char* copy = local;
+        if (body.size() > sizeof local) {
+            large.resize(body.size());
+            copy = large.data();
+        }
+        std::memcpy(copy, body.data(), body.size());
+        copy[shape.separatorAt] = '.';
+        body = std::string_view(copy, body.size());
+    }
     double value = 0.0;
-    const auto [end, error] = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (end != buffer.data() + buffer.size()) return std::nullopt;
+    const char* const last = body.data() + body.size();
+    const auto [end, error] = std::from_chars(body.data(), last, value);
+    if (end != last) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
         // An overflow would be infinity, which the locale conversion rejects; an underflow
         // reads as zero.
@@ -91,13 +117,13 @@ std::optional<double> convert(const NumberShape& shape) {
 
 std::optional<double> parseNumber(std::string_view text, const NumberFormat& format) {
     NumberShape shape;
-    if (!scan(text, format.decimalSeparator, shape)) return std::nullopt;
+    if (!scan(text, separatorsOf(format), shape)) return std::nullopt;
     return convert(shape);
 }
 
 bool isNumber(std::string_view text, const NumberFormat& format) {
     NumberShape shape;
-    if (!scan(text, format.decimalSeparator, shape)) return false;
+    if (!scan(text, separatorsOf(format), shape)) return false;
     // Without a large exponent or very many digits the value is finite for sure.
     if (shape.exponentDigits == 0 && shape.body.size() < 300) return true;
     if (shape.exponentDigits > 0 && shape.exponentMagnitude < 200 && shape.body.size() < 100)
@@ -175,12 +201,11 @@ std::string formatGeneral(double value, const NumberFormat& format) {
     // is read back, and its shortest text taken.
     char buffer[64];
     const double magnitude = std::fabs(value);
-    const auto written =
-        magnitude > 1e-300
-            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                            14)
-            : std::to_chars(buffer, buffer + sizeof buffer, readBack(scientific(value, 15)),
-                            std::chars_format::scientific);
+    const auto written = magnitude > 1e-300 ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                            std::chars_format::scientific, 14)
+                                            : std::to_chars(buffer, buffer + sizeof buffer,
+                                                            readBack(scientific(value, 15)),
+                                                            std::chars_format::scientific);
     // buffer is [-]d[.ddd]e±xx
     const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const std::size_t e = text.find('e');

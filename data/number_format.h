@@ -8,15 +8,19 @@
 namespace velkora {
 
 struct NumberFormat {
+    // The separator that numbers are written with (the locale's); it always reads too.
     char decimalSeparator = '.';
+    // Whether '.' and ',' both read as the decimal separator, so that files written under
+    // either kind of locale open everywhere. False: decimalSeparator alone reads.
+    bool readEitherSeparator = true;
     // The locale's short date and time patterns (d, dd, M, MM, yy, yyyy, h, hh, H, HH, m, mm,
     // s, ss, AP/ap, 'quoted text'), used for workbook cells that hold dates and times.
     std::string shortDate = "dd.MM.yyyy";
     std::string shortTime = "HH:mm:ss";
 };
 
-// The value of text as the locale's floating-point conversion reads it: optional blanks, an
-// optional sign, digits with at most one decimal separator, an optional exponent, optional
+// The value of text as a number: optional blanks, an optional sign, digits with at most one
+// decimal separator (see NumberFormat::readEitherSeparator), an optional exponent, optional
 // blanks. Group separators, "inf", "nan", hexadecimal and values that overflow are rejected.
 std::optional<double> parseNumber(std::string_view text, const NumberFormat& format);
 

@@ -1,6 +1,9 @@
 #include "data/text_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/code_pages.h"
 #include "data/load_error.h"
 
 namespace velkora {
@@ -61,9 +65,107 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+// Where bytes stop being valid UTF-8 (overlong forms, surrogates and values beyond U+10FFFF
+// are invalid), or npos.
+std::size_t invalidUtf8At(std::string_view bytes) {
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // ASCII, eight bytes at a time.
+        std::uint64_t eight;
+        if (i + 8 <= size &&
+            (std::memcpy(&eight, data + i, 8), (eight & 0x8080808080808080) == 0)) {
+            i += 8;
+            continue;
+        }
+        const unsigned char lead = data[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + length > size || data[i + 1] < low || data[i + 1] > high) return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((data[i + k] & 0xC0) != 0x80) return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+std::string decodeCodePage(std::string_view bytes, const HighHalf& page) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80)
+            out += byte;
+        else
+            appendUtf8(out, page[b - 0x80]);
+    }
+    return out;
+}
+
+// The line (from 1) that holds offset.
+std::size_t lineAt(std::string_view text, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) ++line;
+    return line;
+}
+
+struct EncodingName {
+    TextEncoding encoding;
+    const char* name;
+};
+
+constexpr EncodingName kEncodingNames[] = {
+    {TextEncoding::Automatic, "Automatic"},
+    {TextEncoding::Utf8, "UTF-8"},
+    {TextEncoding::Windows1251, "Windows-1251"},
+    {TextEncoding::Windows1252, "Windows-1252"},
+    {TextEncoding::Koi8R, "KOI8-R"},
+    {TextEncoding::Cp866, "CP866"},
+};
+
 }  // namespace
 
-std::string decodeText(std::string bytes, const std::string& fileName) {
+const char* encodingName(TextEncoding encoding) {
+    for (const EncodingName& entry : kEncodingNames)
+        if (entry.encoding == encoding) return entry.name;
+    return "";
+}
+
+std::optional<TextEncoding> encodingNamed(std::string_view name) {
+    auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    for (const EncodingName& entry : kEncodingNames) {
+        const std::string_view candidate = entry.name;
+        if (candidate.size() == name.size() &&
+            std::equal(name.begin(), name.end(), candidate.begin(),
+                       [&](char a, char b) { return lower(a) == lower(b); }))
+            return entry.encoding;
+    }
+    return std::nullopt;
+}
+
+std::string decodeText(std::string bytes, const std::string& fileName,
+                       const TextDecoding& decoding) {
     auto startsWith = [&](std::string_view mark) {
         return std::string_view(bytes).substr(0, mark.size()) == mark;
     };
@@ -72,10 +174,29 @@ std::string decodeText(std::string bytes, const std::string& fileName) {
     if (startsWith("\xFE\xFF")) return utf16ToUtf8(std::string_view(bytes).substr(2), true);
     if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr)
         throw LoadError("The file \"" + fileName + "\" is not a text file.");
-    return bytes;
+    const std::size_t invalid = invalidUtf8At(bytes);
+    if (invalid == std::string_view::npos) return bytes;
+    switch (decoding.oldFiles) {
+        case TextEncoding::Automatic:
+            return decodeCodePage(bytes, decoding.russianInterface ? windows1251() : windows1252());
+        case TextEncoding::Utf8:
+            break;
+        case TextEncoding::Windows1251:
+            return decodeCodePage(bytes, windows1251());
+        case TextEncoding::Windows1252:
+            return decodeCodePage(bytes, windows1252());
+        case TextEncoding::Koi8R:
+            return decodeCodePage(bytes, koi8r());
+        case TextEncoding::Cp866:
+            return decodeCodePage(bytes, cp866());
+    }
+    throw LoadError("\"" + fileName + "\" is not UTF-8 text: line " +
+                    std::to_string(lineAt(bytes, invalid)) +
+                    " holds bytes that are not UTF-8. It can be read in one of the old 8-bit "
+                    "encodings instead.");
 }
 
-std::string readTextFile(const std::string& path) {
+std::string readTextFile(const std::string& path, const TextDecoding& decoding) {
     const std::string name = baseName(path);
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
@@ -92,7 +213,7 @@ std::string readTextFile(const std::string& path) {
     }
     if (!in && !(size == 0 && in.eof()))
         throw LoadError("Cannot read \"" + name + "\": the read failed.");
-    return decodeText(std::move(bytes), name);
+    return decodeText(std::move(bytes), name, decoding);
 }
 
 bool LineSplitter::next(std::string_view& line) {

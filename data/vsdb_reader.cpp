@@ -1,6 +1,7 @@
+#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "data/data_base.h"
 #include "data/load_error.h"
@@ -34,41 +35,36 @@ std::size_t readCount(std::string_view line, const char* what, std::size_t limit
     return static_cast<std::size_t>(value);
 }
 
-// One column of the cell list: its lines are text[begin, end) and it has `cells` cells.
-struct ColumnSpan {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::size_t cells = 0;
-};
-
 }  // namespace
 
-void readColumnMajorCells(std::string_view text, const NumberFormat& format, DataTable& table) {
-    // First pass: find where each column starts, so that the second pass can reserve exactly
-    // what every column needs and copy its cells without reallocation.
-    std::vector<ColumnSpan> spans;
+void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
+                          const NumberFormat& format, DataTable& table) {
+    // One pass: each line is classified as it is found, and the columns keep the lines where
+    // they are in text. Every column expects the displayed row count, but never more cells than
+    // the rest of the text can hold (a value line takes at least two characters).
+    const std::string_view list = std::string_view(*text).substr(listAt);
+    const std::size_t expectedCells = table.rowCount();
+    auto offsetOf = [&](std::string_view line) {
+        return static_cast<std::size_t>(line.data() - text->data());
+    };
+    DataTable::Column* column = nullptr;
+    std::size_t columnCount = 0;
     std::string_view line;
-    LineSplitter lines(text);
-    auto offsetOf = [&](std::string_view s) { return static_cast<std::size_t>(s.data() - text.data()); };
-    while (lines.next(line)) {
-        if (spans.empty() || !isNumber(line, format)) {
-            if (!spans.empty()) spans.back().end = offsetOf(line);
-            spans.push_back({offsetOf(line), text.size(), 0});
+    for (LineSplitter lines(list); lines.next(line);) {
+        if (column == nullptr || !isNumber(line, format)) {
+            if (column != nullptr) column->shrinkToFit();
+            column = &table.storedColumn(columnCount++);
+            column->shareLines(text, offsetOf(line));
+            column->reserve(std::min(expectedCells, (text->size() - offsetOf(line)) / 2 + 1), 0);
         }
-        ++spans.back().cells;
+        column->appendLine(line);
     }
-    for (std::size_t c = 0; c < spans.size(); ++c) {
-        const ColumnSpan& span = spans[c];
-        const std::string_view body = text.substr(span.begin, span.end - span.begin);
-        DataTable::Column& column = table.storedColumn(c);
-        column.reserve(span.cells, body.size());
-        LineSplitter cells(body);
-        for (std::size_t k = 0; k < span.cells && cells.next(line); ++k) column.append(line);
-    }
+    if (column != nullptr) column->shrinkToFit();
 }
 
-DataBase readVsdb(std::string_view text, const NumberFormat& format, const std::string& fileName) {
-    LineSplitter lines(text);
+DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::string& fileName) {
+    const auto text = std::make_shared<const std::string>(std::move(bytes));
+    LineSplitter lines(*text);
     std::string_view columnsLine, rowsLine;
     if (!lines.next(columnsLine) || !lines.next(rowsLine))
         throw LoadError("\"" + fileName +
@@ -78,12 +74,13 @@ DataBase readVsdb(std::string_view text, const NumberFormat& format, const std::
     db.dbColCount = readCount(columnsLine, "column count", DataTable::kMaxColumns, fileName);
     db.dbRowCount = readCount(rowsLine, "row count", DataTable::kMaxRows, fileName);
     db.table.setDisplaySize(db.dbColCount, db.dbRowCount);
-    const std::size_t bodyAt = rowsLine.data() + rowsLine.size() - text.data();
-    std::string_view body = text.substr(bodyAt);
-    // Drop the line break that ends the row count line.
-    if (body.starts_with("\r\n")) body.remove_prefix(2);
-    else if (!body.empty()) body.remove_prefix(1);
-    readColumnMajorCells(body, format, db.table);
+    // The cell list starts after the line break that ends the row count line.
+    const std::size_t rowsEnd = rowsLine.data() + rowsLine.size() - text->data();
+    const std::string_view afterRows = std::string_view(*text).substr(rowsEnd);
+    const std::size_t listAt = rowsEnd + (afterRows.starts_with("\r\n") ? 2
+                                          : afterRows.empty()           ? 0
+                                                                        : 1);
+    readColumnMajorCells(text, listAt, format, db.table);
     return db;
 }
 

@@ -34,6 +34,15 @@ void appendLine(std::string& out, std::string_view cell, bool& hadLineBreak) {
     out += "\r\n";
 }
 
+// A number cell, its decimal separator (if any) written as separator.
+void appendNumber(std::string& out, std::string_view cell, char separator) {
+    const std::size_t start = out.size();
+    out += cell;
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '.' || out[i] == ',') out[i] = separator;
+    out += "\r\n";
+}
+
 bool startsWithWorkbookSignature(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char head[8] = {};
@@ -52,6 +61,10 @@ std::string lowerExtension(const std::string& path) {
 }  // namespace
 
 VsdbText writeVsdb(const DataBase& db, const NumberFormat& format) {
+    return writeVsdb(db, format, format);
+}
+
+VsdbText writeVsdb(const DataBase& db, const NumberFormat& format, const NumberFormat& cells) {
     VsdbText out;
     out.content = std::to_string(db.dbColCount) + "\r\n" + std::to_string(db.dbRowCount) + "\r\n";
     for (std::size_t column = 0; column < db.dbColCount; ++column) {
@@ -65,6 +78,10 @@ VsdbText writeVsdb(const DataBase& db, const NumberFormat& format) {
         const std::size_t last = lastFilledRow(db, column);
         for (std::size_t row = 1; row <= last; ++row) {
             const std::string_view cell = db.table.cell(column, row);
+            if (isNumber(cell, cells)) {
+                appendNumber(out.content, cell, format.decimalSeparator);
+                continue;
+            }
             if (!isNumber(cell, format))
                 out.warnings.push_back(columnName(db, column) + ": row " + std::to_string(row + 1) +
                                        (cell.empty()
@@ -97,21 +114,29 @@ DataBase tableFromRecords(const TextRows& records, std::vector<std::string>& war
     return db;
 }
 
-VsdbText convertToVsdb(const std::string& inputPath, const NumberFormat& format) {
+VsdbText convertToVsdb(const std::string& inputPath, const NumberFormat& format,
+                       const TextDecoding& decoding) {
     const std::string name = std::filesystem::path(inputPath).filename().string();
     std::vector<std::string> readWarnings;
     DataBase db;
+    NumberFormat cells = format;
     if (startsWithWorkbookSignature(inputPath)) {
         db = readWorkbook(inputPath, format);
     } else if (lowerExtension(inputPath) == ".txt") {
-        db = readTextColumn(readTextFile(inputPath), name);
+        db = readTextColumn(readTextFile(inputPath, decoding), name);
     } else {
-        const std::string text = readTextFile(inputPath);
-        const TextRows records = readDelimitedText(text, detectDelimiter(text));
+        const std::string text = readTextFile(inputPath, decoding);
+        const char delimiter = detectDelimiter(text);
+        // As spreadsheet programs read it: a comma between fields is no decimal separator.
+        if (delimiter == ',') {
+            cells.decimalSeparator = '.';
+            cells.readEitherSeparator = false;
+        }
+        const TextRows records = readDelimitedText(text, delimiter);
         if (records.empty()) throw LoadError("\"" + name + "\" is empty: it has no lines to read.");
         db = tableFromRecords(records, readWarnings);
     }
-    VsdbText out = writeVsdb(db, format);
+    VsdbText out = writeVsdb(db, format, cells);
     out.warnings.insert(out.warnings.begin(), readWarnings.begin(), readWarnings.end());
     return out;
 }

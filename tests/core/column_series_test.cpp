@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "data/column_series.h"
 #include "data/load_error.h"
+#include "numerics/vkd.h"
 
 using velkora::ColumnSeries;
 using velkora::DataTable;
@@ -18,6 +21,13 @@ DataTable tableOf(const std::vector<std::vector<std::string>>& columns) {
     return table;
 }
 
+// The cell read literally as CM reads it: ProbelDel, TchkVZpt, then the number conversion.
+std::optional<double> readLiterally(std::string_view cell, const NumberFormat& format) {
+    const std::string cleaned = vkd::removeSpaces(cell);
+    if (cleaned.empty()) return std::nullopt;
+    return velkora::parseNumber(vkd::pointToSeparator(cleaned, format.decimalSeparator), format);
+}
+
 }  // namespace
 
 TEST(ColumnSeries, EndsAtTheFirstEmptyOrBlankCell) {
@@ -30,11 +40,38 @@ TEST(ColumnSeries, EndsAtTheFirstEmptyOrBlankCell) {
     EXPECT_EQ(b.absMax, 3.0);
 }
 
-TEST(ColumnSeries, SpacesAreRemovedAndThePointWorksInAnyLocale) {
+TEST(ColumnSeries, SpacesAreRemovedAndEitherSeparatorReadsInAnyLocale) {
     const DataTable table = tableOf({{"v", " 1 000.5 ", "2,5", "1.5e2"}});
-    const ColumnSeries comma = velkora::columnSeries(table, 0, NumberFormat{','});
-    EXPECT_EQ(comma.values, (std::vector<double>{1000.5, 2.5, 150.0}));
-    EXPECT_THROW(velkora::columnSeries(table, 0, NumberFormat{'.'}), velkora::DataError);
+    for (const char separator : {'.', ','}) {
+        const ColumnSeries series = velkora::columnSeries(table, 0, NumberFormat{separator});
+        EXPECT_EQ(series.values, (std::vector<double>{1000.5, 2.5, 150.0})) << separator;
+    }
+    // Where the locale's separator alone reads, the point still does (it is turned into the
+    // locale's separator first), the comma only under a comma locale.
+    EXPECT_EQ(velkora::columnSeries(table, 0, NumberFormat{',', false}).values,
+              (std::vector<double>{1000.5, 2.5, 150.0}));
+    EXPECT_THROW(velkora::columnSeries(table, 0, NumberFormat{'.', false}), velkora::DataError);
+}
+
+TEST(ColumnSeries, ReadsEachCellAsTheVkdCleanUpsAndTheConversionDo) {
+    const char* const cells[] = {"1",   " 1 000.5 ", "2,5",  "1.5",  "1.000,5", "1 , 5",
+                                 "\t3", "3\t",       "- 4",  "1e3",  "1,5 e-3", "1. 5",
+                                 ".",   ",",         "1..5", "1,,5", "x",       "1 2 3"};
+    for (const NumberFormat& format : {NumberFormat{'.'}, NumberFormat{','},
+                                       NumberFormat{'.', false}, NumberFormat{',', false}}) {
+        for (const char* cell : cells) {
+            const DataTable table = tableOf({{"v", cell}});
+            const auto expected = readLiterally(cell, format);
+            SCOPED_TRACE(std::string("\"") + cell + "\" under '" + format.decimalSeparator +
+                         (format.readEitherSeparator ? "' or either" : "' alone"));
+            if (expected) {
+                EXPECT_EQ(velkora::columnSeries(table, 0, format).values,
+                          std::vector<double>{*expected});
+            } else {
+                EXPECT_THROW(velkora::columnSeries(table, 0, format), velkora::DataError);
+            }
+        }
+    }
 }
 
 TEST(ColumnSeries, NoNumberForHeaderOnlyMissingOrNegativeColumns) {
@@ -45,7 +82,7 @@ TEST(ColumnSeries, NoNumberForHeaderOnlyMissingOrNegativeColumns) {
 }
 
 TEST(ColumnSeries, TextThatIsNotANumberNeverBecomesOne) {
-    for (const char* cell : {"inf", "nan", "1,000", "12abc", "0x1F"}) {
+    for (const char* cell : {"inf", "nan", "1,000,000", "1.000,5", "12abc", "0x1F"}) {
         const DataTable table = tableOf({{"v", "1", cell}});
         try {
             velkora::columnSeries(table, 0, NumberFormat{});

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "data/column_series.h"
 #include "data/data_base.h"
 #include "data/load_error.h"
 #include "data/text_file.h"
@@ -18,8 +21,7 @@ namespace {
 
 std::vector<std::string> column(const DataTable& table, std::size_t c) {
     std::vector<std::string> cells;
-    for (std::size_t r = 0; r < table.storedRowCount(c); ++r)
-        cells.emplace_back(table.cell(c, r));
+    for (std::size_t r = 0; r < table.storedRowCount(c); ++r) cells.emplace_back(table.cell(c, r));
     return cells;
 }
 
@@ -60,10 +62,23 @@ TEST(Vsdb, FirstLineIsAlwaysTheFirstHeaderEvenWhenANumber) {
     EXPECT_EQ(column(db.table, 0), (Cells{"5", "6"}));
 }
 
-TEST(Vsdb, NumbersFollowTheDecimalSeparator) {
-    // With a comma separator "1.5" is not a number, so it heads a column of its own.
-    EXPECT_EQ(vsdb("1\n3\nv\n1,5\n2,5\n", ',').table.storedColumnCount(), 1u);
-    EXPECT_EQ(vsdb("1\n3\nv\n1.5\n2,5\n", ',').table.storedColumnCount(), 2u);
+TEST(Vsdb, EitherDecimalSeparatorContinuesAColumn) {
+    for (const char separator : {'.', ','})
+        EXPECT_EQ(column(vsdb("1\n4\nv\n1.5\n2,5\n3\n", separator).table, 0),
+                  (Cells{"v", "1.5", "2,5", "3"}));
+    // Where the comma alone reads, "1.5" is not a number, so it heads a column of its own.
+    const DataBase strict =
+        velkora::readVsdb("1\n3\nv\n1.5\n2,5\n", NumberFormat{',', false}, "test.vsdb");
+    EXPECT_EQ(column(strict.table, 1), (Cells{"1.5", "2,5"}));
+}
+
+TEST(Vsdb, ReadTableTakesFurtherCells) {
+    DataBase db = vsdb("1\r\n3\r\nv\r\n1\r\n\r\n");
+    db.table.setCell(0, 1, "one");
+    db.table.setCell(1, 2, "below the empty header");
+    db.table.setCell(0, 3, "after the last line");
+    EXPECT_EQ(column(db.table, 0), (Cells{"v", "one", "", "after the last line"}));
+    EXPECT_EQ(column(db.table, 1), (Cells{"", "", "below the empty header"}));
 }
 
 TEST(Vsdb, TwoLinesGiveAnEmptyTableOfTheDeclaredSize) {
@@ -149,7 +164,7 @@ TEST(Encoding, ByteOrderMarksChooseTheEncoding) {
 }
 
 class DataBaseFiles : public testing::Test {
-protected:
+  protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "velkora_db_test";
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -159,6 +174,47 @@ protected:
         return path.string();
     }
 };
+
+// The shipped examples, and the same files with comma decimals as a comma locale writes them,
+// open as one table under a dot and under a comma locale.
+TEST(Examples, OpenAsTheSameTableWithEitherSeparatorUnderEitherLocale) {
+    const std::string dir = VELKORA_EXAMPLES_DIR;
+    for (const auto& [name, kind, columns] :
+         {std::tuple{"pendulum.vsdb", velkora::DataBaseKind::Vsdb, 3},
+          std::tuple{"weather.vsdb", velkora::DataBaseKind::Vsdb, 5},
+          std::tuple{"temperature.txt", velkora::DataBaseKind::Text, 1}}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir + "/" + name;
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const DataBase reference = velkora::loadDataBase(path, kind, NumberFormat{'.', false});
+        ASSERT_EQ(reference.table.storedColumnCount(), static_cast<std::size_t>(columns));
+        std::string commaText = velkora::readTextFile(path);
+        for (std::size_t i = 1; i < commaText.size(); ++i)
+            if (commaText[i] == '.' && std::isdigit(static_cast<unsigned char>(commaText[i - 1])))
+                commaText[i] = ',';
+        for (const char separator : {'.', ','}) {
+            for (const bool comma : {false, true}) {
+                const DataBase db =
+                    kind == velkora::DataBaseKind::Text
+                        ? velkora::readTextColumn(comma ? commaText : velkora::readTextFile(path),
+                                                  name)
+                        : velkora::readVsdb(comma ? commaText : velkora::readTextFile(path),
+                                            NumberFormat{separator}, name);
+                ASSERT_EQ(db.table.storedColumnCount(), reference.table.storedColumnCount());
+                for (std::size_t c = 0; c < reference.table.storedColumnCount(); ++c) {
+                    ASSERT_EQ(db.table.storedRowCount(c), reference.table.storedRowCount(c));
+                    EXPECT_EQ(velkora::columnSeries(db.table, static_cast<long long>(c),
+                                                    NumberFormat{separator})
+                                  .values,
+                              velkora::columnSeries(reference.table, static_cast<long long>(c),
+                                                    NumberFormat{'.', false})
+                                  .values)
+                        << "column " << c << (comma ? ", comma decimals" : "");
+                }
+            }
+        }
+    }
+}
 
 TEST_F(DataBaseFiles, TheKindChosenDecidesTheReaderNotTheExtension) {
     const std::string path = write("data.xlsx", "2\n2\na\n1\nb\n2\n");

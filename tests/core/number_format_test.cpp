@@ -15,19 +15,21 @@
 using velkora::NumberFormat;
 
 const std::string kFourHundredNines(400, '9');
+const std::string kLongCommaHalf = "0,5" + std::string(100, '0');
 
 struct ParseCase {
     const char* name;
     const char* text;
     char separator;
     std::optional<double> expected;
+    bool readEitherSeparator = false;
 };
 
 class ParseNumber : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseNumber, AcceptsOnlyWhatTheLocaleConversionAccepts) {
     const ParseCase& c = GetParam();
-    const NumberFormat format{c.separator};
+    const NumberFormat format{c.separator, c.readEitherSeparator};
     EXPECT_EQ(velkora::parseNumber(c.text, format), c.expected) << c.text;
     EXPECT_EQ(velkora::isNumber(c.text, format), c.expected.has_value()) << c.text;
 }
@@ -54,8 +56,45 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"separatorOnly", ".", '.', std::nullopt},
         ParseCase{"exponentWithoutDigits", "1e", '.', std::nullopt},
         ParseCase{"innerBlank", "1 2", '.', std::nullopt},
-        ParseCase{"word", "Speed", '.', std::nullopt}),
+        ParseCase{"word", "Speed", '.', std::nullopt},
+        ParseCase{"commaWhereEitherReads", "1,5", '.', 1.5, true},
+        ParseCase{"groupedThousandWhereEitherReads", "1,000", '.', 1.0, true},
+        ParseCase{"longCommaDecimal", kLongCommaHalf.c_str(), '.', 0.5, true}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+// Either separator reads, under a dot and under a comma locale alike.
+struct EitherCase {
+    const char* name;
+    const char* text;
+    std::optional<double> expected;
+};
+
+class EitherSeparator : public testing::TestWithParam<EitherCase> {};
+
+TEST_P(EitherSeparator, ReadsTheSameUnderADotAndACommaLocale) {
+    const EitherCase& c = GetParam();
+    for (const char separator : {'.', ','}) {
+        const NumberFormat format{separator};
+        EXPECT_EQ(velkora::parseNumber(c.text, format), c.expected) << separator;
+        EXPECT_EQ(velkora::isNumber(c.text, format), c.expected.has_value()) << separator;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EitherSeparator,
+                         testing::Values(EitherCase{"point", "0.5", 0.5},
+                                         EitherCase{"comma", "0,5", 0.5},
+                                         EitherCase{"commaWithBlanks", " 1,5 ", 1.5},
+                                         EitherCase{"negativeComma", "-2,25", -2.25},
+                                         EitherCase{"exponent", "1e3", 1000.0},
+                                         EitherCase{"commaAndExponent", "1,5e-3", 1.5e-3},
+                                         EitherCase{"groupAndDecimal", "1.000,5", std::nullopt},
+                                         EitherCase{"twoCommas", "1,2,3", std::nullopt},
+                                         EitherCase{"twoPoints", "1.2.3", std::nullopt},
+                                         EitherCase{"commaOnly", ",", std::nullopt},
+                                         EitherCase{"commaInExponent", "1e1,5", std::nullopt}),
+                         [](const testing::TestParamInfo<EitherCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ParseNumber, UnderflowReadsAsTinyOrZero) {
     const auto v = velkora::parseNumber("1e-400", NumberFormat{});

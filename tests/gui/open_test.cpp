@@ -449,7 +449,7 @@ void OpenTest::cmCellThatIsNoNumberThrowsAndKeepsTheSession() {
         table.setDisplaySize(1, 3);
         table.setCell(0, 0, "v");
         table.setCell(0, 1, "1");
-        table.setCell(0, 2, "1,000");
+        table.setCell(0, 2, "1.000,5");
         return table;
     }());
     QVERIFY_THROWS_EXCEPTION(velkora::DataError, form.CM(0));

@@ -1,0 +1,71 @@
+// What the converter makes of delimited text with comma decimals and of old 8-bit texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/column_series.h"
+#include "data/data_base.h"
+#include "data/load_error.h"
+#include "data/vsdb_writer.h"
+
+namespace velkora {
+namespace {
+
+class ConverterInput : public testing::Test {
+  protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velkora_converter_input";
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const auto path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+};
+
+NumberFormat locale(char separator) { return NumberFormat{separator}; }
+
+TEST_F(ConverterInput, SemicolonOrTabDelimitedCommaDecimalsBecomeNumbersOfTheLocale) {
+    for (const char delimiter : {';', '\t'}) {
+        const std::string d(1, delimiter);
+        const std::string csv = write(
+            "comma.csv", "t" + d + "x\r\n0" + d + "1,5\r\n0,5" + d + "-2,25\r\n1" + d + "3e-2\r\n");
+        for (const char separator : {'.', ','}) {
+            const VsdbText vsdb = convertToVsdb(csv, locale(separator));
+            EXPECT_TRUE(vsdb.warnings.empty()) << vsdb.warnings.front();
+            const std::string s(1, separator);
+            EXPECT_EQ(vsdb.content, "2\r\n4\r\nt\r\n0\r\n0" + s + "5\r\n1\r\nx\r\n1" + s +
+                                        "5\r\n-2" + s + "25\r\n3e-2\r\n");
+            const DataBase back = readVsdb(vsdb.content, locale(separator), "back.vsdb");
+            EXPECT_EQ(columnSeries(back.table, 1, locale(separator)).values,
+                      (std::vector<double>{1.5, -2.25, 0.03}));
+        }
+    }
+}
+
+TEST_F(ConverterInput, CommaDelimitedTextReadsOnlyThePointAsDecimalSeparator) {
+    const std::string csv = write("point.csv", "t,x\n0.5,\"1,5\"\n1.5,2\n");
+    const VsdbText vsdb = convertToVsdb(csv, locale(','));
+    // "1,5" stays the text it was; read back it still continues its column.
+    EXPECT_EQ(vsdb.content, "2\r\n3\r\nt\r\n0,5\r\n1,5\r\nx\r\n1,5\r\n2\r\n");
+    EXPECT_TRUE(vsdb.warnings.empty()) << vsdb.warnings.front();
+    EXPECT_EQ(convertToVsdb(csv, locale('.')).content,
+              "2\r\n3\r\nt\r\n0.5\r\n1.5\r\nx\r\n1,5\r\n2\r\n");
+}
+
+TEST_F(ConverterInput, OldTextsAreDecodedAsChosen) {
+    // "Ток" (current) in KOI8-R and in Windows-1251.
+    const std::string koi8 = write("koi8.csv", "\xF4\xCF\xCB;n\n1,5;2\n");
+    const std::string cp1251 = write("cp1251.txt", "\xD2\xEE\xEA\n1,5\n");
+    const std::string current = "\xD0\xA2\xD0\xBE\xD0\xBA";
+    EXPECT_EQ(convertToVsdb(koi8, locale('.'), {TextEncoding::Koi8R, false}).content,
+              "2\r\n2\r\n" + current + "\r\n1.5\r\nn\r\n2\r\n");
+    EXPECT_EQ(convertToVsdb(cp1251, locale('.'), {TextEncoding::Automatic, true}).content,
+              "1\r\n2\r\n" + current + "\r\n1.5\r\n");
+    EXPECT_THROW(convertToVsdb(cp1251, locale('.'), {TextEncoding::Utf8, true}), LoadError);
+}
+
+}  // namespace
+}  // namespace velkora

@@ -1,0 +1,146 @@
+// Decoding text files: byte-order marks, valid UTF-8, and old 8-bit code pages.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/data_base.h"
+#include "data/load_error.h"
+#include "data/text_file.h"
+
+using velkora::LoadError;
+using velkora::TextDecoding;
+using velkora::TextEncoding;
+
+namespace {
+
+// "Время" and "Ток" (time, current) as UTF-8.
+const std::string kTime = "\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F";
+const std::string kCurrent = "\xD0\xA2\xD0\xBE\xD0\xBA";
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    TextDecoding decoding;
+    std::string expected;
+};
+
+class DecodeText : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeText, GivesTheTextAsUtf8) {
+    EXPECT_EQ(velkora::decodeText(GetParam().bytes, "f", GetParam().decoding), GetParam().expected);
+}
+
+// The code page bytes are those of the published code charts.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeText,
+    testing::Values(
+        DecodeCase{"windows1251UnderRussianInterface",
+                   "\xC2\xF0\xE5\xEC\xFF\n\xD2\xEE\xEA",
+                   {TextEncoding::Automatic, true},
+                   kTime + "\n" + kCurrent},
+        DecodeCase{"windows1252OtherwiseAutomatic",
+                   "\xC2\xF0\xE5\xEC\xFF caf\xE9 \x80",
+                   {TextEncoding::Automatic, false},
+                   "\xC3\x82\xC3\xB0\xC3\xA5\xC3\xAC\xC3\xBF caf\xC3\xA9 \xE2\x82\xAC"},
+        DecodeCase{"koi8rChosen",
+                   "\xF7\xD2\xC5\xCD\xD1\n\xF4\xCF\xCB",
+                   {TextEncoding::Koi8R, false},
+                   kTime + "\n" + kCurrent},
+        DecodeCase{"cp866Chosen", "\x82\xE0\xA5\xAC\xEF", {TextEncoding::Cp866, true}, kTime},
+        DecodeCase{"windows1251ChosenOverTheInterface",
+                   "\xD2\xEE\xEA",
+                   {TextEncoding::Windows1251, false},
+                   kCurrent},
+        DecodeCase{"undefinedByteKept", "a\x81", {TextEncoding::Windows1252, false}, "a\xC2\x81"},
+        DecodeCase{"validUtf8StaysUtf8WhateverTheChoice",
+                   kTime + " \xF0\x9F\x98\x80",
+                   {TextEncoding::Koi8R, true},
+                   kTime + " \xF0\x9F\x98\x80"},
+        DecodeCase{"byteOrderMarkBeforeTheChoice",
+                   "\xEF\xBB\xBF" + kCurrent,
+                   {TextEncoding::Cp866, true},
+                   kCurrent},
+        // Not UTF-8, so decoded as Windows-1252: an overlong form, a surrogate, a value past
+        // U+10FFFF, a sequence cut short by the end of the text.
+        DecodeCase{"overlong", "\xC0\xAF", {}, "\xC3\x80\xC2\xAF"},
+        DecodeCase{"surrogate", "\xED\xA0\x80", {}, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        DecodeCase{
+            "beyondUnicode", "\xF4\x90\x80\x80", {}, "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
+        DecodeCase{"cutShort", "\xE2\x82", {}, "\xC3\xA2\xE2\x80\x9A"}),
+    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+// glibc's iconv as the oracle of every byte of each code page.
+std::string decodedByIconv(unsigned char byte, const char* encoding) {
+    const iconv_t converter = iconv_open("UTF-8", encoding);
+    if (converter == reinterpret_cast<iconv_t>(-1)) return "no converter";
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char* inPointer = in;
+    char* outPointer = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1)) return {};  // undefined in the code page
+    return std::string(out, outPointer);
+}
+
+TEST(DecodeText, EveryByteOfEachCodePageAsIconvDecodesIt) {
+    for (const auto& [encoding, iconvName] :
+         {std::pair{TextEncoding::Windows1251, "CP1251"},
+          std::pair{TextEncoding::Windows1252, "CP1252"}, std::pair{TextEncoding::Koi8R, "KOI8-R"},
+          std::pair{TextEncoding::Cp866, "CP866"}}) {
+        for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+            std::string expected = decodedByIconv(static_cast<unsigned char>(byte), iconvName);
+            ASSERT_NE(expected, "no converter") << iconvName;
+            if (expected.empty())  // undefined: kept as the C1 control of the same value
+                expected = {static_cast<char>(0xC2), static_cast<char>(byte)};
+            const std::string bytes(1, static_cast<char>(byte));
+            EXPECT_EQ(velkora::decodeText(bytes, "f", {encoding, false}), expected)
+                << iconvName << " byte " << std::hex << byte;
+        }
+    }
+}
+
+TEST(DecodeText, Utf8ChosenRefusesOtherBytesNamingFileAndLine) {
+    try {
+        velkora::decodeText("a\r\nb\nc\rd \xC2\xF0\n", "old.vsdb", {TextEncoding::Utf8, true});
+        FAIL() << "accepted";
+    } catch (const LoadError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"old.vsdb\""), std::string::npos) << message;
+        EXPECT_NE(message.find("line 4"), std::string::npos) << message;
+    }
+    EXPECT_EQ(velkora::decodeText(kTime, "new.vsdb", {TextEncoding::Utf8, true}), kTime);
+}
+
+TEST(EncodingNames, ReadBackInAnyCase) {
+    for (const TextEncoding encoding :
+         {TextEncoding::Automatic, TextEncoding::Utf8, TextEncoding::Windows1251,
+          TextEncoding::Windows1252, TextEncoding::Koi8R, TextEncoding::Cp866}) {
+        std::string name = velkora::encodingName(encoding);
+        EXPECT_EQ(velkora::encodingNamed(name), encoding) << name;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(velkora::encodingNamed(name), encoding) << name;
+    }
+    EXPECT_EQ(velkora::encodingName(TextEncoding::Koi8R), std::string("KOI8-R"));
+    EXPECT_FALSE(velkora::encodingNamed("latin1").has_value());
+    EXPECT_FALSE(velkora::encodingNamed("").has_value());
+}
+
+TEST(DecodeText, OldDataBaseFileOpensWithItsCyrillicHeaders) {
+    const auto path = std::filesystem::temp_directory_path() / "velkora_decoding_test.vsdb";
+    std::ofstream(path, std::ios::binary) << "2\r\n3\r\n\xC2\xF0\xE5\xEC\xFF\r\n0\r\n0,5\r\n"
+                                             "\xD2\xEE\xEA\r\n1,5\r\n2\r\n";
+    const velkora::DataBase db = velkora::loadDataBase(path.string(), velkora::DataBaseKind::Vsdb,
+                                                       {}, {TextEncoding::Automatic, true});
+    std::filesystem::remove(path);
+    EXPECT_EQ(db.table.cell(0, 0), kTime);
+    EXPECT_EQ(db.table.cell(0, 2), "0,5");
+    EXPECT_EQ(db.table.cell(1, 0), kCurrent);
+    EXPECT_EQ(db.table.cell(1, 2), "2");
+}
+
+}  // namespace
