@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -25,20 +26,13 @@ struct NumberShape {
     std::size_t separatorAt = std::string_view::npos;
     int exponentDigits = 0;     // digits written in the exponent (0: none)
     int exponentMagnitude = 0;  // its value, saturated
+    bool negativeExponent = false;
+    std::uint64_t mantissa = 0;  // the mantissa's digits as an integer, while they fit
+    bool mantissaFits = true;    // false past 19 digits
+    int fractionDigits = 0;      // digits after the separator
 };
 
-// The characters that read as the decimal separator under a format.
-struct Separators {
-    char own;
-    bool either;
-    bool match(char c) const { return c == own || (either && (c == '.' || c == ',')); }
-};
-
-Separators separatorsOf(const NumberFormat& format) {
-    return {format.decimalSeparator, format.readEitherSeparator};
-}
-
-bool scan(std::string_view text, Separators separators, NumberShape& shape) {
+bool scan(std::string_view text, const NumberFormat& format, NumberShape& shape) {
     text = trimBlanks(text);
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         shape.negative = text.front() == '-';
@@ -47,15 +41,24 @@ bool scan(std::string_view text, Separators separators, NumberShape& shape) {
     shape.body = text;
     std::size_t i = 0;
     int mantissaDigits = 0;
-    while (i < text.size() && isDigit(text[i])) ++i, ++mantissaDigits;
-    if (i < text.size() && separators.match(text[i])) {
+    auto readDigits = [&] {
+        for (; i < text.size() && isDigit(text[i]); ++i, ++mantissaDigits) {
+            if (shape.mantissa >= 1'000'000'000'000'000'000ULL) shape.mantissaFits = false;
+            shape.mantissa = shape.mantissa * 10 + static_cast<unsigned>(text[i] - '0');
+        }
+    };
+    readDigits();
+    if (i < text.size() && readsAsDecimalSeparator(text[i], format)) {
         shape.separatorAt = i++;
-        while (i < text.size() && isDigit(text[i])) ++i, ++mantissaDigits;
+        const int before = mantissaDigits;
+        readDigits();
+        shape.fractionDigits = mantissaDigits - before;
     }
     if (mantissaDigits == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            shape.negativeExponent = text[i++] == '-';
         while (i < text.size() && isDigit(text[i])) {
             if (shape.exponentMagnitude < 100000)
                 shape.exponentMagnitude = shape.exponentMagnitude * 10 + (text[i] - '0');
@@ -70,18 +73,35 @@ bool scan(std::string_view text, Separators separators, NumberShape& shape) {
 long long magnitudeOf(const NumberShape& shape) {
     const std::string_view body = shape.body;
     const std::size_t mantissaEnd = std::min(body.find_first_of("eE"), body.size());
-    long long exponent = 0;
-    if (shape.exponentDigits > 0) {
-        exponent = shape.exponentMagnitude;
-        if (body[mantissaEnd + 1] == '-') exponent = -exponent;
-    }
+    const long long exponent =
+        shape.negativeExponent ? -shape.exponentMagnitude : shape.exponentMagnitude;
     const std::size_t intEnd = std::min(shape.separatorAt, mantissaEnd);
     const std::size_t firstNonZero = body.find_first_not_of("0");
     if (firstNonZero < intEnd) return exponent + static_cast<long long>(intEnd - firstNonZero);
     return exponent;  // the integer part is zero: any fraction is below 1
 }
 
-std::optional<double> convert(const NumberShape& shape) {
+// The value when the mantissa and the power of ten it is scaled by are both exact doubles: one
+// multiplication or division of the two is then correctly rounded, as from_chars rounds.
+bool exactlyScaled(const NumberShape& shape, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kLargestExactPower = 22;
+    if (!shape.mantissaFits || shape.mantissa > (std::uint64_t{1} << 53)) return false;
+    const int exponent =
+        (shape.negativeExponent ? -shape.exponentMagnitude : shape.exponentMagnitude) -
+        shape.fractionDigits;
+    if (exponent < -kLargestExactPower || exponent > kLargestExactPower) return false;
+    const auto mantissa = static_cast<double>(shape.mantissa);
+    value = exponent < 0 ? mantissa / kPowersOfTen[-exponent] : mantissa * kPowersOfTen[exponent];
+    if (shape.negative) value = -value;
+    return true;
+}
+
+// The value of a number's shape; false when it overflows.
+bool convert(const NumberShape& shape, double& value) {
+    if (exactlyScaled(shape, value)) return true;
     // from_chars reads '.' alone: any other separator is replaced in a copy, on the stack for
     // all but very long texts.
     std::string_view body = shape.body;
@@ -97,38 +117,41 @@ std::optional<double> convert(const NumberShape& shape) {
         copy[shape.separatorAt] = '.';
         body = std::string_view(copy, body.size());
     }
-    double value = 0.0;
+    value = 0.0;
     const char* const last = body.data() + body.size();
     const auto [end, error] = std::from_chars(body.data(), last, value);
-    if (end != last) return std::nullopt;
+    if (end != last) return false;
     if (error == std::errc::result_out_of_range) {
         // An overflow would be infinity, which the locale conversion rejects; an underflow
         // reads as zero.
-        if (magnitudeOf(shape) > 0) return std::nullopt;
+        if (magnitudeOf(shape) > 0) return false;
         value = 0.0;
     } else if (error != std::errc()) {
-        return std::nullopt;
+        return false;
     }
-    if (!std::isfinite(value)) return std::nullopt;
-    return shape.negative ? -value : value;
+    if (!std::isfinite(value)) return false;
+    if (shape.negative) value = -value;
+    return true;
 }
 
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text, const NumberFormat& format) {
     NumberShape shape;
-    if (!scan(text, separatorsOf(format), shape)) return std::nullopt;
-    return convert(shape);
+    double value = 0.0;
+    if (!scan(text, format, shape) || !convert(shape, value)) return std::nullopt;
+    return value;
 }
 
 bool isNumber(std::string_view text, const NumberFormat& format) {
     NumberShape shape;
-    if (!scan(text, separatorsOf(format), shape)) return false;
+    if (!scan(text, format, shape)) return false;
     // Without a large exponent or very many digits the value is finite for sure.
     if (shape.exponentDigits == 0 && shape.body.size() < 300) return true;
     if (shape.exponentDigits > 0 && shape.exponentMagnitude < 200 && shape.body.size() < 100)
         return true;
-    return convert(shape).has_value();
+    double value = 0.0;
+    return convert(shape, value);
 }
 
 namespace {

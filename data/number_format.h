@@ -19,6 +19,11 @@ struct NumberFormat {
     std::string shortTime = "HH:mm:ss";
 };
 
+// Whether c reads as the decimal separator under format.
+inline bool readsAsDecimalSeparator(char c, const NumberFormat& format) {
+    return c == format.decimalSeparator || (format.readEitherSeparator && (c == '.' || c == ','));
+}
+
 // The value of text as a number: optional blanks, an optional sign, digits with at most one
 // decimal separator (see NumberFormat::readEitherSeparator), an optional exponent, optional
 // blanks. Group separators, "inf", "nan", hexadecimal and values that overflow are rejected.

@@ -103,6 +103,30 @@ TEST(ParseNumber, UnderflowReadsAsTinyOrZero) {
     EXPECT_LT(*v, 1e-300);
 }
 
+// Random decimals of every shape that the conversion takes a short way for (up to 19 digits,
+// exponents near the exact powers of ten) or not, read bit for bit as strtod reads them.
+TEST(ParseNumber, GivesTheCorrectlyRoundedValueOfRandomDecimals) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::string digits;
+        const int count = 1 + static_cast<int>(random() % 20);
+        for (int k = 0; k < count; ++k) digits += static_cast<char>('0' + random() % 10);
+        std::string text = random() % 2 ? "-" : "";
+        const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
+        text += digits.substr(0, point) + "." + digits.substr(point);
+        if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        const double expected = std::strtod(text.c_str(), nullptr);
+        std::string comma = text;
+        comma[comma.find('.')] = ',';
+        for (const std::string& written : {text, comma}) {
+            const auto value = velkora::parseNumber(written, NumberFormat{});
+            ASSERT_TRUE(value.has_value()) << written;
+            ASSERT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0)
+                << written << " read as " << *value << ", strtod gives " << expected;
+        }
+    }
+}
+
 struct FormatCase {
     double value;
     char separator;
