@@ -11,10 +11,8 @@ void DataTable::Column::reserve(std::size_t cells, std::size_t chars) {
     chars_.reserve(chars);
 }
 
-void DataTable::Column::pushEnd(std::size_t end) {
-    if (end > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("a column holds more than 4 GiB of text");
-    ends_.push_back(static_cast<std::uint32_t>(end));
+void DataTable::Column::tooLong() {
+    throw std::length_error("a column holds more than 4 GiB of text");
 }
 
 void DataTable::Column::append(std::string_view text) {
@@ -41,10 +39,6 @@ void DataTable::Column::shareLines(std::shared_ptr<const std::string> text,
     linesBegin_ = firstLineAt;
 }
 
-void DataTable::Column::appendLine(std::string_view line) {
-    pushEnd(static_cast<std::size_t>(line.data() + line.size() - chars()));
-}
-
 // Copies the shared lines into the column's own buffer, so that cells can be appended.
 void DataTable::Column::stopSharing() {
     std::string own;
@@ -68,10 +62,6 @@ void DataTable::setDisplaySize(std::size_t columns, std::size_t rows) {
                                 std::to_string(kMaxRows) + " rows at most)");
     columnCount_ = columns < 1 ? 1 : columns;
     rowCount_ = rows < 1 ? 1 : rows;
-}
-
-std::string_view DataTable::cell(std::size_t column, std::size_t row) const {
-    return column < columns_.size() ? columns_[column].at(row) : std::string_view{};
 }
 
 void DataTable::setCell(std::size_t column, std::size_t row, std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,13 +36,19 @@ class DataTable {
         // appendLine gives the next line, the one after the previous cell's line break; the
         // first is the line at offset firstLineAt.
         void shareLines(std::shared_ptr<const std::string> text, std::size_t firstLineAt);
-        void appendLine(std::string_view line);
+        void appendLine(std::string_view line) {
+            pushEnd(static_cast<std::size_t>(line.data() + line.size() - chars()));
+        }
         // Gives back memory reserved for cells that did not come.
         void shrinkToFit() { ends_.shrink_to_fit(); }
 
       private:
         const char* chars() const { return lines_ ? lines_->data() + linesBegin_ : chars_.data(); }
-        void pushEnd(std::size_t end);
+        void pushEnd(std::size_t end) {
+            if (end > std::numeric_limits<std::uint32_t>::max()) tooLong();
+            ends_.push_back(static_cast<std::uint32_t>(end));
+        }
+        [[noreturn]] static void tooLong();
         void stopSharing();
 
         std::string chars_;
@@ -70,6 +77,10 @@ class DataTable {
     std::size_t columnCount_ = 1;
     std::size_t rowCount_ = 1;
 };
+
+inline std::string_view DataTable::cell(std::size_t column, std::size_t row) const {
+    return column < columns_.size() ? columns_[column].at(row) : std::string_view{};
+}
 
 inline std::string_view DataTable::Column::at(std::size_t row) const {
     if (row >= ends_.size()) return {};

@@ -37,27 +37,62 @@ std::size_t readCount(std::string_view line, const char* what, std::size_t limit
 
 }  // namespace
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The line that starts at p, and whether it is a number. A plain decimal ([sign] digits
+// [separator digits]) is recognised while its end is found; any other line is found with
+// memchr and left to isNumber.
+std::string_view nextLine(const char* p, const char* end, const NumberFormat& format,
+                          bool& number) {
+    const char* q = p;
+    if (q < end && (*q == '-' || *q == '+')) ++q;
+    const char* digitsFrom = q;
+    while (q < end && isDigit(*q)) ++q;
+    std::size_t digits = static_cast<std::size_t>(q - digitsFrom);
+    if (q < end && readsAsDecimalSeparator(*q, format)) {
+        digitsFrom = ++q;
+        while (q < end && isDigit(*q)) ++q;
+        digits += static_cast<std::size_t>(q - digitsFrom);
+    }
+    // Past 300 characters isNumber checks the value for overflow.
+    if ((q == end || *q == '\r' || *q == '\n') && q - p < 300) {
+        number = digits > 0;
+        return std::string_view(p, static_cast<std::size_t>(q - p));
+    }
+    while (q < end && *q != '\r' && *q != '\n') ++q;
+    const std::string_view line(p, static_cast<std::size_t>(q - p));
+    number = isNumber(line, format);
+    return line;
+}
+
+}  // namespace
+
 void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
                           const NumberFormat& format, DataTable& table) {
     // One pass: each line is classified as it is found, and the columns keep the lines where
     // they are in text. Every column expects the displayed row count, but never more cells than
     // the rest of the text can hold (a value line takes at least two characters).
-    const std::string_view list = std::string_view(*text).substr(listAt);
     const std::size_t expectedCells = table.rowCount();
-    auto offsetOf = [&](std::string_view line) {
-        return static_cast<std::size_t>(line.data() - text->data());
-    };
+    const char* p = text->data() + listAt;
+    const char* const end = text->data() + text->size();
     DataTable::Column* column = nullptr;
     std::size_t columnCount = 0;
-    std::string_view line;
-    for (LineSplitter lines(list); lines.next(line);) {
-        if (column == nullptr || !isNumber(line, format)) {
+    while (p < end) {
+        bool number = false;
+        const std::string_view line = nextLine(p, end, format, number);
+        if (column == nullptr || !number) {
             if (column != nullptr) column->shrinkToFit();
             column = &table.storedColumn(columnCount++);
-            column->shareLines(text, offsetOf(line));
-            column->reserve(std::min(expectedCells, (text->size() - offsetOf(line)) / 2 + 1), 0);
+            const auto lineAt = static_cast<std::size_t>(p - text->data());
+            column->shareLines(text, lineAt);
+            column->reserve(std::min(expectedCells, (text->size() - lineAt) / 2 + 1), 0);
         }
         column->appendLine(line);
+        // Past the line break: CR LF, LF or CR.
+        p = line.data() + line.size();
+        if (p < end) p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
     }
     if (column != nullptr) column->shrinkToFit();
 }
