@@ -1,5 +1,9 @@
 #include "data/column_series.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+
 #include "data/load_error.h"
 #include "numerics/vkd.h"
 
@@ -13,33 +17,90 @@ void removeSpacesAndTurnPoints(std::string_view text, char separator, std::strin
         if (c != ' ') out += c == '.' ? separator : c;
 }
 
+// Where reading a range of rows stopped: at its end, at an empty cell (the series ends there)
+// or at a cell that is not a number.
+struct Stop {
+    std::size_t row;
+    bool notANumber = false;
+};
+
+// Reads rows [first, last) of column c into values, row r into values[r - 1].
+Stop readRows(const DataTable& table, std::size_t c, std::size_t first, std::size_t last,
+              const NumberFormat& format, double* values) {
+    // A cell is read as CM reads it: without its spaces (ProbelDel), its points turned into
+    // the locale's separator (TchkVZpt), then converted. A cell that converts as it stands
+    // has spaces only at its ends, where the conversion skips them, and a point only where a
+    // point reads, so it converts to the same value; only the others are cleaned first.
+    std::string cleaned;
+    for (std::size_t row = first; row < last; ++row) {
+        const std::string_view text = table.cell(c, row);
+        auto value = parseNumber(text, format);
+        if (!value) {
+            removeSpacesAndTurnPoints(text, format.decimalSeparator, cleaned);
+            if (cleaned.empty()) return {row};
+            value = parseNumber(cleaned, format);
+            if (!value) return {row, true};
+        }
+        values[row - 1] = *value;
+    }
+    return {last};
+}
+
+// Long columns are read in parts on a few threads; the first stop in row order decides, so
+// the result does not depend on the split.
+Stop readColumn(const DataTable& table, std::size_t c, std::size_t rows, const NumberFormat& format,
+                double* values) {
+    constexpr std::size_t rowsPerThread = 65536;
+    constexpr std::size_t maxThreads = 8;
+    const std::size_t count = rows - 1;
+    const std::size_t hardware = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t parts =
+        std::clamp<std::size_t>(count / rowsPerThread, 1, std::min(maxThreads, hardware));
+    const std::size_t chunk = (count + parts - 1) / parts;
+    std::vector<Stop> stops(parts, Stop{0});
+    std::vector<std::exception_ptr> failures(parts);
+    auto readPart = [&](std::size_t part) {
+        const std::size_t first = 1 + part * chunk;
+        try {
+            stops[part] = readRows(table, c, first, std::min(rows, first + chunk), format, values);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::size_t handedOut = 1;  // the calling thread reads part 0
+    {
+        std::vector<std::jthread> workers;
+        try {
+            for (; handedOut < parts; ++handedOut) workers.emplace_back(readPart, handedOut);
+        } catch (const std::system_error&) {
+            // No more threads to be had: this thread reads the parts not handed out.
+        }
+        readPart(0);
+        for (std::size_t part = handedOut; part < parts; ++part) readPart(part);
+    }  // the workers join here
+    for (std::size_t part = 0; part < parts; ++part) {
+        if (failures[part]) std::rethrow_exception(failures[part]);
+        if (stops[part].row < std::min(rows, 1 + (part + 1) * chunk)) return stops[part];
+    }
+    return {rows};
+}
+
 }  // namespace
 
 ColumnSeries columnSeries(const DataTable& table, long long column, const NumberFormat& format) {
     ColumnSeries series;
     if (column >= 0) {
         const auto c = static_cast<std::size_t>(column);
-        const std::size_t stored = table.storedRowCount(c);
-        if (stored > 1) series.values.reserve(stored - 1);
-        // A cell is read as CM reads it: without its spaces (ProbelDel), its points turned into
-        // the locale's separator (TchkVZpt), then converted. Turning points changes nothing
-        // when a point reads as a separator anyway, so a cell is copied only when it holds a
-        // space or when the locale's separator alone reads.
-        const bool pointsMustTurn = !format.readEitherSeparator && format.decimalSeparator != '.';
-        std::string cleaned;
-        for (std::size_t row = 1; row < stored; ++row) {
-            std::string_view text = table.cell(c, row);
-            if (pointsMustTurn || text.find(' ') != std::string_view::npos) {
-                removeSpacesAndTurnPoints(text, format.decimalSeparator, cleaned);
-                text = cleaned;
-            }
-            if (text.empty()) break;
-            const auto value = parseNumber(text, format);
-            if (!value)
-                throw DataError("\"" + std::string(table.cell(c, row)) +
-                                "\" is not a valid number (row " + std::to_string(row + 1) +
+        const std::size_t rows = table.storedRowCount(c);
+        if (rows > 1) {
+            series.values.resize(rows - 1);
+            const Stop stop = readColumn(table, c, rows, format, series.values.data());
+            if (stop.notANumber)
+                throw DataError("\"" + std::string(table.cell(c, stop.row)) +
+                                "\" is not a valid number (row " + std::to_string(stop.row + 1) +
                                 " of column \"" + std::string(table.cell(c, 0)) + "\").");
-            series.values.push_back(*value);
+            series.values.resize(stop.row - 1);
+            if (series.values.size() < series.values.capacity() / 2) series.values.shrink_to_fit();
         }
     }
     if (series.values.empty()) throw NoNumberInColumn();

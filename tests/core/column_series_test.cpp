@@ -92,3 +92,35 @@ TEST(ColumnSeries, TextThatIsNotANumberNeverBecomesOne) {
         }
     }
 }
+
+// Long columns are read in parts: what the first stop in row order says holds, wherever the
+// parts begin.
+TEST(ColumnSeries, LongColumnStopsAtItsFirstEmptyOrBadCellInRowOrder) {
+    constexpr std::size_t kRows = 400'000;
+    auto longColumn = [](std::size_t emptyRow, std::size_t badRow) {
+        DataTable table;
+        table.setCell(0, 0, "v");
+        for (std::size_t row = 1; row < kRows; ++row)
+            table.setCell(0, row,
+                          row == emptyRow ? " "
+                          : row == badRow ? "x"
+                                          : std::to_string(row));
+        return table;
+    };
+    const ColumnSeries whole = velkora::columnSeries(longColumn(0, 0), 0, NumberFormat{});
+    ASSERT_EQ(whole.values.size(), kRows - 1);
+    for (std::size_t row = 1; row < kRows; ++row)
+        ASSERT_EQ(whole.values[row - 1], static_cast<double>(row)) << row;
+    EXPECT_EQ(whole.absMax, kRows - 1.0);
+
+    const ColumnSeries ended =
+        velkora::columnSeries(longColumn(250'001, 390'000), 0, NumberFormat{});
+    EXPECT_EQ(ended.values.size(), 250'000u);
+    EXPECT_EQ(ended.values.back(), 250'000.0);
+    try {
+        velkora::columnSeries(longColumn(390'000, 250'001), 0, NumberFormat{});
+        FAIL() << "accepted";
+    } catch (const velkora::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("row 250002"), std::string::npos) << e.what();
+    }
+}
