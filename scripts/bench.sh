@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/setup.sh" xlsx2csv time
+"$root/scripts/setup.sh" xlsx2csv time python3-pandas
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
@@ -27,8 +27,7 @@ for name in "${names[@]}"; do
     echo "== $name"
     case $name in
         data_base_bench)
-            "$build/bin/$name" --peak-memory
-            "$build/bin/$name" ;;
+            "$root/bench/data_base_vs_pandas.py" "$build/bin/$name" ;;
         workbook)
             VELKORA_BUILD_DIR=$build "$root/bench/workbook_bench.sh" ;;
         schedule_window_bench)
