@@ -1,8 +1,10 @@
 // What the converter makes of delimited text with comma decimals and of old 8-bit texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "data/column_series.h"
@@ -65,6 +67,23 @@ TEST_F(ConverterInput, OldTextsAreDecodedAsChosen) {
     EXPECT_EQ(convertToVsdb(cp1251, locale('.'), {TextEncoding::Automatic, true}).content,
               "1\r\n2\r\n" + current + "\r\n1.5\r\n");
     EXPECT_THROW(convertToVsdb(cp1251, locale('.'), {TextEncoding::Utf8, true}), LoadError);
+}
+
+// The command line: --encoding before the files.
+TEST_F(ConverterInput, EncodingOptionNamesTheCodePageOfOldTexts) {
+    const std::string input = "'" + write("koi8.csv", "\xF4\xCF\xCB;n\n1;2\n") + "'";
+    const std::string output = (dir / "koi8.vsdb").string();
+    auto run = [&](const std::string& arguments) {
+        return std::system(
+            ("LC_ALL=C '" VELKORA_CONVERTER "' " + arguments + " 2>/dev/null").c_str());
+    };
+    ASSERT_EQ(run("--encoding koi8-r " + input + " '" + output + "'"), 0);
+    std::ifstream in(output, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "2\r\n2\r\n\xD0\xA2\xD0\xBE\xD0\xBA\r\n1\r\nn\r\n2\r\n");
+    EXPECT_NE(run("--encoding UTF-8 " + input + " '" + output + "'"), 0);  // not UTF-8: refused
+    EXPECT_NE(run("--encoding latin1 " + input), 0);
+    EXPECT_NE(run("--encoding"), 0);
 }
 
 }  // namespace
