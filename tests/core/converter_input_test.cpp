@@ -11,21 +11,12 @@
 #include "data/data_base.h"
 #include "data/load_error.h"
 #include "data/vsdb_writer.h"
+#include "tests/core/test_files.h"
 
 namespace velkora {
 namespace {
 
-class ConverterInput : public testing::Test {
-  protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velkora_converter_input";
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const auto path = dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-};
+using ConverterInput = TestFiles;
 
 NumberFormat locale(char separator) { return NumberFormat{separator}; }
 

@@ -11,6 +11,7 @@
 #include "data/data_base.h"
 #include "data/load_error.h"
 #include "data/text_file.h"
+#include "tests/core/test_files.h"
 
 using velkora::DataBase;
 using velkora::DataTable;
@@ -163,17 +164,7 @@ TEST(Encoding, ByteOrderMarksChooseTheEncoding) {
     EXPECT_THROW(velkora::decodeText(std::string("PK\x03\x04\0\0", 6), "f"), LoadError);
 }
 
-class DataBaseFiles : public testing::Test {
-  protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velkora_db_test";
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const auto path = dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-};
+using DataBaseFiles = TestFiles;
 
 // The shipped examples, and the same files with comma decimals as a comma locale writes them,
 // open as one table under a dot and under a comma locale.

@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "data/data_base.h"
 #include "data/load_error.h"
 #include "data/text_file.h"
+#include "tests/core/test_files.h"
 
 using velkora::LoadError;
 using velkora::TextDecoding;
@@ -130,13 +129,14 @@ TEST(EncodingNames, ReadBackInAnyCase) {
     EXPECT_FALSE(velkora::encodingNamed("").has_value());
 }
 
-TEST(DecodeText, OldDataBaseFileOpensWithItsCyrillicHeaders) {
-    const auto path = std::filesystem::temp_directory_path() / "velkora_decoding_test.vsdb";
-    std::ofstream(path, std::ios::binary) << "2\r\n3\r\n\xC2\xF0\xE5\xEC\xFF\r\n0\r\n0,5\r\n"
-                                             "\xD2\xEE\xEA\r\n1,5\r\n2\r\n";
-    const velkora::DataBase db = velkora::loadDataBase(path.string(), velkora::DataBaseKind::Vsdb,
-                                                       {}, {TextEncoding::Automatic, true});
-    std::filesystem::remove(path);
+using OldFile = TestFiles;
+
+TEST_F(OldFile, OpensWithItsCyrillicHeaders) {
+    const std::string path = write("old.vsdb",
+                                   "2\r\n3\r\n\xC2\xF0\xE5\xEC\xFF\r\n0\r\n0,5\r\n"
+                                   "\xD2\xEE\xEA\r\n1,5\r\n2\r\n");
+    const velkora::DataBase db = velkora::loadDataBase(path, velkora::DataBaseKind::Vsdb, {},
+                                                       {TextEncoding::Automatic, true});
     EXPECT_EQ(db.table.cell(0, 0), kTime);
     EXPECT_EQ(db.table.cell(0, 2), "0,5");
     EXPECT_EQ(db.table.cell(1, 0), kCurrent);
