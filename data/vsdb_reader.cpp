@@ -35,15 +35,10 @@ std::size_t readCount(std::string_view line, const char* what, std::size_t limit
     return static_cast<std::size_t>(value);
 }
 
-}  // namespace
-
-namespace {
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The line that starts at p, and whether it is a number. A plain decimal ([sign] digits
-// [separator digits]) is recognised while its end is found; any other line is found with
-// memchr and left to isNumber.
+// [separator digits]) is recognised while its end is found; any other line is left to isNumber.
 std::string_view nextLine(const char* p, const char* end, const NumberFormat& format,
                           bool& number) {
     const char* q = p;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -71,6 +72,31 @@ TEST(Vsdb, EitherDecimalSeparatorContinuesAColumn) {
     const DataBase strict =
         velkora::readVsdb("1\n3\nv\n1.5\n2,5\n", NumberFormat{',', false}, "test.vsdb");
     EXPECT_EQ(column(strict.table, 1), (Cells{"1.5", "2,5"}));
+}
+
+// Lines made of the characters that numbers have, and a few others, under every format.
+TEST(Vsdb, ALineContinuesItsColumnExactlyWhenItIsANumber) {
+    std::mt19937 random(11);
+    const std::string alphabet = "0123456789-+.,eE \tx";
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        const std::size_t length = i % 100 == 0 ? 290 + random() % 20 : random() % 8;
+        for (std::size_t k = 0; k < length; ++k)
+            line += k > 3 && i % 100 == 0 ? '9' : alphabet[random() % alphabet.size()];
+        for (const NumberFormat& format :
+             {NumberFormat{'.'}, NumberFormat{'.', false}, NumberFormat{',', false}}) {
+            for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+                const std::string text =
+                    std::string("1\n2\nv") + lineBreak + line + lineBreak + "1" + lineBreak;
+                const DataBase db = velkora::readVsdb(text, format, "random.vsdb");
+                ASSERT_EQ(db.table.storedColumnCount() == 1, velkora::isNumber(line, format))
+                    << '"' << line << "\" under '" << format.decimalSeparator << "'";
+                ASSERT_EQ(db.table.cell(db.table.storedColumnCount() - 1,
+                                        db.table.storedColumnCount() == 1 ? 1 : 0),
+                          line);
+            }
+        }
+    }
 }
 
 TEST(Vsdb, ReadTableTakesFurtherCells) {
