@@ -87,7 +87,6 @@ class TForm1 : public QMainWindow {
 
     // ---- The "Schedule" tab (defined in views/schedule_view.cpp) ---------------------------
     void consGraphClick();
-    void graph(velkora::ScheduleCurve curve);
     velkora::AnimationStep Timer1Timer();
     void timerend();
     void SSActionExecute();

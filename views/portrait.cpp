@@ -9,15 +9,12 @@
 #include "numerics/lsm.h"
 #include "numerics/spline.h"
 #include "numerics/vkd.h"
-#include "views/schedule_layers.h"
 
 namespace velkora {
 
 namespace {
 
-void override(std::optional<bool>& field, const std::optional<bool>& later) {
-    if (later) field = later;
-}
+using C = PortraitControl;
 
 std::uint32_t index32(std::size_t i) { return static_cast<std::uint32_t>(i); }
 
@@ -117,22 +114,6 @@ PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
     return t;
 }
 
-// --- PortraitControls
-
-PortraitControls& PortraitControls::then(const PortraitControls& later) {
-    override(construct, later.construct);
-    override(otherConstruct, later.otherConstruct);
-    override(scheduleConstruct, later.scheduleConstruct);
-    override(animateBox, later.animateBox);
-    override(pause, later.pause);
-    override(abort, later.abort);
-    override(smoothing, later.smoothing);
-    override(degree, later.degree);
-    override(language, later.language);
-    override(saveProject, later.saveProject);
-    return *this;
-}
-
 int degreeFromLabel(const std::string& caption) {
     int value = 0;
     const char* end = caption.data() + caption.size();
@@ -148,37 +129,30 @@ Portrait::Portrait(PortraitKind kind, PortraitSeries series) : kind_(kind), seri
 
 PortraitControls Portrait::beginConstruct() const {
     PortraitControls c;
-    c.smoothing = false;
-    if (kind_ == PortraitKind::PseudoPhase) {
-        c.degree = false;
-        c.construct = false;
-        c.otherConstruct = false;
-        c.scheduleConstruct = false;
-        c.animateBox = false;
-    }
+    c[C::Smoothing] = false;
+    if (kind_ == PortraitKind::PseudoPhase)
+        c.set({C::Degree, C::Construct, C::OtherConstruct, C::ScheduleConstruct, C::AnimateBox},
+              false);
     return c;
 }
 
-PortraitControls Portrait::columnRejected(Smoothing checked, const OtherViews& others) const {
-    if (kind_ == PortraitKind::PseudoPhase) return endControls(checked, others);
+PortraitControls Portrait::columnRejected(Smoothing checked) const {
+    if (kind_ == PortraitKind::PseudoPhase) return endControls(checked);
     PortraitControls c;
-    c.smoothing = true;
-    c.language = true;
-    c.degree = checked == Smoothing::Lsm;
+    c.set({C::Smoothing, C::Language}, true);
+    c[C::Degree] = checked == Smoothing::Lsm;
     return c;
 }
 
 PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve curve, bool animate,
-                                    bool companionShown, const OtherViews& others,
-                                    const NumberFormat& format) {
+                                    bool companionShown, const NumberFormat& format) {
     const int degree = degreeFromLabel(choice.degreeLabel);
     PortraitOutcome out;
     out.texts = portraitTexts(kind_, choice, curve, format);
     // The Phase portrait's progress bar follows the point index, the Pseudo-phase portrait's
     // counts ticks, one per sample.
-    const std::size_t progressMaximum =
-        kind_ == PortraitKind::Phase ? curve.pointCount : curve.sampleCount;
-    out.progressMaximum = static_cast<int>(progressMaximum);
+    const bool phase = kind_ == PortraitKind::Phase;
+    out.progressMaximum = static_cast<int>(phase ? curve.pointCount : curve.sampleCount);
     out.companionAxisMaximum = static_cast<double>(curve.pointCount);
 
     series_.portrait.clear();
@@ -186,32 +160,25 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     series_.red.clear();
     series_.blue.clear();
     curve_ = std::move(curve);
-    nextIndex_ = 0;
-    ticksRun_ = 0;
-    animating_ = animate;
 
     PortraitControls& c = out.controls;
     if (animate) {
+        cursor_ = CurveCursor(curve_.pointCount, curve_.spline ? kSplineByInterval : kPointByPoint,
+                              phase ? ProgressShows::IndexReached : ProgressShows::TicksRun);
         out.animated = true;
-        c.pause = true;
-        c.abort = true;
-        if (kind_ == PortraitKind::Phase) {
-            c.language = false;
-            c.scheduleConstruct = false;
-            c.degree = false;
-            c.construct = false;
-            c.otherConstruct = false;
-            c.animateBox = false;
-        }
+        c.set({C::Pause, C::Abort}, true);
+        if (phase)
+            c.set({C::Language, C::ScheduleConstruct, C::Degree, C::Construct, C::OtherConstruct,
+                   C::AnimateBox},
+                  false);
     } else {
+        cursor_ = {};
         drawAtOnce(companionShown);
         curve_ = {};
-        if (kind_ == PortraitKind::Phase) {
-            c.language = true;
-            c.smoothing = true;
-        } else {
-            c = endControls(choice.smoothing, others);
-        }
+        if (phase)
+            c.set({C::Language, C::Smoothing}, true);
+        else
+            c = endControls(choice.smoothing);
     }
 
     record_.built = true;
@@ -219,7 +186,7 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     record_.columnY = choice.columnY;
     record_.smoothing = choice.smoothing == Smoothing::Spline ? 2 : 1;
     record_.degree = degree;
-    c.saveProject = true;
+    c[C::SaveProject] = true;
     return out;
 }
 
@@ -248,43 +215,21 @@ void Portrait::drawAtOnce(bool companionShown) {
 }
 
 AnimationStep Portrait::tick(bool companionShown) {
-    AnimationStep step;
-    if (!animating_) {
-        step.finished = true;
-        return step;
-    }
-    const std::size_t k = nextIndex_;
-    std::size_t index = k;  // where the index stands after this tick's points
-    if (curve_.spline) {
-        index = k + kSplinePointsPerTick;
-        for (std::size_t i = k; i < std::min(index, curve_.pointCount); ++i)
-            drawPoint(i, companionShown);
-    } else if (k < curve_.pointCount) {
-        drawPoint(k, companionShown);
-    }
-    ++ticksRun_;
-    step.progress = kind_ == PortraitKind::Phase ? static_cast<int>(index) : ticksRun_;
-    // Signed: a curve of no points ends at its first tick.
-    if (static_cast<long long>(index) >= static_cast<long long>(curve_.pointCount) - 1) {
-        animating_ = false;
-        curve_ = {};
-        step.finished = true;
-    }
-    nextIndex_ = index + 1;
-    return step;
+    const CursorTick step = cursor_.advance();
+    for (std::size_t i = step.first; i < step.end; ++i) drawPoint(i, companionShown);
+    if (step.finished) curve_ = {};
+    return {step.progress, step.finished};
 }
 
-PortraitControls Portrait::finished(Smoothing checked, const OtherViews& others) const {
-    return endControls(checked, others);
-}
+PortraitControls Portrait::finished(Smoothing checked) const { return endControls(checked); }
 
-PortraitControls Portrait::abort(Smoothing checked, const OtherViews& others) {
-    animating_ = false;
+PortraitControls Portrait::abort(Smoothing checked) {
+    cursor_.stop();
     curve_ = {};
     series_.red.clear();
     series_.blue.clear();
     clearPortrait();
-    return endControls(checked, others);
+    return endControls(checked);
 }
 
 void Portrait::clearPortrait() {
@@ -293,20 +238,15 @@ void Portrait::clearPortrait() {
     if (series_.portrait.title() != " ") series_.portrait.setTitle(" ");
 }
 
-PortraitControls Portrait::endControls(Smoothing checked, const OtherViews& others) const {
+PortraitControls Portrait::endControls(Smoothing checked) const {
     PortraitControls c;
-    c.pause = false;
-    c.abort = false;
-    c.construct = true;
-    c.animateBox = true;
-    c.smoothing = true;
-    c.language = true;
+    c.set({C::Pause, C::Abort}, false);
+    c.set({C::Construct, C::AnimateBox, C::Smoothing, C::Language}, true);
     // The Phase portrait gives its degree up-down back in either smoothing mode.
-    c.degree = kind_ == PortraitKind::Phase || checked == Smoothing::Lsm;
-    // Another view's Construct comes back only when that view is idle and (the Schedule) has
-    // a free layer.
-    c.otherConstruct = !others.otherPortraitAnimating;
-    c.scheduleConstruct = others.layerCount < kScheduleSlots && !others.scheduleAnimating;
+    c[C::Degree] = kind_ == PortraitKind::Phase || checked == Smoothing::Lsm;
+    // The other views' Construct buttons are offered back; the board enables each only when
+    // its view is idle and has room.
+    c.set({C::OtherConstruct, C::ScheduleConstruct}, true);
     return c;
 }
 

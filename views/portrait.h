@@ -5,14 +5,16 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/number_format.h"
 #include "views/animation.h"
+#include "views/control_states.h"
+#include "views/curve_cursor.h"
 #include "views/schedule_curve.h"
 #include "views/series.h"
+#include "views/view_board.h"
 
 namespace velkora {
 
@@ -67,30 +69,21 @@ struct PortraitTexts {
 PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
                             const PortraitCurve& curve, const NumberFormat& format);
 
-// Enabled states of the controls a portrait acts on. A field left empty is not changed.
-struct PortraitControls {
-    std::optional<bool> construct;          // this tab's "Construct"
-    std::optional<bool> otherConstruct;     // the other portrait's "Construct"
-    std::optional<bool> scheduleConstruct;  // the Schedule tab's "Construct"
-    std::optional<bool> animateBox;         // "Animate"
-    std::optional<bool> pause;              // "Stop"/"Start"
-    std::optional<bool> abort;              // "Abort"
-    std::optional<bool> smoothing;          // the two smoothing buttons
-    std::optional<bool> degree;             // the LSM degree up-down
-    std::optional<bool> language;           // the Options window's language group
-    std::optional<bool> saveProject;        // "Save project"
-
-    // These states followed by the ones later sets.
-    PortraitControls& then(const PortraitControls& later);
-    friend bool operator==(const PortraitControls&, const PortraitControls&) = default;
+// The controls a portrait acts on.
+enum class PortraitControl {
+    Construct,          // this tab's "Construct"
+    OtherConstruct,     // the other portrait's "Construct": offered back or withdrawn
+    ScheduleConstruct,  // the Schedule tab's "Construct": offered back or withdrawn
+    AnimateBox,         // "Animate"
+    Pause,              // "Stop"/"Start"
+    Abort,              // "Abort"
+    Smoothing,          // the two smoothing buttons
+    Degree,             // the LSM degree up-down
+    Language,           // the Options window's language group
+    SaveProject,        // "Save project"
+    Count
 };
-
-// What the other views are doing, for the controls of theirs that a portrait enables again.
-struct OtherViews {
-    int layerCount = 0;              // the Schedule chart's finished layers
-    bool scheduleAnimating = false;  // a Schedule layer is being drawn by ticks
-    bool otherPortraitAnimating = false;
-};
+using PortraitControls = ControlStates<PortraitControl>;
 
 // The parameters of the last construction, written to the project file. Column indices are
 // whole ints: a column past 255 is recorded as itself.
@@ -117,51 +110,45 @@ struct PortraitOutcome {
     PortraitControls controls;
 };
 
-class Portrait {
+class Portrait final : public BoardMember {
   public:
-    // Points a spline tick draws: one sample interval of 50 sub-points but its last one.
-    static constexpr std::size_t kSplinePointsPerTick = 49;
-
     Portrait(PortraitKind kind, PortraitSeries series);
 
     PortraitKind kind() const { return kind_; }
     // Running or paused.
-    bool animating() const { return animating_; }
+    bool animating() const override { return cursor_.running(); }
     const PortraitRecord& record() const { return record_; }
 
     // Construct, before the columns are read.
     PortraitControls beginConstruct() const;
-    // A column held no number: the controls come back; nothing is drawn or recorded.
-    PortraitControls columnRejected(Smoothing checked, const OtherViews& others) const;
+    // A column could not be read: the controls come back; nothing is drawn or recorded.
+    PortraitControls columnRejected(Smoothing checked) const;
     // Draws the curve at once, or starts drawing it by ticks (animate), and records the
     // construction. companionShown: the companion chart is visible now. Throws
     // std::invalid_argument, before anything changes, when the degree label is no integer.
     PortraitOutcome construct(const PortraitChoice& choice, PortraitCurve curve, bool animate,
-                              bool companionShown, const OtherViews& others,
-                              const NumberFormat& format);
+                              bool companionShown, const NumberFormat& format);
     // One animation tick: the next point (the next 49 spline points). The companion curves
     // grow only while companionShown.
     AnimationStep tick(bool companionShown);
     // The controls after the last tick.
-    PortraitControls finished(Smoothing checked, const OtherViews& others) const;
+    PortraitControls finished(Smoothing checked) const;
     // Ends a running or paused animation and empties the portrait and its companion curves;
     // the tab's four labels are emptied with them. Gives the controls of the end of an
     // animation.
-    PortraitControls abort(Smoothing checked, const OtherViews& others);
+    PortraitControls abort(Smoothing checked);
     // Empties the portrait series and resets its title, leaving the companion curves.
     void clearPortrait();
 
   private:
     void drawPoint(std::size_t i, bool companionShown);
     void drawAtOnce(bool companionShown);
-    PortraitControls endControls(Smoothing checked, const OtherViews& others) const;
+    PortraitControls endControls(Smoothing checked) const;
 
     PortraitKind kind_;
     PortraitSeries series_;
     PortraitCurve curve_;
-    bool animating_ = false;
-    std::size_t nextIndex_ = 0;
-    int ticksRun_ = 0;
+    CurveCursor cursor_;  // running while the portrait is animated
     PortraitRecord record_;
 };
 

@@ -113,11 +113,6 @@ Smoothing PortraitView::checkedSmoothing() const {
     return w_.spline->isChecked() ? Smoothing::Spline : Smoothing::Lsm;
 }
 
-OtherViews PortraitView::others() const {
-    const ScheduleLayers& schedule = form_.scheduleView->layers;
-    return {schedule.layerCount(), schedule.animating(), other_ && other_->animating()};
-}
-
 PortraitChoice PortraitView::choice() const {
     PortraitChoice c;
     c.columnX = w_.columnX->currentIndex();
@@ -141,16 +136,23 @@ bool PortraitView::readColumn(QComboBox* selector, std::vector<double>& column) 
 }
 
 void PortraitView::present(const PortraitControls& c) {
-    setEnabled(w_.construct, c.construct);
-    if (other_) setEnabled(other_->w_.construct, c.otherConstruct);
-    setEnabled(form_.consGraph, c.scheduleConstruct);
-    setEnabled(w_.animate, c.animateBox);
-    setEnabled(w_.pause, c.pause);
-    setEnabled(w_.abort, c.abort);
-    setEnabled(w_.lsm, c.smoothing);
-    setEnabled(w_.spline, c.smoothing);
-    setEnabled(w_.degree, c.degree);
-    if (c.saveProject) form_.SaveProjectAction->setEnabled(*c.saveProject);
+    using C = PortraitControl;
+    setEnabled(w_.construct, c[C::Construct]);
+    // Another view's Construct comes back only while that view is idle and (the Schedule) has
+    // a free layer.
+    const auto& other = c[C::OtherConstruct];
+    if (other_ && other) setEnabled(other_->w_.construct, *other && !other_->animating());
+    if (const auto& schedule = c[C::ScheduleConstruct]) {
+        const ScheduleLayers& layers = form_.scheduleView->layers;
+        setEnabled(form_.consGraph, *schedule && !layers.animating() && layers.hasRoom());
+    }
+    setEnabled(w_.animate, c[C::AnimateBox]);
+    setEnabled(w_.pause, c[C::Pause]);
+    setEnabled(w_.abort, c[C::Abort]);
+    setEnabled(w_.lsm, c[C::Smoothing]);
+    setEnabled(w_.spline, c[C::Smoothing]);
+    setEnabled(w_.degree, c[C::Degree]);
+    if (c[C::SaveProject]) form_.SaveProjectAction->setEnabled(*c[C::SaveProject]);
     // c.language: the Options window's "Language" group follows once that window exists.
 }
 
@@ -176,15 +178,15 @@ void PortraitView::construct() {
     std::vector<double> x, y;
     const bool pseudo = kind_ == PortraitKind::PseudoPhase;
     if (!readColumn(w_.columnX, x) || (pseudo && !readColumn(w_.columnY, y))) {
-        present(portrait_.columnRejected(checkedSmoothing(), others()));
+        present(portrait_.columnRejected(checkedSmoothing()));
         return;
     }
     const PortraitChoice c = choice();
     PortraitCurve curve = pseudo ? pseudoPhaseCurve(c.smoothing, x, y, c.degree)
                                  : phaseCurve(c.smoothing, x, c.degree);
     const bool animate = w_.animate->isChecked();
-    const PortraitOutcome out = portrait_.construct(c, std::move(curve), animate, companionShown(),
-                                                    others(), form_.numberFormat());
+    const PortraitOutcome out =
+        portrait_.construct(c, std::move(curve), animate, companionShown(), form_.numberFormat());
     show(out);
     present(out.controls);
     if (animate) {
@@ -199,7 +201,7 @@ AnimationStep PortraitView::tick() { return portrait_.tick(companionShown()); }
 
 void PortraitView::finish() {
     animation_->finish();
-    present(portrait_.finished(checkedSmoothing(), others()));
+    present(portrait_.finished(checkedSmoothing()));
 }
 
 void PortraitView::togglePause() {
@@ -209,7 +211,7 @@ void PortraitView::togglePause() {
 void PortraitView::abort() {
     if (!animating()) return;
     animation_->finish();
-    present(portrait_.abort(checkedSmoothing(), others()));
+    present(portrait_.abort(checkedSmoothing()));
     clearLabels();
     animation_->resetPauseCaption();
 }

@@ -96,7 +96,6 @@ class PortraitView : public QObject {
 
   private:
     Smoothing checkedSmoothing() const;
-    OtherViews others() const;
     PortraitChoice choice() const;
     // The column of the selector through the window's CM; false when it held no number.
     bool readColumn(QComboBox* selector, std::vector<double>& column);

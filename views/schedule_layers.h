@@ -9,36 +9,37 @@
 #include <string>
 #include <vector>
 
+#include "data/column_series.h"
 #include "data/number_format.h"
 #include "views/animation.h"
+#include "views/control_states.h"
+#include "views/curve_cursor.h"
 #include "views/schedule_curve.h"
 #include "views/series.h"
+#include "views/view_board.h"
 
 namespace velkora {
 
 inline constexpr int kScheduleSlots = 6;
 
-// Enabled states of the controls the Schedule view acts on. A field left empty is not changed
-// by the step that produced it.
-struct ScheduleControls {
-    std::optional<bool> construct;       // the Schedule's "Construct"
-    std::optional<bool> animateBox;      // "Animate:"
-    std::optional<bool> pause;           // "Stop"/"Start"
-    std::optional<bool> abort;           // "Abort"
-    std::optional<bool> smoothing;       // the three smoothing buttons
-    std::optional<bool> degree;          // the LSM degree up-down
-    std::optional<bool> derivative;      // "Derivative"
-    std::optional<bool> clear;           // "Clear"
-    std::optional<bool> undo;            // "Undo"
-    std::optional<bool> redo;            // "Redo"
-    std::optional<bool> language;        // the Options window's language group
-    std::optional<bool> saveProject;     // "Save project"
-    std::optional<bool> phaseConstruct;  // the Phase portrait's "Construct"
-
-    // These states followed by the ones later sets.
-    ScheduleControls& then(const ScheduleControls& later);
-    friend bool operator==(const ScheduleControls&, const ScheduleControls&) = default;
+// The controls the Schedule view acts on.
+enum class ScheduleControl {
+    Construct,       // the Schedule's "Construct"
+    AnimateBox,      // "Animate:"
+    Pause,           // "Stop"/"Start"
+    Abort,           // "Abort"
+    Smoothing,       // the three smoothing buttons
+    Degree,          // the LSM degree up-down
+    Derivative,      // "Derivative"
+    Clear,           // "Clear"
+    Undo,            // "Undo"
+    Redo,            // "Redo"
+    Language,        // the Options window's language group
+    SaveProject,     // "Save project"
+    PhaseConstruct,  // the Phase portrait's "Construct": offered back or withdrawn
+    Count
 };
+using ScheduleControls = ControlStates<ScheduleControl>;
 
 // The smoothing controls as the checked smoothing allows them: the degree only for LSM, the
 // derivative box for any smoothing but "No".
@@ -58,6 +59,7 @@ struct ConstructInfo {
 };
 
 struct ConstructOutcome {
+    bool drawn = false;  // a layer was drawn or is being animated; info describes it
     ConstructInfo info;
     bool animated = false;  // the layer is drawn by ticks from now on
     ScheduleControls controls;
@@ -68,37 +70,31 @@ struct ScheduleTick {
     std::string timeText;  // "T= ... s." at the point drawn
 };
 
-class ScheduleLayers {
+class ScheduleLayers final : public BoardMember {
   public:
     // The series of the six slots, in slot order.
     explicit ScheduleLayers(std::array<Series*, kScheduleSlots> slots);
 
     int layerCount() const { return layerCount_; }
     // Running or paused: a layer is being drawn by ticks.
-    bool animating() const { return animating_; }
+    bool animating() const override { return cursor_.running(); }
+    bool hasRoom() const override { return layerCount_ < kScheduleSlots; }
     // The most recent construction, which Redo repeats.
     const std::optional<ScheduleChoice>& last() const { return last_; }
-    bool canRedo() const {
-        return last_.has_value() && !animating_ && layerCount_ < kScheduleSlots;
-    }
+    bool canRedo() const { return last_.has_value() && !animating() && hasRoom(); }
 
     // Construct, before the column is read; nothing happens (nullopt) while an animation runs
     // or every slot is full, since a new layer has nowhere to go.
     std::optional<ScheduleControls> beginConstruct() const;
-    // The column held no number: the controls come back, nothing is drawn or recorded.
+    // The column could not be read: the controls come back, nothing is drawn or recorded.
     static ScheduleControls columnRejected(Smoothing checked);
-    // A whole construction: remember, drawLayer and record in that order.
-    ConstructOutcome construct(const ScheduleChoice& choice, ScheduleCurve curve, bool animate,
+    // Construct once the column is read (nullopt: it held no number). Smooths the column as
+    // chosen, makes it the construction Redo repeats, draws it into the next free slot at once
+    // or (animate) keeps it for the ticks that follow, and records it once a data base is open.
+    // Throws std::logic_error when there is no free slot.
+    ConstructOutcome construct(const ScheduleChoice& choice,
+                               const std::optional<ColumnSeries>& column, bool animate,
                                ProjectRecordRef record, const NumberFormat& format);
-    // The texts that describe the construction; it becomes the one Redo repeats.
-    ConstructInfo remember(const ScheduleChoice& choice, const ScheduleCurve& curve,
-                           const NumberFormat& format);
-    // Titles the next free slot and draws the curve into it at once, or (animate) keeps the
-    // curve for the ticks that follow. Throws std::logic_error when there is no free slot.
-    ScheduleControls drawLayer(const ScheduleChoice& choice, ScheduleCurve curve, bool animate);
-    // Appends the construction's lines to the record (once a data base is open).
-    static ScheduleControls record(const ScheduleChoice& choice, ProjectRecordRef record,
-                                   bool animated);
 
     // One animation tick: draws the next point (the next 49 spline points), and on the last
     // tick counts the layer.
@@ -116,15 +112,17 @@ class ScheduleLayers {
     static ScheduleControls redoDone();
 
   private:
+    ConstructInfo remember(const ScheduleChoice& choice, const ScheduleCurve& curve,
+                           const NumberFormat& format);
+    ScheduleControls drawLayer(const ScheduleChoice& choice, ScheduleCurve curve, bool animate);
+    static ScheduleControls record(const ScheduleChoice& choice, ProjectRecordRef record,
+                                   bool animated);
     void emptySlot(int slot);
-    void drawAtOnce(Series& series, const ScheduleCurve& curve);
 
     std::array<Series*, kScheduleSlots> slots_;
     int layerCount_ = 0;
-    bool animating_ = false;
-    ScheduleCurve animated_;     // the curve being animated, with its own array and scale
-    std::size_t nextIndex_ = 0;  // index of the next point a tick draws
-    int ticksRun_ = 0;
+    ScheduleCurve animated_;  // the curve being animated, with its own array and scale
+    CurveCursor cursor_;      // running while a layer is animated
     std::optional<ScheduleChoice> last_;
 };
 

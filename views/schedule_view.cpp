@@ -70,22 +70,22 @@ void setEnabled(QAction* a, const std::optional<bool>& state) {
 
 // Shows the enabled states the layers decided; controls they left unset stay as they are.
 void present(TForm1& f, const ScheduleControls& c) {
-    setEnabled(f.consGraph, c.construct);
-    setEnabled(f.CheckBox1, c.animateBox);
-    setEnabled(f.SSAction, c.pause);
-    setEnabled(f.AbortAction, c.abort);
+    using C = velkora::ScheduleControl;
+    setEnabled(f.consGraph, c[C::Construct]);
+    setEnabled(f.CheckBox1, c[C::AnimateBox]);
+    setEnabled(f.SSAction, c[C::Pause]);
+    setEnabled(f.AbortAction, c[C::Abort]);
     for (QRadioButton* r : {f.RadioButton3, f.RadioButton1, f.RadioButton2})
-        setEnabled(r, c.smoothing);
-    setEnabled(f.UpDown2, c.degree);
-    setEnabled(f.CheckBox5, c.derivative);
-    setEnabled(f.ClearAction, c.clear);
-    setEnabled(f.UndoAction, c.undo);
-    setEnabled(f.RedoAction, c.redo);
-    setEnabled(f.SaveProjectAction, c.saveProject);
+        setEnabled(r, c[C::Smoothing]);
+    setEnabled(f.UpDown2, c[C::Degree]);
+    setEnabled(f.CheckBox5, c[C::Derivative]);
+    setEnabled(f.ClearAction, c[C::Clear]);
+    setEnabled(f.UndoAction, c[C::Undo]);
+    setEnabled(f.RedoAction, c[C::Redo]);
+    setEnabled(f.SaveProjectAction, c[C::SaveProject]);
     // The end of a Schedule animation frees the Phase portrait's Construct, unless that
     // portrait is animating itself: a click then would restart it halfway.
-    if (!(f.phaseView && f.phaseView->animating())) setEnabled(f.Button5, c.phaseConstruct);
-    // c.language: the Options window's "Language" group follows once that window exists.
+    if (!(f.phaseView && f.phaseView->animating())) setEnabled(f.Button5, c[C::PhaseConstruct]);
     f.session.layerCount = f.scheduleView->layers.layerCount();
 }
 
@@ -139,27 +139,19 @@ void TForm1::consGraphClick() {
     scheduleView->animation->applySpeed();
     present(*this, *begun);
     CM(ComboBox1->currentIndex());
-    if (session.columnError) {
-        present(*this, ScheduleLayers::columnRejected(checkedSmoothing(*this)));
-        return;
-    }
-    const ScheduleChoice choice = scheduleChoice(*this);
-    velkora::ScheduleCurve curve =
-        velkora::scheduleCurve(choice.smoothing, choice.derivative, session.columnData,
-                               session.columnAbsMax, choice.degree);
-    const velkora::ConstructInfo info = layers.remember(choice, curve, numberFormat());
-    ProgressBar1->setMaximum(info.progressMaximum);
-    Label5->setText(qText(info.durationText));
-    Label4->setText(qText(info.maximumText));
-    graph(std::move(curve));
-    present(*this, ScheduleLayers::record(choice, projectRecord(*this), layers.animating()));
-}
-
-void TForm1::graph(velkora::ScheduleCurve curve) {
+    std::optional<velkora::ColumnSeries> column;
+    if (!session.columnError)
+        column = velkora::ColumnSeries{session.columnData, session.columnAbsMax};
     const bool animate = CheckBox1->isChecked();
-    present(*this,
-            scheduleView->layers.drawLayer(scheduleChoice(*this), std::move(curve), animate));
-    if (animate) scheduleView->animation->start();
+    const velkora::ConstructOutcome out = layers.construct(scheduleChoice(*this), column, animate,
+                                                           projectRecord(*this), numberFormat());
+    if (out.drawn) {
+        ProgressBar1->setMaximum(out.info.progressMaximum);
+        Label5->setText(qText(out.info.durationText));
+        Label4->setText(qText(out.info.maximumText));
+    }
+    present(*this, out.controls);
+    if (out.animated) scheduleView->animation->start();
 }
 
 velkora::AnimationStep TForm1::Timer1Timer() {
@@ -229,7 +221,7 @@ namespace {
 
 void showSmoothingChoice(TForm1& f, Smoothing chosen) {
     ScheduleControls c = velkora::smoothingControlsFor(chosen);
-    c.smoothing.reset();  // the buttons themselves stay as they are
+    c[velkora::ScheduleControl::Smoothing].reset();  // the buttons themselves stay as they are
     present(f, c);
     if (chosen == Smoothing::None) f.CheckBox5->setChecked(false);
     QPalette palette = f.Label11->palette();

@@ -8,7 +8,6 @@
 #include "views/portrait.h"
 #include "views/recording_series.h"
 
-using velkora::OtherViews;
 using velkora::Portrait;
 using velkora::PortraitChoice;
 using velkora::PortraitControls;
@@ -16,15 +15,16 @@ using velkora::PortraitKind;
 using velkora::PortraitRecord;
 using velkora::RecordingSeries;
 using velkora::Smoothing;
+using C = velkora::PortraitControl;
 
 namespace {
 
 // Every control enabled, as once a data base is open and nothing runs.
 PortraitControls idle() {
     PortraitControls c;
-    c.construct = c.otherConstruct = c.scheduleConstruct = c.animateBox = true;
-    c.smoothing = c.degree = c.language = true;
-    c.pause = c.abort = c.saveProject = false;
+    c.set({C::Construct, C::OtherConstruct, C::ScheduleConstruct, C::AnimateBox}, true);
+    c.set({C::Smoothing, C::Degree, C::Language}, true);
+    c.set({C::Pause, C::Abort, C::SaveProject}, false);
     return c;
 }
 
@@ -39,25 +39,24 @@ class PortraitStates : public testing::Test {
     void construct(Portrait& p, Smoothing s, bool animate, const std::vector<double>& column,
                    const std::string& degreeLabel = "7") {
         controls.then(p.beginConstruct());
-        controls.language = false;
+        controls[C::Language] = false;
         choice.smoothing = s;
         choice.degreeLabel = degreeLabel;
         const auto curve = p.kind() == PortraitKind::Phase
                                ? velkora::phaseCurve(s, column, 7)
                                : velkora::pseudoPhaseCurve(s, column, column, 7);
-        controls.then(p.construct(choice, curve, animate, false, others, {}).controls);
+        controls.then(p.construct(choice, curve, animate, false, {}).controls);
     }
 
     void tickToEnd(Portrait& p, Smoothing checked) {
         for (int i = 0; i < 10000; ++i)
             if (p.tick(false).finished) break;
-        controls.then(p.finished(checked, others));
+        controls.then(p.finished(checked));
     }
 
     RecordingSeries phaseSeries, phaseRed, phaseBlue, pseudoSeries, pseudoRed, pseudoBlue;
     Portrait phase, pseudo;
     PortraitChoice choice;
-    OtherViews others;
     PortraitControls controls = idle();
     const std::vector<double> column = {1, 4, 2, 8, 5, 7};
 };
@@ -65,15 +64,15 @@ class PortraitStates : public testing::Test {
 TEST_F(PortraitStates, PhaseRunningDisablesTheOtherConstructsAndEndGivesThemBack) {
     construct(phase, Smoothing::Lsm, true, column);
     PortraitControls running = idle();
-    running.construct = running.otherConstruct = running.scheduleConstruct = false;
-    running.animateBox = running.smoothing = running.degree = running.language = false;
-    running.pause = running.abort = running.saveProject = true;
+    running.set({C::Construct, C::OtherConstruct, C::ScheduleConstruct}, false);
+    running.set({C::AnimateBox, C::Smoothing, C::Degree, C::Language}, false);
+    running.set({C::Pause, C::Abort, C::SaveProject}, true);
     EXPECT_EQ(controls, running);
     EXPECT_TRUE(phase.animating());
 
     tickToEnd(phase, Smoothing::Lsm);
     PortraitControls after = idle();
-    after.saveProject = true;
+    after[C::SaveProject] = true;
     EXPECT_EQ(controls, after);
     EXPECT_FALSE(phase.animating());
 }
@@ -81,68 +80,41 @@ TEST_F(PortraitStates, PhaseRunningDisablesTheOtherConstructsAndEndGivesThemBack
 TEST_F(PortraitStates, PseudoPhaseRunningDisablesTheOtherConstructsAndEndGivesThemBack) {
     construct(pseudo, Smoothing::Spline, true, column);
     PortraitControls running = idle();
-    running.construct = running.otherConstruct = running.scheduleConstruct = false;
-    running.animateBox = running.smoothing = running.degree = running.language = false;
-    running.pause = running.abort = running.saveProject = true;
+    running.set({C::Construct, C::OtherConstruct, C::ScheduleConstruct}, false);
+    running.set({C::AnimateBox, C::Smoothing, C::Degree, C::Language}, false);
+    running.set({C::Pause, C::Abort, C::SaveProject}, true);
     EXPECT_EQ(controls, running);
 
     tickToEnd(pseudo, Smoothing::Spline);
     PortraitControls after = idle();
-    after.saveProject = true;
-    after.degree = false;  // stays off after a spline animation
+    after[C::SaveProject] = true;
+    after[C::Degree] = false;  // stays off after a spline animation
     EXPECT_EQ(controls, after);
 }
 
 TEST_F(PortraitStates, PhaseGivesItsDegreeBackInEitherModeAtTheEndAndOnAbort) {
     construct(phase, Smoothing::Spline, true, column);
     tickToEnd(phase, Smoothing::Spline);
-    EXPECT_EQ(controls.degree, true);
+    EXPECT_EQ(controls[C::Degree], true);
 
-    controls.degree = false;
+    controls[C::Degree] = false;
     construct(phase, Smoothing::Spline, true, column);
-    controls.then(phase.abort(Smoothing::Spline, others));
-    EXPECT_EQ(controls.degree, true);
+    controls.then(phase.abort(Smoothing::Spline));
+    EXPECT_EQ(controls[C::Degree], true);
 }
 
 TEST_F(PortraitStates, DrawnAtOnceTheTabIsIdleAgain) {
     for (Portrait* p : {&phase, &pseudo}) {
         for (Smoothing s : {Smoothing::Lsm, Smoothing::Spline}) {
             controls = idle();
-            controls.degree = s == Smoothing::Lsm;  // as the smoothing buttons leave it
+            controls[C::Degree] = s == Smoothing::Lsm;  // as the smoothing buttons leave it
             PortraitControls expected = controls;
-            expected.saveProject = true;
+            expected[C::SaveProject] = true;
             construct(*p, s, false, column);
             EXPECT_EQ(controls, expected);
             EXPECT_FALSE(p->animating());
         }
     }
-}
-
-TEST_F(PortraitStates, ScheduleConstructStaysOffWithSixLayersOrWhileTheScheduleAnimates) {
-    for (Portrait* p : {&phase, &pseudo}) {
-        for (const OtherViews& o : {OtherViews{6, false, false}, OtherViews{2, true, false}}) {
-            others = o;
-            construct(*p, Smoothing::Lsm, true, column);
-            tickToEnd(*p, Smoothing::Lsm);
-            EXPECT_EQ(controls.scheduleConstruct, false);
-            construct(*p, Smoothing::Lsm, true, column);
-            controls.then(p->abort(Smoothing::Lsm, others));
-            EXPECT_EQ(controls.scheduleConstruct, false);
-        }
-        others = {5, false, false};
-        construct(*p, Smoothing::Lsm, false, column);
-        if (p == &pseudo) {
-            EXPECT_EQ(controls.scheduleConstruct, true);
-        }
-    }
-}
-
-TEST_F(PortraitStates, AnotherPortraitsConstructStaysOffWhileThatPortraitAnimates) {
-    others.otherPortraitAnimating = true;
-    construct(phase, Smoothing::Lsm, true, column);
-    tickToEnd(phase, Smoothing::Lsm);
-    EXPECT_EQ(controls.otherConstruct, false);
-    EXPECT_EQ(controls.construct, true);
 }
 
 TEST_F(PortraitStates, AbortEmptiesThePortraitAndCompanionsAndKeepsTheRecord) {
@@ -157,14 +129,14 @@ TEST_F(PortraitStates, AbortEmptiesThePortraitAndCompanionsAndKeepsTheRecord) {
         red.add(0, 0);
         const PortraitRecord recorded = p->record();
 
-        PortraitControls after = p->abort(Smoothing::Lsm, others);
+        PortraitControls after = p->abort(Smoothing::Lsm);
         EXPECT_FALSE(p->animating());
         EXPECT_EQ(s.count(), 0u);
         EXPECT_EQ(red.count(), 0u);
         EXPECT_EQ(s.title(), " ");
-        EXPECT_EQ(after.pause, false);
-        EXPECT_EQ(after.abort, false);
-        EXPECT_EQ(after.construct, true);
+        EXPECT_EQ(after[C::Pause], false);
+        EXPECT_EQ(after[C::Abort], false);
+        EXPECT_EQ(after[C::Construct], true);
         EXPECT_EQ(p->record(), recorded);
         EXPECT_TRUE(p->tick(false).finished);  // a stray tick draws nothing
         EXPECT_EQ(s.count(), 0u);
@@ -173,16 +145,16 @@ TEST_F(PortraitStates, AbortEmptiesThePortraitAndCompanionsAndKeepsTheRecord) {
 
 TEST_F(PortraitStates, ColumnRejectedRestoresTheTabsControls) {
     controls.then(phase.beginConstruct());
-    controls.language = false;
-    controls.then(phase.columnRejected(Smoothing::Spline, others));
+    controls[C::Language] = false;
+    controls.then(phase.columnRejected(Smoothing::Spline));
     PortraitControls expected = idle();
-    expected.degree = false;
+    expected[C::Degree] = false;
     EXPECT_EQ(controls, expected);
 
     controls = idle();
     controls.then(pseudo.beginConstruct());
-    controls.language = false;
-    controls.then(pseudo.columnRejected(Smoothing::Lsm, others));
+    controls[C::Language] = false;
+    controls.then(pseudo.columnRejected(Smoothing::Lsm));
     EXPECT_EQ(controls, idle());
     EXPECT_FALSE(pseudo.record().built);
     EXPECT_FALSE(phase.record().built);
@@ -193,7 +165,7 @@ TEST_F(PortraitStates, RecordsTheConstructionAtOnceWithWholeColumnIndices) {
     choice.columnY = 1000;
     construct(pseudo, Smoothing::Spline, true, column, "4");
     EXPECT_EQ(pseudo.record(), (PortraitRecord{true, 300, 1000, 2, 4}));  // while animating
-    controls.then(pseudo.abort(Smoothing::Spline, others));
+    controls.then(pseudo.abort(Smoothing::Spline));
     EXPECT_TRUE(pseudo.record().built);
 
     choice.columnX = 256;
@@ -207,19 +179,18 @@ TEST_F(PortraitStates, ADegreeLabelThatIsNoIntegerChangesNothing) {
     construct(phase, Smoothing::Lsm, false, column);
     const std::size_t drawn = phaseSeries.count();
     choice.degreeLabel = "7a";
-    EXPECT_THROW(phase.construct(choice, velkora::phaseCurve(Smoothing::Lsm, {1, 2}, 7), false,
-                                 false, others, {}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        phase.construct(choice, velkora::phaseCurve(Smoothing::Lsm, {1, 2}, 7), false, false, {}),
+        std::invalid_argument);
     EXPECT_EQ(phaseSeries.count(), drawn);
     EXPECT_EQ(phase.record().degree, 7);
 }
 
 TEST_F(PortraitStates, ClearPortraitLeavesTheCompanionCurves) {
     controls.then(phase.beginConstruct());
-    controls.then(phase
-                      .construct(choice, velkora::phaseCurve(Smoothing::Lsm, column, 7), false,
-                                 true, others, {})
-                      .controls);
+    controls.then(
+        phase.construct(choice, velkora::phaseCurve(Smoothing::Lsm, column, 7), false, true, {})
+            .controls);
     ASSERT_GT(phaseRed.count(), 0u);
     phase.clearPortrait();
     EXPECT_EQ(phaseSeries.count(), 0u);

@@ -96,7 +96,7 @@ class PortraitFixture {
         choice.nameY = "B";
         choice.smoothing = s;
         choice.degree = kDegree;
-        return portrait.construct(choice, curve(s, cx, cy), animate, companion, {}, format);
+        return portrait.construct(choice, curve(s, cx, cy), animate, companion, format);
     }
 
     std::vector<AnimationStep> tickToEnd(bool companion) {
@@ -369,7 +369,7 @@ TEST(PortraitTexts, PhaseNamesTheColumnItsSmoothingAndItsDerivative) {
     f.format.decimalSeparator = ',';
     const std::vector<double> column = {1.5, 12.25, 3};
     PortraitOutcome out = f.portrait.construct(
-        choice, velkora::phaseCurve(Smoothing::Lsm, column, 7), false, false, {}, f.format);
+        choice, velkora::phaseCurve(Smoothing::Lsm, column, 7), false, false, f.format);
     EXPECT_EQ(f.trajectory.title(), "Temp-LSM");
     EXPECT_EQ(out.texts.title, "Temp-LSM");
     EXPECT_EQ(out.texts.horizontalLabel, "Temp-LSM");
@@ -379,7 +379,7 @@ TEST(PortraitTexts, PhaseNamesTheColumnItsSmoothingAndItsDerivative) {
 
     choice.smoothing = Smoothing::Spline;
     out = f.portrait.construct(choice, velkora::phaseCurve(Smoothing::Spline, column, 7), false,
-                               false, {}, f.format);
+                               false, f.format);
     EXPECT_EQ(out.texts.verticalLabel, "d(Temp-Spline)");
 }
 
@@ -391,7 +391,7 @@ TEST(PortraitTexts, PseudoPhaseLegendReadsYOfX) {
     choice.smoothing = Smoothing::Spline;
     const PortraitOutcome out = f.portrait.construct(
         choice, velkora::pseudoPhaseCurve(Smoothing::Spline, {1, 2, 3}, {-4, -5, -0.5}, 7), false,
-        false, {}, f.format);
+        false, f.format);
     EXPECT_EQ(f.trajectory.title(), "B (A)");
     EXPECT_EQ(out.texts.verticalLabel, "B-Spline");
     EXPECT_EQ(out.texts.horizontalLabel, "A-Spline");

@@ -8,6 +8,7 @@
 #include "views/recording_series.h"
 #include "views/schedule_layers.h"
 
+using velkora::ColumnSeries;
 using velkora::ConstructOutcome;
 using velkora::Point;
 using velkora::RecordingSeries;
@@ -16,15 +17,16 @@ using velkora::ScheduleControls;
 using velkora::ScheduleLayers;
 using velkora::ScheduleTick;
 using velkora::Smoothing;
+using C = velkora::ScheduleControl;
 
 namespace {
 
 // The enabled states once a data base is loaded, before any construction.
 ScheduleControls idleAfterLoad() {
     ScheduleControls c;
-    c.construct = c.animateBox = c.smoothing = c.degree = c.derivative = true;
-    c.language = c.phaseConstruct = true;
-    c.pause = c.abort = c.clear = c.undo = c.redo = c.saveProject = false;
+    c.set({C::Construct, C::AnimateBox, C::Smoothing, C::Degree, C::Derivative}, true);
+    c.set({C::Language, C::PhaseConstruct}, true);
+    c.set({C::Pause, C::Abort, C::Clear, C::Undo, C::Redo, C::SaveProject}, false);
     return c;
 }
 
@@ -48,18 +50,18 @@ std::vector<double> ramp(int n) {
 
 class ScheduleLayersTest : public testing::Test {
   protected:
-    // The Schedule tab's Construct as the window runs it; CM disables the language group.
+    // The Schedule tab's Construct as the window runs it; reading the column disables the
+    // language group. An empty column holds no number.
     ConstructOutcome build(const std::vector<double>& column, const ScheduleChoice& choice,
                            bool animate) {
         const auto begin = layers.beginConstruct();
         EXPECT_TRUE(begin.has_value());
         if (begin) controls.then(*begin);
-        controls.language = false;
+        controls[C::Language] = false;
+        std::optional<ColumnSeries> read;
+        if (!column.empty()) read = ColumnSeries{column, vkd::maxAbs(column)};
         const ConstructOutcome out =
-            layers.construct(choice,
-                             velkora::scheduleCurve(choice.smoothing, choice.derivative, column,
-                                                    vkd::maxAbs(column), choice.degree),
-                             animate, {record, dbOpened}, velkora::NumberFormat{});
+            layers.construct(choice, read, animate, {record, dbOpened}, velkora::NumberFormat{});
         controls.then(out.controls);
         return out;
     }
@@ -209,36 +211,34 @@ TEST_F(ScheduleLayersTest, AnimationKeepsItsOwnCurveWhateverIsBuiltMeanwhile) {
 TEST_F(ScheduleLayersTest, EnabledStatesRunningThenIdle) {
     build(ramp(3), choiceOf(Smoothing::Spline), true);
     ScheduleControls running = idleAfterLoad();
-    running.construct = running.animateBox = running.smoothing = running.degree = false;
-    running.derivative = running.clear = running.undo = running.redo = running.language = false;
-    running.pause = running.abort = running.saveProject = true;
+    running.set({C::Construct, C::AnimateBox, C::Smoothing, C::Degree}, false);
+    running.set({C::Derivative, C::Clear, C::Undo, C::Redo, C::Language}, false);
+    running.set({C::Pause, C::Abort, C::SaveProject}, true);
     EXPECT_EQ(controls, running);
 
     animateToEnd(Smoothing::Spline);
     ScheduleControls idle = idleAfterLoad();
-    idle.degree = false;  // the spline has no degree
-    idle.clear = idle.undo = idle.redo = idle.saveProject = true;
+    idle[C::Degree] = false;  // the spline has no degree
+    idle.set({C::Clear, C::Undo, C::Redo, C::SaveProject}, true);
     EXPECT_EQ(controls, idle);
 }
 
 TEST_F(ScheduleLayersTest, DrawnAtOnceEnablesUndoButNotRedo) {
     build(ramp(3), choiceOf(Smoothing::None), false);
     ScheduleControls idle = idleAfterLoad();
-    idle.degree = idle.derivative = false;  // "No" has neither
-    idle.clear = idle.undo = idle.saveProject = true;
+    idle.set({C::Degree, C::Derivative}, false);  // "No" has neither
+    idle.set({C::Clear, C::Undo, C::SaveProject}, true);
     EXPECT_EQ(controls, idle);
 }
 
 TEST_F(ScheduleLayersTest, ColumnWithoutNumberRestoresTheControls) {
     build(ramp(3), choiceOf(Smoothing::None), false);
-    controls.then(*layers.beginConstruct());
-    controls.language = false;
-    controls.then(ScheduleLayers::columnRejected(Smoothing::Lsm));
-    EXPECT_EQ(controls.clear, true);
-    EXPECT_EQ(controls.language, true);
-    EXPECT_EQ(controls.smoothing, true);
-    EXPECT_EQ(controls.degree, true);
-    EXPECT_EQ(controls.derivative, true);
+    EXPECT_FALSE(build({}, choiceOf(Smoothing::Lsm), false).drawn);
+    EXPECT_EQ(controls[C::Clear], true);
+    EXPECT_EQ(controls[C::Language], true);
+    EXPECT_EQ(controls[C::Smoothing], true);
+    EXPECT_EQ(controls[C::Degree], true);
+    EXPECT_EQ(controls[C::Derivative], true);
     EXPECT_EQ(layers.layerCount(), 1);
     EXPECT_EQ(record.size(), 4u);
 }
@@ -257,11 +257,11 @@ TEST_F(ScheduleLayersTest, AbortAfterTwoLayersRemovesOnlyThePartialOne) {
     EXPECT_EQ(series[2].title(), " ");
     EXPECT_EQ(series[1].title(), "d(Speed-L)");
     EXPECT_EQ(record, (std::vector<std::string>{"0", "1", "0", "2", "1", "2", "1", "2"}));
-    EXPECT_EQ(controls.undo, true);
-    EXPECT_EQ(controls.clear, true);
-    EXPECT_EQ(controls.pause, false);
-    EXPECT_EQ(controls.abort, false);
-    EXPECT_EQ(controls.construct, true);
+    EXPECT_EQ(controls[C::Undo], true);
+    EXPECT_EQ(controls[C::Clear], true);
+    EXPECT_EQ(controls[C::Pause], false);
+    EXPECT_EQ(controls[C::Abort], false);
+    EXPECT_EQ(controls[C::Construct], true);
     EXPECT_FALSE(layers.animating());
     EXPECT_EQ(layers.tick().step.progress, 0);  // a stray tick after the end draws nothing
 
@@ -273,29 +273,30 @@ TEST_F(ScheduleLayersTest, AbortAfterTwoLayersRemovesOnlyThePartialOne) {
 TEST_F(ScheduleLayersTest, AbortOfTheFirstLayerLeavesNothingToUndoOrClear) {
     build(ramp(3), choiceOf(Smoothing::None), true);
     abort(Smoothing::None);
-    EXPECT_EQ(controls.undo, false);
-    EXPECT_EQ(controls.clear, false);
+    EXPECT_EQ(controls[C::Undo], false);
+    EXPECT_EQ(controls[C::Clear], false);
     EXPECT_TRUE(record.empty());
-    EXPECT_EQ(controls.redo, true);  // End of animation offers to repeat it
+    EXPECT_EQ(controls[C::Redo], true);  // End of animation offers to repeat it
 }
 
 TEST_F(ScheduleLayersTest, SixLayersFillTheChartAndOneUndoFreesASlot) {
     for (int i = 0; i < 5; ++i) build(ramp(3 + i), choiceOf(Smoothing::None, false, i), false);
-    EXPECT_EQ(controls.construct, true);
+    EXPECT_EQ(controls[C::Construct], true);
     build(ramp(9), choiceOf(Smoothing::Lsm), true);
     animateToEnd(Smoothing::Lsm);
     EXPECT_EQ(layers.layerCount(), 6);
-    EXPECT_EQ(controls.construct, false);
-    EXPECT_EQ(controls.redo, false);  // End of animation left Redo alone at six layers
+    EXPECT_EQ(controls[C::Construct], false);
+    EXPECT_EQ(controls[C::Redo], false);  // End of animation left Redo alone at six layers
     EXPECT_FALSE(layers.canRedo());
     EXPECT_FALSE(layers.beginConstruct().has_value());
-    EXPECT_THROW(layers.construct(choiceOf(Smoothing::None), {}, false, {record, true}, {}),
+    EXPECT_THROW(layers.construct(choiceOf(Smoothing::None), ColumnSeries{{1, 2}, 2}, false,
+                                  {record, true}, {}),
                  std::logic_error);
     EXPECT_EQ(record.size(), 24u);
 
     undo();
-    EXPECT_EQ(controls.construct, true);
-    EXPECT_EQ(controls.redo, true);
+    EXPECT_EQ(controls[C::Construct], true);
+    EXPECT_EQ(controls[C::Redo], true);
     EXPECT_TRUE(layers.canRedo());
     EXPECT_EQ(record.size(), 20u);
 }
@@ -310,16 +311,16 @@ TEST_F(ScheduleLayersTest, UndoAfterThreeLayers) {
     EXPECT_TRUE(series[2].points.empty());
     EXPECT_EQ(series[2].title(), " ");
     EXPECT_EQ(record, firstEight);
-    EXPECT_EQ(controls.undo, true);
-    EXPECT_EQ(controls.redo, true);
+    EXPECT_EQ(controls[C::Undo], true);
+    EXPECT_EQ(controls[C::Redo], true);
 }
 
 TEST_F(ScheduleLayersTest, UndoOfTheOnlyLayerThenRedoRepeatsIt) {
     build(ramp(3), choiceOf(Smoothing::None), false);
     undo();
-    EXPECT_EQ(controls.undo, false);
-    EXPECT_EQ(controls.clear, false);
-    EXPECT_EQ(controls.redo, true);
+    EXPECT_EQ(controls[C::Undo], false);
+    EXPECT_EQ(controls[C::Clear], false);
+    EXPECT_EQ(controls[C::Redo], true);
     EXPECT_TRUE(layers.canRedo());
     EXPECT_EQ(layers.last(), choiceOf(Smoothing::None));
     undo();  // nothing left to undo: no change
@@ -345,11 +346,11 @@ TEST_F(ScheduleLayersTest, ClearWithFourLayers) {
         EXPECT_EQ(s.title(), " ");
     }
     EXPECT_TRUE(record.empty());
-    EXPECT_EQ(controls.construct, true);
-    EXPECT_EQ(controls.clear, false);
-    EXPECT_EQ(controls.undo, false);
-    EXPECT_EQ(controls.redo, false);
-    EXPECT_EQ(controls.saveProject, false);
+    EXPECT_EQ(controls[C::Construct], true);
+    EXPECT_EQ(controls[C::Clear], false);
+    EXPECT_EQ(controls[C::Undo], false);
+    EXPECT_EQ(controls[C::Redo], false);
+    EXPECT_EQ(controls[C::SaveProject], false);
 }
 
 TEST_F(ScheduleLayersTest, NothingChangesTheLayersWhileAnAnimationRuns) {

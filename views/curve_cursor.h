@@ -1,0 +1,65 @@
+// How an animation walks along a curve, tick by tick: which points a tick draws, where the walk
+// stands, when it ends and what the progress bar shows. The Schedule layers and the portraits
+// walk their curves with it; the five stacked schedules advance several curves of different
+// lengths with one cursor over the longest, each curve keeping the part of a tick that lies
+// within its own points.
+#pragma once
+
+#include <cstddef>
+
+namespace velkora {
+
+// The spline's sub-points per sample interval.
+inline constexpr std::size_t kSplinePointsPerInterval = 50;
+
+struct CursorPace {
+    std::size_t pointsPerTick = 1;  // points a tick draws, from the position on
+    std::size_t step = 1;           // how far a tick moves the position
+    std::size_t endLead = 0;        // the walk ends this many points before the curve's end
+};
+
+// One point per tick: raw and least-squares curves.
+inline constexpr CursorPace kPointByPoint{1, 1, 0};
+// One sample interval per tick, drawing its sub-points but the last (the one on the next
+// sample): the splines of the Schedule and the portraits.
+inline constexpr CursorPace kSplineByInterval{kSplinePointsPerInterval - 1,
+                                              kSplinePointsPerInterval, 0};
+
+// What the progress bar shows after a tick.
+enum class ProgressShows {
+    TicksRun,      // 1 after the first tick
+    IndexReached,  // the index the tick ends on: its position plus the step, less one
+    TicksBefore,   // 0 at the first tick
+};
+
+struct CursorTick {
+    std::size_t first = 0;  // the tick draws the points first <= i < end
+    std::size_t end = 0;
+    int progress = 0;
+    bool finished = true;  // the walk is over after this tick
+};
+
+class CurveCursor {
+  public:
+    // Walks nothing: not running.
+    CurveCursor() = default;
+    // Starts a walk over pointCount points.
+    CurveCursor(std::size_t pointCount, CursorPace pace, ProgressShows progress);
+
+    bool running() const { return running_; }
+    // The index of the next tick's first point.
+    std::size_t position() const { return position_; }
+    // One tick. A cursor that is not running gives a finished tick that draws nothing.
+    CursorTick advance();
+    void stop() { running_ = false; }
+
+  private:
+    std::size_t count_ = 0;
+    CursorPace pace_;
+    ProgressShows progress_ = ProgressShows::TicksRun;
+    std::size_t position_ = 0;
+    int ticks_ = 0;
+    bool running_ = false;
+};
+
+}  // namespace velkora
