@@ -2,32 +2,31 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QStackedWidget>
+#include <QStringList>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
-#include <algorithm>
 #include <stdexcept>
-#include "views/qcustomplot_include.h"
 
-#include "app/controls.h"
 #include "app/icons.h"
-#include "app/locale_format.h"
-#include "data/column_series.h"
-#include "data/grid_model.h"
 #include "data/load_error.h"
+#include "views/column_reader.h"
+#include "views/data_base_tab.h"
+#include "views/five_schedules_tab.h"
+#include "views/locale_format.h"
+#include "views/portrait_tab.h"
+#include "views/schedule_tab.h"
 
 using velkora::ToolIcon;
+using velkora::View;
+using velkora::gui::ColumnReader;
+using velkora::gui::DataBaseTab;
+using velkora::gui::FiveSchedulesTab;
+using velkora::gui::PortraitTab;
+using velkora::gui::ScheduleTab;
 
 namespace {
 
@@ -57,14 +56,6 @@ QFileDialog* makeDialog(QWidget* parent, const char* name, const QString& title,
     return dialog;
 }
 
-QTimer* makeTimer(QObject* parent, const char* name, int interval) {
-    auto* timer = new QTimer(parent);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(interval);
-    return timer;
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -77,54 +68,31 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     createActions();
     createDialogs();
-    createTimers();
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setDocumentMode(true);
-    // The designed font, Tahoma 8 pt (a close sans-serif where Tahoma is missing).
-    QFont font = PageControl1->font();
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
-    font.setPointSize(8);
-    PageControl1->setFont(font);
-    setCentralWidget(PageControl1);
-
-    createDataBaseTab();
-    createScheduleTab();
-    createPhaseTab();
-    createPseudoPhaseTab();
-    createFiveSchedulesTab();
-    PageControl1->setCurrentIndex(1);  // starts on "Schedule"
-    // The tab area is watched as well as the window, so that the charts follow it also when
-    // the tool bar is shown or hidden.
-    if (QWidget* pages = TabSheet1->parentWidget()) pages->installEventFilter(this);
-
+    createTabs();
     createMenus();
     createToolBar();
 
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
-    connect(OptionsAction, &QAction::triggered, this, &TForm1::OptionsActionExecute);
-    connect(AboutAction, &QAction::triggered, this, &TForm1::AboutActionExecute);
-    setUpScheduleView();   // the Schedule tab's handlers (views/schedule_view.cpp)
-    setUpPortraitViews();  // the portrait tabs' handlers (views/portrait_view.cpp)
-    // The handlers of the other actions belong to their Parts: OpenProjectAction,
-    // SaveProjectAction, SaveProjectasAction (5.1), SaveToBitmapAction, PrintAction (7.1),
-    // mwaction, HelpAction, Converter1, Graphmaking1 (1.2).
+    // Aborting a Schedule animation also empties the axis captions of the Phase portrait.
+    connect(schedule_, &ScheduleTab::aborted, phase_, &PortraitTab::clearAxisLabels);
 
     FormResize();
 }
 
-TForm1::~TForm1() = default;
+// The tabs go first, while the board they are bound to still exists.
+TForm1::~TForm1() { delete takeCentralWidget(); }
 
 void TForm1::createActions() {
+    // The actions whose windows and files are still to come (projects, pictures and printing,
+    // Options, the Management window, help, the about box) stay disabled until they are built:
+    // no enabled control does nothing.
     OpenAction =
         makeAction(this, "OpenAction", QStringLiteral("&Open data base"),
                    QStringLiteral("Open data base"), QKeySequence(QStringLiteral("Ctrl+O")), true);
     OpenProjectAction =
         makeAction(this, "OpenProjectAction", QStringLiteral("Open project"),
-                   QStringLiteral("Open project"), QKeySequence(QStringLiteral("Ctrl+F11")), true);
+                   QStringLiteral("Open project"), QKeySequence(QStringLiteral("Ctrl+F11")), false);
     SaveProjectAction =
         makeAction(this, "SaveProjectAction", QStringLiteral("Save project"),
                    QStringLiteral("Save project"), QKeySequence(QStringLiteral("Ctrl+S")), false);
@@ -133,9 +101,9 @@ void TForm1::createActions() {
                                      QKeySequence(QStringLiteral("Ctrl+Alt+S")), false);
     SaveToBitmapAction = makeAction(this, "SaveToBitmapAction", QStringLiteral("&Save to file"),
                                     QStringLiteral("Save as a picture"),
-                                    QKeySequence(QStringLiteral("Shift+Ctrl+S")), true);
+                                    QKeySequence(QStringLiteral("Shift+Ctrl+S")), false);
     PrintAction = makeAction(this, "PrintAction", QStringLiteral("&Print"), QStringLiteral("Print"),
-                             QKeySequence(QStringLiteral("Ctrl+P")), true);
+                             QKeySequence(QStringLiteral("Ctrl+P")), false);
     ExitAction = makeAction(this, "ExitAction", QStringLiteral("E&xit"), QStringLiteral("Exit"),
                             QKeySequence(QStringLiteral("Alt+F4")), true);
     UndoAction = makeAction(this, "UndoAction", QStringLiteral("Undo"), QString(),
@@ -147,13 +115,13 @@ void TForm1::createActions() {
     SSAction = makeAction(this, "SSAction", QStringLiteral("Stop"), QString(), {}, false);
     OptionsAction =
         makeAction(this, "OptionsAction", QStringLiteral("Options"), QStringLiteral("Options"),
-                   QKeySequence(QStringLiteral("Shift+F1")), true);
+                   QKeySequence(QStringLiteral("Shift+F1")), false);
     mwaction =
-        makeAction(this, "mwaction", QStringLiteral("Management window"), QString(), {}, true);
+        makeAction(this, "mwaction", QStringLiteral("Management window"), QString(), {}, false);
     HelpAction = makeAction(this, "HelpAction", QStringLiteral("VELKORA system help"),
-                            QStringLiteral("Help"), QKeySequence(QStringLiteral("F1")), true);
+                            QStringLiteral("Help"), QKeySequence(QStringLiteral("F1")), false);
     AboutAction = makeAction(this, "AboutAction", QStringLiteral("&About"), QStringLiteral("About"),
-                             QKeySequence(QStringLiteral("Ctrl+A")), true);
+                             QKeySequence(QStringLiteral("Ctrl+A")), false);
 
     OpenAction->setIcon(velkora::toolIcon(ToolIcon::OpenDataBase));
     OpenProjectAction->setIcon(velkora::toolIcon(ToolIcon::OpenProject));
@@ -174,6 +142,37 @@ void TForm1::createActions() {
           PrintAction, ExitAction, UndoAction, RedoAction, ClearAction, AbortAction, SSAction,
           OptionsAction, mwaction, HelpAction, AboutAction})
         addAction(action);
+}
+
+void TForm1::createTabs() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    // The designed font, Tahoma 8 pt (a close sans-serif where Tahoma is missing).
+    QFont font = PageControl1->font();
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setPointSize(8);
+    PageControl1->setFont(font);
+    setCentralWidget(PageControl1);
+
+    // The grid's rows are sized before it takes the tab area's font.
+    dataBase_ = new DataBaseTab;
+    PageControl1->addTab(dataBase_, QStringLiteral("Data Base"));
+    columns_ = std::make_unique<ColumnReader>(dataBase_->grid(), board_, this);
+    schedule_ = new ScheduleTab({UndoAction, RedoAction, ClearAction, AbortAction, SSAction},
+                                board_, *columns_, session, PageControl1);
+    PageControl1->addTab(schedule_, QStringLiteral("Schedule"));
+    phase_ = new PortraitTab(velkora::PortraitKind::Phase, board_, *columns_, PageControl1);
+    PageControl1->addTab(phase_, QStringLiteral("Phase portrait"));
+    pseudo_ = new PortraitTab(velkora::PortraitKind::PseudoPhase, board_, *columns_, PageControl1);
+    PageControl1->addTab(pseudo_, QStringLiteral("Pseudo-phase portait"));
+    five_ = new FiveSchedulesTab(board_, PageControl1);
+    PageControl1->addTab(five_, QStringLiteral("5 Schedules"));
+    PageControl1->setCurrentIndex(1);  // starts on "Schedule"
+    // The tab area is watched as well as the window, so that the charts follow it also when
+    // the tool bar is shown or hidden.
+    if (QWidget* pages = dataBase_->parentWidget()) pages->installEventFilter(this);
 }
 
 void TForm1::createMenus() {
@@ -207,10 +206,13 @@ void TForm1::createMenus() {
 
     ools1 = menuBar()->addMenu(QStringLiteral("Tools"));
     ools1->setObjectName(QStringLiteral("ools1"));
+    // The companion programs are started once their handlers exist.
     Converter1 = ools1->addAction(QStringLiteral("VELKORA converter"));
     Converter1->setObjectName(QStringLiteral("Converter1"));
+    Converter1->setEnabled(false);
     Graphmaking1 = ools1->addAction(QStringLiteral("Graph making"));
     Graphmaking1->setObjectName(QStringLiteral("Graphmaking1"));
+    Graphmaking1->setEnabled(false);
     ools1->addAction(mwaction);
 
     Servise1 = menuBar()->addMenu(QStringLiteral("Service"));
@@ -221,16 +223,6 @@ void TForm1::createMenus() {
     Help2->setObjectName(QStringLiteral("Help2"));
     Help2->addAction(HelpAction);
     Help2->addAction(AboutAction);
-
-    PopupMenu1 = new QMenu(Chart1);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(UndoAction);
-    PopupMenu1->addAction(RedoAction);
-    PopupMenu1->addAction(ClearAction);
-    PopupMenu1->addAction(AbortAction);
-    PopupMenu1->addAction(SSAction);
-    connect(Chart1, &QWidget::customContextMenuRequested, PopupMenu1,
-            [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
 }
 
 void TForm1::createToolBar() {
@@ -268,20 +260,10 @@ void TForm1::createDialogs() {
                              {QStringLiteral("bitmap file(*.bmp)")}, QFileDialog::AcceptSave);
 }
 
-void TForm1::createTimers() {
-    Timer1 = makeTimer(this, "Timer1", 0);
-    Timer2 = makeTimer(this, "Timer2", 1000);  // the toolkit's default interval
-    Timer3 = makeTimer(this, "Timer3", 1);
-    Timer4 = makeTimer(this, "Timer4", 1);
-    Timer5 = makeTimer(this, "Timer5", 1);
-}
-
 // ---- Start-up, layout and closing ---------------------------------------------------------
 
 void TForm1::FormCreate(const QString& argument) {
-    // The Options window and the about box are created here once they exist. The portraits
-    // keep their points in insertion order because they are drawn as QCPCurve.
-
+    // The portraits keep their points in insertion order because they are drawn as QCPCurve.
     const QFileInfo file(argument);
     if (argument.isEmpty() || !file.exists() || file.isDir()) return;
 
@@ -297,107 +279,45 @@ void TForm1::FormCreate(const QString& argument) {
     };
     const std::string path = QFile::encodeName(argument).toStdString();
     auto load = [&](velkora::DataBaseKind kind) {
-        velkora::DataBase db = velkora::loadDataBase(
-            path, kind, numberFormat(),
-            {velkora::TextEncoding::Automatic, session.languageName == "Rus"});
-        session.dbOpened = true;
-        session.projectRecord.clear();
-        installDataBase(std::move(db));
+        installDataBase(readDataBase(path, kind));
         ZapolnenieComboboxov();
-        consGraph->setEnabled(true);
+        board_.offerConstruct(View::Schedule, true);
     };
-    bool matched = false;
-    if (isOneOf({".XLS", ".xls", ".xlsx", ".XLSX"})) {
-        load(velkora::DataBaseKind::Workbook);
-        matched = true;
-    }
-    if (isOneOf({".vsp", ".VSP"})) {
-        // The project reader plugs in here (OpenProjPostr, ProjectFileName, consGraph by
-        // LayerCount).
-    }
-    if (isOneOf({".vsdb", ".VSDB"})) {
-        load(velkora::DataBaseKind::Vsdb);
-        matched = true;
-    }
-    if (isOneOf({".txt", ".TXT"})) {
-        load(velkora::DataBaseKind::Text);
-        matched = true;
-    }
-    if (!matched) {
-        // A file that no reader took still counts as opened.
-        session.dbOpened = true;
-        session.projectRecord.clear();
-    }
+    // The extension is compared case-sensitively; a project file is read here once projects
+    // exist.
+    if (isOneOf({".XLS", ".xls", ".xlsx", ".XLSX"})) load(velkora::DataBaseKind::Workbook);
+    if (isOneOf({".vsdb", ".VSDB"})) load(velkora::DataBaseKind::Vsdb);
+    if (isOneOf({".txt", ".TXT"})) load(velkora::DataBaseKind::Text);
 
-    // Whatever the extension:
-    Button9->setEnabled(true);
+    // Whatever the extension, also when no reader took the file, it counts as opened:
+    session.dbOpened = true;
+    session.projectRecord.clear();
+    board_.offerConstruct(View::FiveSchedules, true);
     showFileInCaption(argument);
-    Button5->setEnabled(true);
-    Button6->setEnabled(true);
-    SaveProjectasAction->setEnabled(true);
-    SaveProjectAction->setEnabled(false);
+    board_.offerConstruct(View::Phase, true);
+    board_.offerConstruct(View::PseudoPhase, true);
 }
 
 void TForm1::FormShow() {
-    // The Management window, the settings and the language files plug in here: create the
-    // Management window, read the persisted settings (razm), apply the Russian texts when
-    // LanguageName is "Rus" (landvibor), and show the Management window modally when there is no
-    // command-line argument and its option is on.
+    // The Management window, the persisted settings and the Russian texts are set up here once
+    // they exist.
 }
 
 void TForm1::FormResize() {
     if (!PageControl1 || inResize_) return;
     inResize_ = true;
     // Every tab has the size of the tab area, also the ones not shown at the moment.
-    QWidget* pages = TabSheet1->parentWidget();
-    const QRect area = pages ? pages->contentsRect() : TabSheet1->geometry();
-    for (QWidget* tab : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5})
+    QWidget* pages = dataBase_->parentWidget();
+    const QRect area = pages ? pages->contentsRect() : dataBase_->geometry();
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        QWidget* tab = PageControl1->widget(i);
         if (tab->geometry() != area) tab->setGeometry(area);
-    const int width = area.width();
-    const int height = area.height();
-
-    // 1, 2
-    Chart1->setGeometry(Chart1->x(), Chart1->y(), width - 140, height);
-    // 3 to 5, and 6 on the Pseudo-phase tab
-    layOutPortrait(TabSheet3, Chart2, Chart9, Label32, Label33, GroupBox10, Label1, Label2);
-    layOutPortrait(TabSheet4, Chart3, Chart10, Label34, Label35, GroupBox11, Label22, Label23);
-    // 7 to 13
-    const int chartWidth = width - session.fiveChartsLeft;
-    const int h = height / 5;
-    QCustomPlot* charts[5] = {Chart4, Chart5, Chart6, Chart7, Chart8};
-    QLabel* names[5] = {Label6, Label24, Label26, Label28, Label30};
-    QLabel* maxima[5] = {Label7, Label25, Label27, Label29, Label31};
-    for (int k = 0; k < 5; ++k) {
-        const int top = k == 0 ? charts[0]->y() : k * h + (k - 1);
-        charts[k]->setGeometry(session.fiveChartsLeft, top, chartWidth, h);
-        names[k]->move(names[k]->x(), top);
-        maxima[k]->move(maxima[k]->x(), top + 25);
     }
+    schedule_->layOut();
+    phase_->layOut();
+    pseudo_->layOut();
+    five_->layOut();
     inResize_ = false;
-}
-
-void TForm1::layOutPortrait(QWidget* tab, QCustomPlot* chart, QCustomPlot* companion,
-                            QLabel* redLabel, QLabel* blueLabel, QGroupBox* properties,
-                            QLabel* verticalLabel, QLabel* horizontalLabel) {
-    const int width = tab->width();
-    const int height = tab->height();
-    if (!companion->isVisibleTo(tab)) {
-        chart->setGeometry(chart->x(), chart->y(), width - 139, height);
-    } else {
-        const int chartHeight = height / 3 * 2;
-        // The companion is bottom-aligned: the whole width, under the chart.
-        const int companionHeight = chartHeight / 2;
-        companion->setGeometry(0, height - companionHeight, width, companionHeight);
-        chart->setGeometry(chart->x(), chart->y(), chartHeight + 100, chartHeight);
-        const int right = chart->x() + chart->width();
-        redLabel->setGeometry(right + 20, redLabel->y(), std::max(0, width - right - 20),
-                              redLabel->height());
-        blueLabel->setGeometry(redLabel->x(), blueLabel->y(), redLabel->width(),
-                               blueLabel->height());
-        properties->move(right + 10, properties->y());
-    }
-    verticalLabel->move(chart->width() / 2 + 20, verticalLabel->y());
-    horizontalLabel->move(horizontalLabel->x(), chart->height() / 2 - 30);
 }
 
 void TForm1::FormClose() {
@@ -406,14 +326,6 @@ void TForm1::FormClose() {
 }
 
 void TForm1::ExitActionExecute() { close(); }
-
-void TForm1::OptionsActionExecute() {
-    // Shows the Options window modally once it exists.
-}
-
-void TForm1::AboutActionExecute() {
-    // Shows the about box modally once it exists.
-}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -433,17 +345,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && PageControl1 && TabSheet1 &&
-        watched == TabSheet1->parentWidget())
+    if (event->type() == QEvent::Resize && PageControl1 && watched == dataBase_->parentWidget())
         FormResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- The data base: opening, selectors, column series ------------------------------------
 
-const velkora::DataTable& TForm1::table() const { return gridModel->table(); }
-
-velkora::NumberFormat TForm1::numberFormat() const { return velkora::numberFormatFromLocale(); }
+const velkora::DataTable& TForm1::table() const { return dataBase_->table(); }
 
 void TForm1::OpenActionExecute() {
     if (OpenDialog1->exec() != QDialog::Accepted) return;
@@ -457,43 +366,44 @@ void TForm1::OpenActionExecute() {
 void TForm1::openDataBase(const QString& path, int filterIndex) {
     const auto kind = velkora::kindForFilterIndex(filterIndex);
     if (!kind) throw std::invalid_argument("No data base reader for the chosen file type.");
-    // Step 3 first: the file is read into a new data base before anything is emptied.
-    velkora::DataBase db =
-        velkora::loadDataBase(QFile::encodeName(path).toStdString(), *kind, numberFormat(),
-                              {velkora::TextEncoding::Automatic, session.languageName == "Rus"});
-    // 11, before anything is emptied: a portrait being animated ends as its Abort would end it,
-    // and both portraits are emptied.
+    // The file is read into a new data base before anything is emptied.
+    velkora::DataBase db = readDataBase(QFile::encodeName(path).toStdString(), *kind);
+    // A portrait being animated ends as its Abort would end it, and both portraits are
+    // emptied.
     ClearC2C3();
-    // Step 2
     if (session.dbOpened) {
         ClearAction->trigger();  // the Schedule's Clear; nothing while disabled
-        for (QComboBox* combo : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6,
-                                 ComboBox7, ComboBox8, ComboBox9}) {
-            const QSignalBlocker blocker(combo);
-            combo->clear();
-        }
         RedoAction->setEnabled(false);
     }
     installDataBase(std::move(db));  // replaces the previous table as a whole
-    ZapolnenieComboboxov();          // 4
-    for (QPushButton* construct : {consGraph, Button5, Button6, Button9})
-        construct->setEnabled(true);  // 5
-    session.dbOpened = true;          // 6
-    showFileInCaption(path);          // 7
-    // 8: the Options window's "Language" group is enabled here once it exists.
-    session.projectRecord.clear();  // 9
+    ZapolnenieComboboxov();          // replaces the selectors' entries
+    offerConstructs();
+    session.dbOpened = true;
+    showFileInCaption(path);
+    board_.setLanguageEnabled(true);
+    // A new, empty project record; "Save project as" becomes available once projects exist.
+    session.projectRecord.clear();
     session.projectFileName.clear();
-    SaveProjectasAction->setEnabled(true);  // 10
+}
+
+velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBaseKind kind) const {
+    return velkora::loadDataBase(path, kind, velkora::numberFormatFromLocale(),
+                                 {velkora::TextEncoding::Automatic, session.languageName == "Rus"});
 }
 
 void TForm1::installDataBase(velkora::DataBase db) {
     session.dbColCount = db.dbColCount;
     session.dbRowCount = db.dbRowCount;
-    gridModel->setTable(std::move(db.table));
+    dataBase_->setTable(std::move(db.table));
 }
 
 void TForm1::showFileInCaption(const QString& path) {
     setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(path).fileName());
+}
+
+void TForm1::offerConstructs() {
+    for (View view : {View::Schedule, View::Phase, View::PseudoPhase, View::FiveSchedules})
+        board_.offerConstruct(view, true);
 }
 
 void TForm1::ZapolnenieComboboxov() {
@@ -504,30 +414,20 @@ void TForm1::ZapolnenieComboboxov() {
         const std::string_view text = data.cell(c, 0);
         headers.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
-    for (QComboBox* combo : {ComboBox5, ComboBox6, ComboBox7, ComboBox8, ComboBox9}) {
-        const QSignalBlocker blocker(combo);
-        combo->addItem(QString());
-    }
-    for (QComboBox* combo : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6,
-                             ComboBox7, ComboBox8, ComboBox9}) {
-        const QSignalBlocker blocker(combo);
-        combo->addItems(headers);
-        combo->setCurrentIndex(0);
-    }
+    schedule_->setColumnNames(headers);
+    phase_->setColumnNames(headers);
+    pseudo_->setColumnNames(headers);
+    five_->setColumnNames(headers);
 }
 
-void TForm1::CM(int combo) {
-    // Step 1: the Options window's "Language" group is disabled here once it exists.
-    try {
-        velkora::ColumnSeries series = velkora::columnSeries(table(), combo, numberFormat());
-        session.columnData = std::move(series.values);
-        session.pointCount = session.columnData.size();
-        session.columnAbsMax = series.absMax;
-    } catch (const velkora::NoNumberInColumn& e) {
-        session.columnData.clear();
-        session.pointCount = 0;
-        session.columnError = true;
-        QMessageBox::critical(this, QStringLiteral("Error"), QString::fromUtf8(e.what()),
-                              QMessageBox::Ok);
+std::optional<velkora::ColumnSeries> TForm1::CM(int combo) { return columns_->read(combo); }
+
+void TForm1::ClearC2C3() {
+    // A portrait being animated ends first, as its Abort would end it, so that no later tick
+    // draws a construction of the previous table.
+    for (PortraitTab* portrait : {phase_, pseudo_}) {
+        portrait->abort();
+        portrait->clearPortrait();
     }
+    phase_->clearAxisLabels();
 }

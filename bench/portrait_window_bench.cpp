@@ -23,7 +23,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "bench/click_to_painted.h"
-#include "views/portrait_view.h"
+#include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
 
 namespace {
@@ -40,6 +40,11 @@ QString writeDataBase(const QTemporaryDir& dir) {
     return path;
 }
 
+template <class T>
+T* named(const TForm1& form, const char* name) {
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,17 +55,18 @@ int main(int argc, char** argv) {
     TForm1 form;
     form.showMaximized();
     (void)QTest::qWaitForWindowExposed(&form);
-    form.PageControl1->setCurrentIndex(2);
+    named<QTabWidget>(form, "PageControl1")->setCurrentIndex(2);
     form.openDataBase(writeDataBase(dir), 2);
-    if (companion) form.showPhaseSchedules(true);
-    form.RadioButton5->setChecked(true);
+    if (companion) form.phasePortrait().setCompanionShown(true);
+    named<QRadioButton>(form, "RadioButton5")->setChecked(true);
     QTest::qWait(200);
     for (int run = 1; run <= 3; ++run) {
-        const double ms = clickToPainted(form.Button5, form.Chart2);
+        const double ms =
+            clickToPainted(named<QPushButton>(form, "Button5"), named<QCustomPlot>(form, "Chart2"));
         QTest::qWait(100);  // the companion chart is painted in the same frame
-        std::printf("Phase portrait, Spline, %d values at once%s, run %d: %.0f ms, %zu points\n",
+        std::printf("Phase portrait, Spline, %d values at once%s, run %d: %.0f ms, %d points\n",
                     kValues, companion ? " with the companion chart" : "", run, ms,
-                    form.phaseView->trajectory().count());
+                    named<QCustomPlot>(form, "Chart2")->plottable(0)->interface1D()->dataCount());
     }
     if (holdMs > 0) QTest::qWait(holdMs);
     return 0;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,9 +28,9 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/controls.h"
 #include "app/main_window.h"
 #include "bench/click_to_painted.h"
+#include "views/controls.h"
 #include "views/qcustomplot_include.h"
 
 namespace {
@@ -43,6 +44,11 @@ QString writeDataBase(const QTemporaryDir& dir, int n) {
     return path;
 }
 
+template <class T>
+T* named(const TForm1& form, const char* name) {
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+
 long statusKb(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -54,18 +60,19 @@ long statusKb(const char* field) {
 void showWindow(TForm1& form) {
     form.showMaximized();
     (void)QTest::qWaitForWindowExposed(&form);
-    form.PageControl1->setCurrentIndex(1);
+    named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
     QTest::qWait(200);
 }
 
 int construct(TForm1& form, const QTemporaryDir& dir) {
     form.openDataBase(writeDataBase(dir, 1000000), 2);
-    form.RadioButton1->setChecked(true);
-    form.UpDown2->setPosition(7);
+    named<QRadioButton>(form, "RadioButton1")->setChecked(true);
+    named<velkora::UpDown>(form, "UpDown2")->setPosition(7);
     for (int run = 1; run <= 3; ++run) {
         std::printf("construct at once, 1,000,000 values, LSM 7, run %d: %.0f ms\n", run,
-                    clickToPainted(form.consGraph, form.Chart1));
-        form.ClearAction->trigger();
+                    clickToPainted(named<QPushButton>(form, "consGraph"),
+                                   named<QCustomPlot>(form, "Chart1")));
+        named<QAction>(form, "ClearAction")->trigger();
         QTest::qWait(50);
     }
     return 0;
@@ -74,12 +81,13 @@ int construct(TForm1& form, const QTemporaryDir& dir) {
 int memory(TForm1& form, const QTemporaryDir& dir) {
     const long before = statusKb("VmRSS:");
     form.openDataBase(writeDataBase(dir, 65535), 2);
-    form.RadioButton2->setChecked(true);
+    named<QRadioButton>(form, "RadioButton2")->setChecked(true);
     for (int layer = 0; layer < 6; ++layer) {
-        const double ms = clickToPainted(form.consGraph, form.Chart1);
+        const double ms = clickToPainted(named<QPushButton>(form, "consGraph"),
+                                         named<QCustomPlot>(form, "Chart1"));
         std::printf("spline layer %d (%d points): %.0f ms, RSS %ld MB, peak %ld MB\n", layer + 1,
-                    form.Chart1->graph(layer)->dataCount(), ms, statusKb("VmRSS:") / 1024,
-                    statusKb("VmHWM:") / 1024);
+                    named<QCustomPlot>(form, "Chart1")->graph(layer)->dataCount(), ms,
+                    statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
     }
     QTest::qWait(300);
     std::printf("six spline layers: RSS %ld MB (%ld MB before the data base), peak %ld MB\n",
@@ -89,22 +97,25 @@ int memory(TForm1& form, const QTemporaryDir& dir) {
 
 int animate(TForm1& form, const QTemporaryDir& dir) {
     form.openDataBase(writeDataBase(dir, 20000), 2);
-    form.RadioButton3->setChecked(true);
-    for (int layer = 0; layer < 5; ++layer) form.consGraph->click();
-    form.CheckBox1->setChecked(true);
-    form.TrackBar1->setValue(1);
+    named<QRadioButton>(form, "RadioButton3")->setChecked(true);
+    for (int layer = 0; layer < 5; ++layer) named<QPushButton>(form, "consGraph")->click();
+    named<QCheckBox>(form, "CheckBox1")->setChecked(true);
+    named<QSlider>(form, "TrackBar1")->setValue(1);
     QTest::qWait(300);
     int replots = 0;
-    QObject::connect(form.Chart1, &QCustomPlot::afterReplot, form.Chart1, [&] { ++replots; });
+    QObject::connect(named<QCustomPlot>(form, "Chart1"), &QCustomPlot::afterReplot,
+                     named<QCustomPlot>(form, "Chart1"), [&] { ++replots; });
     QElapsedTimer clock;
     clock.start();
-    form.consGraph->click();
-    while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    named<QPushButton>(form, "consGraph")->click();
+    while (named<QTimer>(form, "Timer1")->isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double seconds = static_cast<double>(clock.elapsed()) / 1000;
     std::printf(
         "animation of 20,000 points at 1 ms/p over five layers: %.2f s (target 20 s "
         "+-10%%), %d points drawn, %d repaints (%.0f per second)\n",
-        seconds, form.Chart1->graph(5)->dataCount(), replots, replots / seconds);
+        seconds, named<QCustomPlot>(form, "Chart1")->graph(5)->dataCount(), replots,
+        replots / seconds);
     return 0;
 }
 

@@ -14,6 +14,22 @@
 
 namespace velkora::test {
 
+// The child of root with the designed name; the test program stops when there is none.
+template <class T>
+T* findNamed(const QObject& root, const char* name) {
+    T* found = root.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+// Drags a rectangle over a chart with the left button, as a user zooms.
+inline void dragOver(QWidget* chart, const QPoint& from, const QPoint& to) {
+    QTest::mousePress(chart, Qt::LeftButton, {}, from);
+    QTest::mouseMove(chart, (from + to) / 2);
+    QTest::mouseMove(chart, to);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+}
+
 // Closes every modal message box that opens while it lives, recording its text and icon.
 class MessageBoxWatcher : public QObject {
   public:

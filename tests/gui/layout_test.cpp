@@ -10,10 +10,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "app/controls.h"
 #include "app/main_window.h"
 #include "gui_test_support.h"
+#include "views/controls.h"
+#include "views/five_schedules_tab.h"
+#include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
+
+using velkora::test::findNamed;
 
 namespace {
 
@@ -28,6 +32,52 @@ void showAt(TForm1& form, const QSize& size) {
 }
 
 bool isChart(const QWidget* w) { return qobject_cast<const QCustomPlot*>(w) != nullptr; }
+
+// The window's controls by designed name.
+struct Ui {
+    explicit Ui(TForm1& window) : form(window) {}
+    TForm1& form;
+    QCustomPlot* Chart1 = findNamed<QCustomPlot>(form, "Chart1");
+    QCustomPlot* Chart10 = findNamed<QCustomPlot>(form, "Chart10");
+    QCustomPlot* Chart2 = findNamed<QCustomPlot>(form, "Chart2");
+    QCustomPlot* Chart3 = findNamed<QCustomPlot>(form, "Chart3");
+    QCustomPlot* Chart4 = findNamed<QCustomPlot>(form, "Chart4");
+    QCustomPlot* Chart5 = findNamed<QCustomPlot>(form, "Chart5");
+    QCustomPlot* Chart6 = findNamed<QCustomPlot>(form, "Chart6");
+    QCustomPlot* Chart7 = findNamed<QCustomPlot>(form, "Chart7");
+    QCustomPlot* Chart8 = findNamed<QCustomPlot>(form, "Chart8");
+    QCustomPlot* Chart9 = findNamed<QCustomPlot>(form, "Chart9");
+    QGroupBox* GroupBox1 = findNamed<QGroupBox>(form, "GroupBox1");
+    QGroupBox* GroupBox10 = findNamed<QGroupBox>(form, "GroupBox10");
+    QGroupBox* GroupBox11 = findNamed<QGroupBox>(form, "GroupBox11");
+    QGroupBox* GroupBox2 = findNamed<QGroupBox>(form, "GroupBox2");
+    QGroupBox* GroupBox3 = findNamed<QGroupBox>(form, "GroupBox3");
+    QGroupBox* GroupBox4 = findNamed<QGroupBox>(form, "GroupBox4");
+    QLabel* Label1 = findNamed<QLabel>(form, "Label1");
+    QLabel* Label2 = findNamed<QLabel>(form, "Label2");
+    QLabel* Label22 = findNamed<QLabel>(form, "Label22");
+    QLabel* Label23 = findNamed<QLabel>(form, "Label23");
+    QLabel* Label24 = findNamed<QLabel>(form, "Label24");
+    QLabel* Label25 = findNamed<QLabel>(form, "Label25");
+    QLabel* Label26 = findNamed<QLabel>(form, "Label26");
+    QLabel* Label27 = findNamed<QLabel>(form, "Label27");
+    QLabel* Label28 = findNamed<QLabel>(form, "Label28");
+    QLabel* Label29 = findNamed<QLabel>(form, "Label29");
+    QLabel* Label30 = findNamed<QLabel>(form, "Label30");
+    QLabel* Label31 = findNamed<QLabel>(form, "Label31");
+    QLabel* Label32 = findNamed<QLabel>(form, "Label32");
+    QLabel* Label33 = findNamed<QLabel>(form, "Label33");
+    QLabel* Label34 = findNamed<QLabel>(form, "Label34");
+    QLabel* Label35 = findNamed<QLabel>(form, "Label35");
+    QLabel* Label6 = findNamed<QLabel>(form, "Label6");
+    QLabel* Label7 = findNamed<QLabel>(form, "Label7");
+    QTabWidget* PageControl1 = findNamed<QTabWidget>(form, "PageControl1");
+    QWidget* TabSheet1 = findNamed<QWidget>(form, "TabSheet1");
+    QWidget* TabSheet2 = findNamed<QWidget>(form, "TabSheet2");
+    QWidget* TabSheet3 = findNamed<QWidget>(form, "TabSheet3");
+    QWidget* TabSheet4 = findNamed<QWidget>(form, "TabSheet4");
+    QWidget* TabSheet5 = findNamed<QWidget>(form, "TabSheet5");
+};
 
 }  // namespace
 
@@ -63,41 +113,41 @@ void LayoutTest::formResize() {
     QFETCH(QSize, size);
     QFETCH(int, tab);
     TForm1 form;
-    form.PageControl1->setCurrentIndex(tab);
+    const Ui ui(form);
+    ui.PageControl1->setCurrentIndex(tab);
     showAt(form, size);
 
     // Every tab has the size of the tab area, shown or not.
-    const QSize area = form.PageControl1->currentWidget()->size();
+    const QSize area = ui.PageControl1->currentWidget()->size();
     QVERIFY(area.width() > 600 && area.height() > 300);
-    for (QWidget* sheet :
-         {form.TabSheet1, form.TabSheet2, form.TabSheet3, form.TabSheet4, form.TabSheet5})
+    for (QWidget* sheet : {ui.TabSheet1, ui.TabSheet2, ui.TabSheet3, ui.TabSheet4, ui.TabSheet5})
         QCOMPARE(sheet->size(), area);
 
-    // 1, 2
-    QCOMPARE(form.Chart1->x(), 138);
-    QCOMPARE(form.Chart1->height(), form.TabSheet2->height());
-    QCOMPARE(form.Chart1->width(), form.TabSheet2->width() - 140);
-    // 3a, 4, 5
-    QCOMPARE(form.Chart2->x(), 139);
-    QCOMPARE(form.Chart2->height(), form.TabSheet3->height());
-    QCOMPARE(form.Chart2->width(), form.TabSheet3->width() - 139);
-    QCOMPARE(form.Label1->x(), form.Chart2->width() / 2 + 20);
-    QCOMPARE(form.Label2->y(), form.Chart2->height() / 2 - 30);
-    // 6
-    QCOMPARE(form.Chart3->x(), 139);
-    QCOMPARE(form.Chart3->height(), form.TabSheet4->height());
-    QCOMPARE(form.Chart3->width(), form.TabSheet4->width() - 139);
-    QCOMPARE(form.Label22->x(), form.Chart3->width() / 2 + 20);
-    QCOMPARE(form.Label23->y(), form.Chart3->height() / 2 - 30);
-    // 7 to 13
-    const int h = form.TabSheet5->height() / 5;
-    QCustomPlot* charts[] = {form.Chart4, form.Chart5, form.Chart6, form.Chart7, form.Chart8};
-    QLabel* names[] = {form.Label6, form.Label24, form.Label26, form.Label28, form.Label30};
-    QLabel* maxima[] = {form.Label7, form.Label25, form.Label27, form.Label29, form.Label31};
+    // The Schedule chart beside its panel
+    QCOMPARE(ui.Chart1->x(), 138);
+    QCOMPARE(ui.Chart1->height(), ui.TabSheet2->height());
+    QCOMPARE(ui.Chart1->width(), ui.TabSheet2->width() - 140);
+    // The Phase portrait and its axis captions
+    QCOMPARE(ui.Chart2->x(), 139);
+    QCOMPARE(ui.Chart2->height(), ui.TabSheet3->height());
+    QCOMPARE(ui.Chart2->width(), ui.TabSheet3->width() - 139);
+    QCOMPARE(ui.Label1->x(), ui.Chart2->width() / 2 + 20);
+    QCOMPARE(ui.Label2->y(), ui.Chart2->height() / 2 - 30);
+    // The Pseudo-phase portrait likewise
+    QCOMPARE(ui.Chart3->x(), 139);
+    QCOMPARE(ui.Chart3->height(), ui.TabSheet4->height());
+    QCOMPARE(ui.Chart3->width(), ui.TabSheet4->width() - 139);
+    QCOMPARE(ui.Label22->x(), ui.Chart3->width() / 2 + 20);
+    QCOMPARE(ui.Label23->y(), ui.Chart3->height() / 2 - 30);
+    // The five stacked charts and their label pairs
+    const int h = ui.TabSheet5->height() / 5;
+    QCustomPlot* charts[] = {ui.Chart4, ui.Chart5, ui.Chart6, ui.Chart7, ui.Chart8};
+    QLabel* names[] = {ui.Label6, ui.Label24, ui.Label26, ui.Label28, ui.Label30};
+    QLabel* maxima[] = {ui.Label7, ui.Label25, ui.Label27, ui.Label29, ui.Label31};
     const int tops[] = {-1, h, 2 * h + 1, 3 * h + 2, 4 * h + 3};
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(charts[k]->x(), 204);
-        QCOMPARE(charts[k]->width(), form.TabSheet5->width() - 204);
+        QCOMPARE(charts[k]->width(), ui.TabSheet5->width() - 204);
         QCOMPARE(charts[k]->height(), h);
         QCOMPARE(charts[k]->y(), tops[k]);
         QCOMPARE(names[k]->y(), tops[k]);
@@ -114,13 +164,11 @@ void LayoutTest::companionCharts_data() {
 void LayoutTest::companionCharts() {
     QFETCH(QSize, size);
     TForm1 form;
+    const Ui ui(form);
     showAt(form, size);
     // What the Options window does for "Show 2 schedules".
-    form.Chart9->show();
-    form.GroupBox10->show();
-    form.Chart10->show();
-    form.GroupBox11->show();
-    form.FormResize();
+    form.phasePortrait().setCompanionShown(true);
+    form.pseudoPhasePortrait().setCompanionShown(true);
 
     struct Portrait {
         QWidget* tab;
@@ -132,10 +180,10 @@ void LayoutTest::companionCharts() {
         QLabel* vertical;
         QLabel* horizontal;
     };
-    const Portrait portraits[] = {{form.TabSheet3, form.Chart2, form.Chart9, form.Label32,
-                                   form.Label33, form.GroupBox10, form.Label1, form.Label2},
-                                  {form.TabSheet4, form.Chart3, form.Chart10, form.Label34,
-                                   form.Label35, form.GroupBox11, form.Label22, form.Label23}};
+    const Portrait portraits[] = {{ui.TabSheet3, ui.Chart2, ui.Chart9, ui.Label32, ui.Label33,
+                                   ui.GroupBox10, ui.Label1, ui.Label2},
+                                  {ui.TabSheet4, ui.Chart3, ui.Chart10, ui.Label34, ui.Label35,
+                                   ui.GroupBox11, ui.Label22, ui.Label23}};
     for (const Portrait& p : portraits) {
         const int chartHeight = p.tab->height() / 3 * 2;
         QCOMPARE(p.chart->x(), 139);
@@ -155,24 +203,23 @@ void LayoutTest::companionCharts() {
     }
 
     // Hidden again: the portraits fill their tabs once more.
-    form.Chart9->hide();
-    form.Chart10->hide();
-    form.FormResize();
-    QCOMPARE(form.Chart2->width(), form.TabSheet3->width() - 139);
-    QCOMPARE(form.Chart3->height(), form.TabSheet4->height());
+    form.phasePortrait().setCompanionShown(false);
+    form.pseudoPhasePortrait().setCompanionShown(false);
+    QCOMPARE(ui.Chart2->width(), ui.TabSheet3->width() - 139);
+    QCOMPARE(ui.Chart3->height(), ui.TabSheet4->height());
 }
 
 void LayoutTest::fiveChartsLeftFollowsTheSetting() {
     TForm1 form;
+    const Ui ui(form);
     showAt(form, QSize(1000, 700));
-    form.session.fiveChartsLeft = 139;  // "Schedules properties" off
-    form.FormResize();
-    for (QCustomPlot* chart : {form.Chart4, form.Chart5, form.Chart6, form.Chart7, form.Chart8}) {
+    form.fiveSchedules().setChartsLeft(139);  // "Schedules properties" off
+    for (QCustomPlot* chart : {ui.Chart4, ui.Chart5, ui.Chart6, ui.Chart7, ui.Chart8}) {
         QCOMPARE(chart->x(), 139);
-        QCOMPARE(chart->width(), form.TabSheet5->width() - 139);
+        QCOMPARE(chart->width(), ui.TabSheet5->width() - 139);
     }
     // The charts then cover the label pairs.
-    QVERIFY(form.Chart4->geometry().contains(form.Label6->geometry().center()));
+    QVERIFY(ui.Chart4->geometry().contains(ui.Label6->geometry().center()));
 }
 
 void LayoutTest::panelsFitAndDoNotOverlap_data() {
@@ -190,15 +237,16 @@ void LayoutTest::panelsFitAndDoNotOverlap() {
     QFETCH(int, tab);
     QFETCH(bool, animate);
     TForm1 form;
-    form.PageControl1->setCurrentIndex(tab);
+    const Ui ui(form);
+    ui.PageControl1->setCurrentIndex(tab);
     showAt(form, QSize(800, 500));
     if (animate) {
-        form.GroupBox2->resize(form.GroupBox2->width(), 149);
-        form.GroupBox3->move(form.GroupBox3->x(), form.GroupBox3->y() + 48);
-        form.GroupBox1->resize(form.GroupBox1->width(), 142);
-        form.GroupBox4->resize(form.GroupBox4->width(), 138);
+        ui.GroupBox2->resize(ui.GroupBox2->width(), 149);
+        ui.GroupBox3->move(ui.GroupBox3->x(), ui.GroupBox3->y() + 48);
+        ui.GroupBox1->resize(ui.GroupBox1->width(), 142);
+        ui.GroupBox4->resize(ui.GroupBox4->width(), 138);
     }
-    QWidget* sheet = form.PageControl1->widget(tab);
+    QWidget* sheet = ui.PageControl1->widget(tab);
     QList<QWidget*> panel;
     for (QWidget* w : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden() && !isChart(w) && w->x() < 138) panel.append(w);

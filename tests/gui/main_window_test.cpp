@@ -19,10 +19,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/controls.h"
 #include "app/main_window.h"
 #include "gui_test_support.h"
+#include "views/controls.h"
+#include "views/five_schedules_tab.h"
 #include "views/qcustomplot_include.h"
+#include "views/schedule_tab.h"
+
+using velkora::test::findNamed;
 
 namespace {
 
@@ -32,6 +36,154 @@ QStringList actionTexts(const QList<QAction*>& actions) {
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
+
+// The window's controls by designed name.
+struct Ui {
+    explicit Ui(TForm1& window) : form(window) {}
+    TForm1& form;
+    QAction* AboutAction = findNamed<QAction>(form, "AboutAction");
+    QAction* ExitAction = findNamed<QAction>(form, "ExitAction");
+    QAction* HelpAction = findNamed<QAction>(form, "HelpAction");
+    QAction* OpenProjectAction = findNamed<QAction>(form, "OpenProjectAction");
+    QAction* OptionsAction = findNamed<QAction>(form, "OptionsAction");
+    QAction* PrintAction = findNamed<QAction>(form, "PrintAction");
+    QAction* mwaction = findNamed<QAction>(form, "mwaction");
+    QAction* Converter1 = findNamed<QAction>(form, "Converter1");
+    QAction* Graphmaking1 = findNamed<QAction>(form, "Graphmaking1");
+    QAction* AbortAction = findNamed<QAction>(form, "AbortAction");
+    QPushButton* BClear = findNamed<QPushButton>(form, "BClear");
+    QPushButton* BStartStop = findNamed<QPushButton>(form, "BStartStop");
+    QPushButton* Button1 = findNamed<QPushButton>(form, "Button1");
+    QPushButton* Button10 = findNamed<QPushButton>(form, "Button10");
+    QPushButton* Button11 = findNamed<QPushButton>(form, "Button11");
+    QPushButton* Button2 = findNamed<QPushButton>(form, "Button2");
+    QPushButton* Button3 = findNamed<QPushButton>(form, "Button3");
+    QPushButton* Button4 = findNamed<QPushButton>(form, "Button4");
+    QPushButton* Button5 = findNamed<QPushButton>(form, "Button5");
+    QPushButton* Button6 = findNamed<QPushButton>(form, "Button6");
+    QPushButton* Button7 = findNamed<QPushButton>(form, "Button7");
+    QPushButton* Button8 = findNamed<QPushButton>(form, "Button8");
+    QPushButton* Button9 = findNamed<QPushButton>(form, "Button9");
+    QCustomPlot* Chart1 = findNamed<QCustomPlot>(form, "Chart1");
+    QCustomPlot* Chart10 = findNamed<QCustomPlot>(form, "Chart10");
+    QCustomPlot* Chart2 = findNamed<QCustomPlot>(form, "Chart2");
+    QCustomPlot* Chart3 = findNamed<QCustomPlot>(form, "Chart3");
+    QCustomPlot* Chart4 = findNamed<QCustomPlot>(form, "Chart4");
+    QCustomPlot* Chart5 = findNamed<QCustomPlot>(form, "Chart5");
+    QCustomPlot* Chart6 = findNamed<QCustomPlot>(form, "Chart6");
+    QCustomPlot* Chart7 = findNamed<QCustomPlot>(form, "Chart7");
+    QCustomPlot* Chart8 = findNamed<QCustomPlot>(form, "Chart8");
+    QCustomPlot* Chart9 = findNamed<QCustomPlot>(form, "Chart9");
+    QCheckBox* CheckBox1 = findNamed<QCheckBox>(form, "CheckBox1");
+    QCheckBox* CheckBox10 = findNamed<QCheckBox>(form, "CheckBox10");
+    QCheckBox* CheckBox2 = findNamed<QCheckBox>(form, "CheckBox2");
+    QCheckBox* CheckBox3 = findNamed<QCheckBox>(form, "CheckBox3");
+    QCheckBox* CheckBox4 = findNamed<QCheckBox>(form, "CheckBox4");
+    QCheckBox* CheckBox5 = findNamed<QCheckBox>(form, "CheckBox5");
+    QCheckBox* CheckBox6 = findNamed<QCheckBox>(form, "CheckBox6");
+    QCheckBox* CheckBox7 = findNamed<QCheckBox>(form, "CheckBox7");
+    QCheckBox* CheckBox8 = findNamed<QCheckBox>(form, "CheckBox8");
+    QCheckBox* CheckBox9 = findNamed<QCheckBox>(form, "CheckBox9");
+    QAction* ClearAction = findNamed<QAction>(form, "ClearAction");
+    QComboBox* ComboBox1 = findNamed<QComboBox>(form, "ComboBox1");
+    QComboBox* ComboBox2 = findNamed<QComboBox>(form, "ComboBox2");
+    QComboBox* ComboBox3 = findNamed<QComboBox>(form, "ComboBox3");
+    QComboBox* ComboBox4 = findNamed<QComboBox>(form, "ComboBox4");
+    QComboBox* ComboBox5 = findNamed<QComboBox>(form, "ComboBox5");
+    QComboBox* ComboBox6 = findNamed<QComboBox>(form, "ComboBox6");
+    QComboBox* ComboBox7 = findNamed<QComboBox>(form, "ComboBox7");
+    QComboBox* ComboBox8 = findNamed<QComboBox>(form, "ComboBox8");
+    QComboBox* ComboBox9 = findNamed<QComboBox>(form, "ComboBox9");
+    QMenu* Edit7 = findNamed<QMenu>(form, "Edit7");
+    QMenu* File1 = findNamed<QMenu>(form, "File1");
+    QGroupBox* GroupBox1 = findNamed<QGroupBox>(form, "GroupBox1");
+    QGroupBox* GroupBox10 = findNamed<QGroupBox>(form, "GroupBox10");
+    QGroupBox* GroupBox11 = findNamed<QGroupBox>(form, "GroupBox11");
+    QGroupBox* GroupBox2 = findNamed<QGroupBox>(form, "GroupBox2");
+    QGroupBox* GroupBox3 = findNamed<QGroupBox>(form, "GroupBox3");
+    QGroupBox* GroupBox4 = findNamed<QGroupBox>(form, "GroupBox4");
+    QGroupBox* GroupBox5 = findNamed<QGroupBox>(form, "GroupBox5");
+    QGroupBox* GroupBox6 = findNamed<QGroupBox>(form, "GroupBox6");
+    QGroupBox* GroupBox7 = findNamed<QGroupBox>(form, "GroupBox7");
+    QGroupBox* GroupBox8 = findNamed<QGroupBox>(form, "GroupBox8");
+    QMenu* Help2 = findNamed<QMenu>(form, "Help2");
+    QLabel* Label1 = findNamed<QLabel>(form, "Label1");
+    QLabel* Label10 = findNamed<QLabel>(form, "Label10");
+    QLabel* Label11 = findNamed<QLabel>(form, "Label11");
+    QLabel* Label12 = findNamed<QLabel>(form, "Label12");
+    QLabel* Label13 = findNamed<QLabel>(form, "Label13");
+    QLabel* Label14 = findNamed<QLabel>(form, "Label14");
+    QLabel* Label15 = findNamed<QLabel>(form, "Label15");
+    QLabel* Label16 = findNamed<QLabel>(form, "Label16");
+    QLabel* Label17 = findNamed<QLabel>(form, "Label17");
+    QLabel* Label18 = findNamed<QLabel>(form, "Label18");
+    QLabel* Label19 = findNamed<QLabel>(form, "Label19");
+    QLabel* Label2 = findNamed<QLabel>(form, "Label2");
+    QLabel* Label20 = findNamed<QLabel>(form, "Label20");
+    QLabel* Label21 = findNamed<QLabel>(form, "Label21");
+    QLabel* Label22 = findNamed<QLabel>(form, "Label22");
+    QLabel* Label23 = findNamed<QLabel>(form, "Label23");
+    QLabel* Label3 = findNamed<QLabel>(form, "Label3");
+    QLabel* Label31 = findNamed<QLabel>(form, "Label31");
+    QLabel* Label32 = findNamed<QLabel>(form, "Label32");
+    QLabel* Label35 = findNamed<QLabel>(form, "Label35");
+    QLabel* Label4 = findNamed<QLabel>(form, "Label4");
+    QLabel* Label5 = findNamed<QLabel>(form, "Label5");
+    QLabel* Label6 = findNamed<QLabel>(form, "Label6");
+    QLabel* Label7 = findNamed<QLabel>(form, "Label7");
+    QLabel* Label8 = findNamed<QLabel>(form, "Label8");
+    QLabel* Label9 = findNamed<QLabel>(form, "Label9");
+    QAction* OpenAction = findNamed<QAction>(form, "OpenAction");
+    QFileDialog* OpenDialog1 = findNamed<QFileDialog>(form, "OpenDialog1");
+    QFileDialog* OpenDialog2 = findNamed<QFileDialog>(form, "OpenDialog2");
+    QTabWidget* PageControl1 = findNamed<QTabWidget>(form, "PageControl1");
+    QMenu* PopupMenu1 = findNamed<QMenu>(form, "PopupMenu1");
+    QProgressBar* ProgressBar1 = findNamed<QProgressBar>(form, "ProgressBar1");
+    QProgressBar* ProgressBar2 = findNamed<QProgressBar>(form, "ProgressBar2");
+    QProgressBar* ProgressBar3 = findNamed<QProgressBar>(form, "ProgressBar3");
+    QProgressBar* ProgressBar4 = findNamed<QProgressBar>(form, "ProgressBar4");
+    QRadioButton* RadioButton1 = findNamed<QRadioButton>(form, "RadioButton1");
+    QRadioButton* RadioButton10 = findNamed<QRadioButton>(form, "RadioButton10");
+    QRadioButton* RadioButton2 = findNamed<QRadioButton>(form, "RadioButton2");
+    QRadioButton* RadioButton3 = findNamed<QRadioButton>(form, "RadioButton3");
+    QRadioButton* RadioButton4 = findNamed<QRadioButton>(form, "RadioButton4");
+    QRadioButton* RadioButton5 = findNamed<QRadioButton>(form, "RadioButton5");
+    QRadioButton* RadioButton6 = findNamed<QRadioButton>(form, "RadioButton6");
+    QRadioButton* RadioButton7 = findNamed<QRadioButton>(form, "RadioButton7");
+    QRadioButton* RadioButton8 = findNamed<QRadioButton>(form, "RadioButton8");
+    QRadioButton* RadioButton9 = findNamed<QRadioButton>(form, "RadioButton9");
+    QAction* RedoAction = findNamed<QAction>(form, "RedoAction");
+    QAction* SSAction = findNamed<QAction>(form, "SSAction");
+    QAction* Save1 = findNamed<QAction>(form, "Save1");
+    QFileDialog* SaveDialog1 = findNamed<QFileDialog>(form, "SaveDialog1");
+    QFileDialog* SaveDialog2 = findNamed<QFileDialog>(form, "SaveDialog2");
+    QAction* SaveProjectAction = findNamed<QAction>(form, "SaveProjectAction");
+    QAction* SaveToBitmapAction = findNamed<QAction>(form, "SaveToBitmapAction");
+    QMenu* Servise1 = findNamed<QMenu>(form, "Servise1");
+    QTableView* StringGrid1 = findNamed<QTableView>(form, "StringGrid1");
+    QWidget* TabSheet1 = findNamed<QWidget>(form, "TabSheet1");
+    QWidget* TabSheet2 = findNamed<QWidget>(form, "TabSheet2");
+    QWidget* TabSheet3 = findNamed<QWidget>(form, "TabSheet3");
+    QWidget* TabSheet4 = findNamed<QWidget>(form, "TabSheet4");
+    QWidget* TabSheet5 = findNamed<QWidget>(form, "TabSheet5");
+    QTimer* Timer1 = findNamed<QTimer>(form, "Timer1");
+    QTimer* Timer2 = findNamed<QTimer>(form, "Timer2");
+    QTimer* Timer3 = findNamed<QTimer>(form, "Timer3");
+    QTimer* Timer4 = findNamed<QTimer>(form, "Timer4");
+    QTimer* Timer5 = findNamed<QTimer>(form, "Timer5");
+    QToolBar* ToolBar1 = findNamed<QToolBar>(form, "ToolBar1");
+    QSlider* TrackBar1 = findNamed<QSlider>(form, "TrackBar1");
+    QSlider* TrackBar2 = findNamed<QSlider>(form, "TrackBar2");
+    QSlider* TrackBar3 = findNamed<QSlider>(form, "TrackBar3");
+    QSlider* TrackBar4 = findNamed<QSlider>(form, "TrackBar4");
+    QAction* UndoAction = findNamed<QAction>(form, "UndoAction");
+    velkora::UpDown* UpDown1 = findNamed<velkora::UpDown>(form, "UpDown1");
+    velkora::UpDown* UpDown2 = findNamed<velkora::UpDown>(form, "UpDown2");
+    velkora::UpDown* UpDown3 = findNamed<velkora::UpDown>(form, "UpDown3");
+    velkora::UpDown* UpDown4 = findNamed<velkora::UpDown>(form, "UpDown4");
+    QPushButton* consGraph = findNamed<QPushButton>(form, "consGraph");
+    QMenu* ools1 = findNamed<QMenu>(form, "ools1");
+};
 
 }  // namespace
 
@@ -121,21 +273,22 @@ void MainWindowTest::actions_data() {
                             << enabled;
     };
     row("OpenAction", "&Open data base", "Open data base", "Ctrl+O", true);
-    row("OpenProjectAction", "Open project", "Open project", "Ctrl+F11", true);
+    // Actions whose windows or files are not built yet are disabled.
+    row("OpenProjectAction", "Open project", "Open project", "Ctrl+F11", false);
     row("SaveProjectAction", "Save project", "Save project", "Ctrl+S", false);
     row("SaveProjectasAction", "Save project as", "Save project as", "Ctrl+Alt+S", false);
-    row("SaveToBitmapAction", "&Save to file", "Save as a picture", "Shift+Ctrl+S", true);
-    row("PrintAction", "&Print", "Print", "Ctrl+P", true);
+    row("SaveToBitmapAction", "&Save to file", "Save as a picture", "Shift+Ctrl+S", false);
+    row("PrintAction", "&Print", "Print", "Ctrl+P", false);
     row("ExitAction", "E&xit", "Exit", "Alt+F4", true);
     row("UndoAction", "Undo", "", "Ctrl+Z", false);
     row("RedoAction", "Redo", "", "Shift+Ctrl+Z", false);
     row("ClearAction", "Clear", "", "", false);
     row("AbortAction", "Abort", "", "", false);
     row("SSAction", "Stop", "", "", false);
-    row("OptionsAction", "Options", "Options", "Shift+F1", true);
-    row("mwaction", "Management window", "", "", true);
-    row("HelpAction", "VELKORA system help", "Help", "F1", true);
-    row("AboutAction", "&About", "About", "Ctrl+A", true);
+    row("OptionsAction", "Options", "Options", "Shift+F1", false);
+    row("mwaction", "Management window", "", "", false);
+    row("HelpAction", "VELKORA system help", "Help", "F1", false);
+    row("AboutAction", "&About", "About", "Ctrl+A", false);
 }
 
 void MainWindowTest::actions() {
@@ -156,233 +309,245 @@ void MainWindowTest::actions() {
 
 void MainWindowTest::constructStopAndAbortButtonsAreDisabled() {
     TForm1 form;
+    const Ui ui(form);
     for (QPushButton* button :
-         {form.consGraph, form.Button5, form.Button6, form.Button9, form.BStartStop, form.Button1,
-          form.Button3, form.Button4, form.Button7, form.Button8, form.Button10, form.Button11})
+         {ui.consGraph, ui.Button5, ui.Button6, ui.Button9, ui.BStartStop, ui.Button1, ui.Button3,
+          ui.Button4, ui.Button7, ui.Button8, ui.Button10, ui.Button11})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-    QCOMPARE(form.consGraph->text(), QStringLiteral("Construct"));
-    QCOMPARE(form.Button5->text(), QStringLiteral("Construct"));
-    QCOMPARE(form.Button6->text(), QStringLiteral("Construct"));
-    QCOMPARE(form.Button9->text(), QStringLiteral("Construct"));
-    for (QPushButton* stop : {form.BStartStop, form.Button3, form.Button8, form.Button10})
+    QCOMPARE(ui.consGraph->text(), QStringLiteral("Construct"));
+    QCOMPARE(ui.Button5->text(), QStringLiteral("Construct"));
+    QCOMPARE(ui.Button6->text(), QStringLiteral("Construct"));
+    QCOMPARE(ui.Button9->text(), QStringLiteral("Construct"));
+    for (QPushButton* stop : {ui.BStartStop, ui.Button3, ui.Button8, ui.Button10})
         QCOMPARE(stop->text(), QStringLiteral("Stop"));
-    for (QPushButton* abort : {form.Button1, form.Button4, form.Button7, form.Button11})
+    for (QPushButton* abort : {ui.Button1, ui.Button4, ui.Button7, ui.Button11})
         QCOMPARE(abort->text(), QStringLiteral("Abort"));
-    QVERIFY(!form.BClear->isEnabled());
-    QCOMPARE(form.BClear->text(), QStringLiteral("Clear"));
-    QVERIFY(form.Button2->isHidden());
+    QVERIFY(!ui.BClear->isEnabled());
+    QCOMPARE(ui.BClear->text(), QStringLiteral("Clear"));
+    QVERIFY(ui.Button2->isHidden());
 }
 
 void MainWindowTest::actionButtonsFollowTheirActions() {
     TForm1 form;
+    const Ui ui(form);
     int triggered = 0;
-    QObject::connect(form.SSAction, &QAction::triggered, &form, [&triggered] { ++triggered; });
-    form.SSAction->setEnabled(true);
-    form.SSAction->setText(QStringLiteral("Start"));
-    QVERIFY(form.BStartStop->isEnabled());
-    QCOMPARE(form.BStartStop->text(), QStringLiteral("Start"));
-    form.BStartStop->click();
+    QObject::connect(ui.SSAction, &QAction::triggered, &form, [&triggered] { ++triggered; });
+    ui.SSAction->setEnabled(true);
+    ui.SSAction->setText(QStringLiteral("Start"));
+    QVERIFY(ui.BStartStop->isEnabled());
+    QCOMPARE(ui.BStartStop->text(), QStringLiteral("Start"));
+    ui.BStartStop->click();
     QCOMPARE(triggered, 1);
-    form.SSAction->setEnabled(false);
-    QVERIFY(!form.BStartStop->isEnabled());
-    form.BStartStop->click();  // a disabled button does nothing
+    ui.SSAction->setEnabled(false);
+    QVERIFY(!ui.BStartStop->isEnabled());
+    ui.BStartStop->click();  // a disabled button does nothing
     QCOMPARE(triggered, 1);
 
     // The File menu's picture item follows its action and triggers it.
     int saved = 0;
-    QObject::connect(form.SaveToBitmapAction, &QAction::triggered, &form, [&saved] { ++saved; });
-    form.Save1->trigger();
+    QObject::connect(ui.SaveToBitmapAction, &QAction::triggered, &form, [&saved] { ++saved; });
+    ui.SaveToBitmapAction->setEnabled(true);
+    QVERIFY(ui.Save1->isEnabled());
+    ui.Save1->trigger();
     QCOMPARE(saved, 1);
-    form.SaveToBitmapAction->setEnabled(false);
-    QVERIFY(!form.Save1->isEnabled());
+    ui.SaveToBitmapAction->setEnabled(false);
+    QVERIFY(!ui.Save1->isEnabled());
 }
 
 void MainWindowTest::menus() {
     TForm1 form;
+    const Ui ui(form);
     QStringList titles;
     for (const QAction* action : form.menuBar()->actions()) titles.append(action->text());
     QCOMPARE(titles, (QStringList{"File", "Edit", "Tools", "Service", "Help"}));
-    QCOMPARE(actionTexts(form.File1->actions()),
+    QCOMPARE(actionTexts(ui.File1->actions()),
              (QStringList{"&Open data base", "Open project", "Save project", "Save project as",
                           "&Save as a picture", "&Print", "-", "E&xit"}));
-    QCOMPARE(form.File1->actions().at(0), form.OpenAction);
-    QCOMPARE(form.File1->actions().at(7), form.ExitAction);
-    QCOMPARE(actionTexts(form.Edit7->actions()), (QStringList{"Undo", "Redo"}));
-    QCOMPARE(actionTexts(form.ools1->actions()),
+    QCOMPARE(ui.File1->actions().at(0), ui.OpenAction);
+    QCOMPARE(ui.File1->actions().at(7), ui.ExitAction);
+    QCOMPARE(actionTexts(ui.Edit7->actions()), (QStringList{"Undo", "Redo"}));
+    QCOMPARE(actionTexts(ui.ools1->actions()),
              (QStringList{"VELKORA converter", "Graph making", "Management window"}));
-    QCOMPARE(form.ools1->actions().at(2), form.mwaction);
-    QCOMPARE(form.Servise1->actions(), (QList<QAction*>{form.OptionsAction}));
-    QCOMPARE(form.Help2->actions(), (QList<QAction*>{form.HelpAction, form.AboutAction}));
+    QCOMPARE(ui.ools1->actions().at(2), ui.mwaction);
+    // The companion programs are not started yet.
+    QVERIFY(!ui.Converter1->isEnabled());
+    QVERIFY(!ui.Graphmaking1->isEnabled());
+    QCOMPARE(ui.Servise1->actions(), (QList<QAction*>{ui.OptionsAction}));
+    QCOMPARE(ui.Help2->actions(), (QList<QAction*>{ui.HelpAction, ui.AboutAction}));
 }
 
 void MainWindowTest::popupMenuOfChart1() {
     TForm1 form;
-    QCOMPARE(form.PopupMenu1->actions(),
-             (QList<QAction*>{form.UndoAction, form.RedoAction, form.ClearAction, form.AbortAction,
-                              form.SSAction}));
-    QCOMPARE(form.Chart1->contextMenuPolicy(), Qt::CustomContextMenu);
+    const Ui ui(form);
+    QCOMPARE(ui.PopupMenu1->actions(),
+             (QList<QAction*>{ui.UndoAction, ui.RedoAction, ui.ClearAction, ui.AbortAction,
+                              ui.SSAction}));
+    QCOMPARE(ui.Chart1->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 void MainWindowTest::toolBar() {
     TForm1 form;
-    QCOMPARE(
-        form.ToolBar1->actions(),
-        (QList<QAction*>{form.OpenAction, form.OpenProjectAction, form.ToolBar1->actions().at(2),
-                         form.SaveProjectAction, form.SaveToBitmapAction, form.PrintAction,
-                         form.ToolBar1->actions().at(6), form.OptionsAction, form.mwaction,
-                         form.HelpAction}));
-    QVERIFY(form.ToolBar1->actions().at(2)->isSeparator());
-    QVERIFY(form.ToolBar1->actions().at(6)->isSeparator());
-    QCOMPARE(form.ToolBar1->iconSize(), QSize(32, 32));
-    for (QAction* action : form.ToolBar1->actions())
+    const Ui ui(form);
+    QCOMPARE(ui.ToolBar1->actions(),
+             (QList<QAction*>{ui.OpenAction, ui.OpenProjectAction, ui.ToolBar1->actions().at(2),
+                              ui.SaveProjectAction, ui.SaveToBitmapAction, ui.PrintAction,
+                              ui.ToolBar1->actions().at(6), ui.OptionsAction, ui.mwaction,
+                              ui.HelpAction}));
+    QVERIFY(ui.ToolBar1->actions().at(2)->isSeparator());
+    QVERIFY(ui.ToolBar1->actions().at(6)->isSeparator());
+    QCOMPARE(ui.ToolBar1->iconSize(), QSize(32, 32));
+    for (QAction* action : ui.ToolBar1->actions())
         if (!action->isSeparator()) QVERIFY(!action->icon().isNull());
 }
 
 void MainWindowTest::dialogs() {
     TForm1 form;
-    QCOMPARE(form.OpenDialog1->windowTitle(), QStringLiteral("Open"));
-    QCOMPARE(form.OpenDialog1->nameFilters(),
+    const Ui ui(form);
+    QCOMPARE(ui.OpenDialog1->windowTitle(), QStringLiteral("Open"));
+    QCOMPARE(ui.OpenDialog1->nameFilters(),
              (QStringList{"Excel files (*.xls *.xlsx)", "VELKORA system data base (*.vsdb)",
                           "TXT (*.txt)"}));
-    QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
-    QCOMPARE(form.OpenDialog2->windowTitle(), QStringLiteral("Open project"));
-    QCOMPARE(form.OpenDialog2->nameFilters(), (QStringList{"VELKORA system project(*.vsp)"}));
-    QCOMPARE(form.SaveDialog2->windowTitle(), QStringLiteral("Save project as"));
-    QCOMPARE(form.SaveDialog2->nameFilters(), form.OpenDialog2->nameFilters());
-    QCOMPARE(form.SaveDialog2->defaultSuffix(), QStringLiteral("vsp"));
-    QCOMPARE(form.SaveDialog2->acceptMode(), QFileDialog::AcceptSave);
-    QCOMPARE(form.SaveDialog1->windowTitle(), QStringLiteral("Save"));
-    QCOMPARE(form.SaveDialog1->nameFilters(), (QStringList{"bitmap file(*.bmp)"}));
-    QCOMPARE(form.SaveDialog1->defaultSuffix(), QString());
-    QCOMPARE(form.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(ui.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(ui.OpenDialog2->windowTitle(), QStringLiteral("Open project"));
+    QCOMPARE(ui.OpenDialog2->nameFilters(), (QStringList{"VELKORA system project(*.vsp)"}));
+    QCOMPARE(ui.SaveDialog2->windowTitle(), QStringLiteral("Save project as"));
+    QCOMPARE(ui.SaveDialog2->nameFilters(), ui.OpenDialog2->nameFilters());
+    QCOMPARE(ui.SaveDialog2->defaultSuffix(), QStringLiteral("vsp"));
+    QCOMPARE(ui.SaveDialog2->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(ui.SaveDialog1->windowTitle(), QStringLiteral("Save"));
+    QCOMPARE(ui.SaveDialog1->nameFilters(), (QStringList{"bitmap file(*.bmp)"}));
+    QCOMPARE(ui.SaveDialog1->defaultSuffix(), QString());
+    QCOMPARE(ui.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
 }
 
 void MainWindowTest::tabs() {
     TForm1 form;
-    QCOMPARE(form.PageControl1->count(), 5);
+    const Ui ui(form);
+    QCOMPARE(ui.PageControl1->count(), 5);
     const QStringList captions = {"Data Base", "Schedule", "Phase portrait", "Pseudo-phase portait",
                                   "5 Schedules"};
-    const QList<QWidget*> sheets = {form.TabSheet1, form.TabSheet2, form.TabSheet3, form.TabSheet4,
-                                    form.TabSheet5};
+    const QList<QWidget*> sheets = {ui.TabSheet1, ui.TabSheet2, ui.TabSheet3, ui.TabSheet4,
+                                    ui.TabSheet5};
     for (int i = 0; i < 5; ++i) {
-        QCOMPARE(form.PageControl1->tabText(i), captions.at(i));
-        QCOMPARE(form.PageControl1->widget(i), sheets.at(i));
+        QCOMPARE(ui.PageControl1->tabText(i), captions.at(i));
+        QCOMPARE(ui.PageControl1->widget(i), sheets.at(i));
     }
-    QCOMPARE(form.PageControl1->currentIndex(), 1);
-    QVERIFY(form.TabSheet1->isAncestorOf(form.StringGrid1));
-    QVERIFY(form.TabSheet2->isAncestorOf(form.Chart1));
-    QVERIFY(form.TabSheet3->isAncestorOf(form.Chart9));
-    QVERIFY(form.TabSheet4->isAncestorOf(form.GroupBox11));
-    QVERIFY(form.TabSheet5->isAncestorOf(form.Label31));
-    QVERIFY(form.Chart2->isAncestorOf(form.Label1));
-    QVERIFY(form.Chart3->isAncestorOf(form.Label23));
+    QCOMPARE(ui.PageControl1->currentIndex(), 1);
+    QVERIFY(ui.TabSheet1->isAncestorOf(ui.StringGrid1));
+    QVERIFY(ui.TabSheet2->isAncestorOf(ui.Chart1));
+    QVERIFY(ui.TabSheet3->isAncestorOf(ui.Chart9));
+    QVERIFY(ui.TabSheet4->isAncestorOf(ui.GroupBox11));
+    QVERIFY(ui.TabSheet5->isAncestorOf(ui.Label31));
+    QVERIFY(ui.Chart2->isAncestorOf(ui.Label1));
+    QVERIFY(ui.Chart3->isAncestorOf(ui.Label23));
 }
 
 void MainWindowTest::initialStatesOfTheControls() {
     TForm1 form;
+    const Ui ui(form);
     // Smoothing
-    QVERIFY(!form.RadioButton3->isChecked());
-    QVERIFY(form.RadioButton1->isChecked());
-    QVERIFY(!form.RadioButton2->isChecked());
-    QCOMPARE(form.RadioButton3->text(), QStringLiteral("No"));
-    QCOMPARE(form.RadioButton1->text(), QStringLiteral("LSM"));
-    QCOMPARE(form.RadioButton2->text(), QStringLiteral("Spline"));
-    QVERIFY(form.RadioButton4->isChecked());
-    QVERIFY(!form.RadioButton5->isChecked());
-    QVERIFY(form.RadioButton6->isChecked());
-    QVERIFY(!form.RadioButton7->isChecked());
-    QVERIFY(!form.RadioButton8->isChecked());
-    QVERIFY(form.RadioButton9->isChecked());
-    QVERIFY(!form.RadioButton10->isChecked());
-    for (QGroupBox* group : {form.GroupBox5, form.GroupBox6, form.GroupBox7, form.GroupBox8})
+    QVERIFY(!ui.RadioButton3->isChecked());
+    QVERIFY(ui.RadioButton1->isChecked());
+    QVERIFY(!ui.RadioButton2->isChecked());
+    QCOMPARE(ui.RadioButton3->text(), QStringLiteral("No"));
+    QCOMPARE(ui.RadioButton1->text(), QStringLiteral("LSM"));
+    QCOMPARE(ui.RadioButton2->text(), QStringLiteral("Spline"));
+    QVERIFY(ui.RadioButton4->isChecked());
+    QVERIFY(!ui.RadioButton5->isChecked());
+    QVERIFY(ui.RadioButton6->isChecked());
+    QVERIFY(!ui.RadioButton7->isChecked());
+    QVERIFY(!ui.RadioButton8->isChecked());
+    QVERIFY(ui.RadioButton9->isChecked());
+    QVERIFY(!ui.RadioButton10->isChecked());
+    for (QGroupBox* group : {ui.GroupBox5, ui.GroupBox6, ui.GroupBox7, ui.GroupBox8})
         QCOMPARE(group->title(), QStringLiteral("Smoothing"));
-    QCOMPARE(form.GroupBox3->title(), QStringLiteral("Schedule info"));
-    QCOMPARE(form.GroupBox2->height(), 102);
-    QCOMPARE(form.GroupBox1->height(), 94);
-    QCOMPARE(form.GroupBox4->height(), 93);
+    QCOMPARE(ui.GroupBox3->title(), QStringLiteral("Schedule info"));
+    QCOMPARE(ui.GroupBox2->height(), 102);
+    QCOMPARE(ui.GroupBox1->height(), 94);
+    QCOMPARE(ui.GroupBox4->height(), 93);
     // Degrees and speeds
-    for (velkora::UpDown* upDown : {form.UpDown1, form.UpDown2, form.UpDown3, form.UpDown4}) {
+    for (velkora::UpDown* upDown : {ui.UpDown1, ui.UpDown2, ui.UpDown3, ui.UpDown4}) {
         QCOMPARE(upDown->minimum(), 1);
         QCOMPARE(upDown->maximum(), 10);
         QCOMPARE(upDown->position(), 7);
     }
-    for (QLabel* degree : {form.Label11, form.Label13, form.Label15, form.Label19})
+    for (QLabel* degree : {ui.Label11, ui.Label13, ui.Label15, ui.Label19})
         QCOMPARE(degree->text(), QStringLiteral("7"));
-    for (QSlider* speed : {form.TrackBar1, form.TrackBar2, form.TrackBar3, form.TrackBar4}) {
+    for (QSlider* speed : {ui.TrackBar1, ui.TrackBar2, ui.TrackBar3, ui.TrackBar4}) {
         QCOMPARE(speed->minimum(), 1);
         QCOMPARE(speed->maximum(), 100);
         QCOMPARE(speed->value(), 50);
     }
-    for (QLabel* speed : {form.Label12, form.Label14, form.Label16, form.Label21})
+    for (QLabel* speed : {ui.Label12, ui.Label14, ui.Label16, ui.Label21})
         QCOMPARE(speed->text(), QStringLiteral("50 ms/p"));
     for (QProgressBar* progress :
-         {form.ProgressBar1, form.ProgressBar2, form.ProgressBar3, form.ProgressBar4})
+         {ui.ProgressBar1, ui.ProgressBar2, ui.ProgressBar3, ui.ProgressBar4})
         QCOMPARE(progress->value(), 0);
     // Check boxes and labels
-    QCOMPARE(form.CheckBox5->text(), QStringLiteral("Derivative"));
-    QCOMPARE(form.CheckBox1->text(), QStringLiteral("Animate:"));
-    QCOMPARE(form.CheckBox2->text(), QStringLiteral("Animate:"));
-    QCOMPARE(form.CheckBox3->text(), QStringLiteral("Animate"));
-    QCOMPARE(form.Label18->text(), QStringLiteral("Animate"));
-    for (QCheckBox* box :
-         {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4, form.CheckBox5,
-          form.CheckBox6, form.CheckBox7, form.CheckBox8, form.CheckBox9, form.CheckBox10})
+    QCOMPARE(ui.CheckBox5->text(), QStringLiteral("Derivative"));
+    QCOMPARE(ui.CheckBox1->text(), QStringLiteral("Animate:"));
+    QCOMPARE(ui.CheckBox2->text(), QStringLiteral("Animate:"));
+    QCOMPARE(ui.CheckBox3->text(), QStringLiteral("Animate"));
+    QCOMPARE(ui.Label18->text(), QStringLiteral("Animate"));
+    for (QCheckBox* box : {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.CheckBox4, ui.CheckBox5,
+                           ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.CheckBox9, ui.CheckBox10})
         QVERIFY(!box->isChecked());
-    QCOMPARE(form.CheckBox4->text(), QStringLiteral("Fat portait"));
-    QCOMPARE(form.CheckBox6->text(), QStringLiteral("Fat red schedule"));
-    QCOMPARE(form.CheckBox10->text(), QStringLiteral("Fat blue schedule"));
-    QCOMPARE(form.GroupBox10->title(), QStringLiteral("Properties"));
-    for (QLabel* degreeCaption : {form.Label3, form.Label8, form.Label17})
+    QCOMPARE(ui.CheckBox4->text(), QStringLiteral("Fat portait"));
+    QCOMPARE(ui.CheckBox6->text(), QStringLiteral("Fat red schedule"));
+    QCOMPARE(ui.CheckBox10->text(), QStringLiteral("Fat blue schedule"));
+    QCOMPARE(ui.GroupBox10->title(), QStringLiteral("Properties"));
+    for (QLabel* degreeCaption : {ui.Label3, ui.Label8, ui.Label17})
         QCOMPARE(degreeCaption->text(), QStringLiteral("LSM degree"));
-    QCOMPARE(form.Label9->text(), QStringLiteral("X - "));
-    QCOMPARE(form.Label10->text(), QStringLiteral("Y - "));
-    QCOMPARE(form.Label20->text(), QStringLiteral("T= 0 s."));
+    QCOMPARE(ui.Label9->text(), QStringLiteral("X - "));
+    QCOMPARE(ui.Label10->text(), QStringLiteral("Y - "));
+    QCOMPARE(ui.Label20->text(), QStringLiteral("T= 0 s."));
     for (QLabel* empty : std::initializer_list<QLabel*>{
-             form.Label1, form.Label2, form.Label4, form.Label5, form.Label6, form.Label7,
-             form.Label22, form.Label23, form.Label31, form.Label32, form.Label35})
+             ui.Label1, ui.Label2, ui.Label4, ui.Label5, ui.Label6, ui.Label7, ui.Label22,
+             ui.Label23, ui.Label31, ui.Label32, ui.Label35})
         QVERIFY(empty->text().isEmpty());
     // Selectors: empty, drop-down lists
-    for (QComboBox* combo :
-         {form.ComboBox1, form.ComboBox2, form.ComboBox3, form.ComboBox4, form.ComboBox5,
-          form.ComboBox6, form.ComboBox7, form.ComboBox8, form.ComboBox9}) {
+    for (QComboBox* combo : {ui.ComboBox1, ui.ComboBox2, ui.ComboBox3, ui.ComboBox4, ui.ComboBox5,
+                             ui.ComboBox6, ui.ComboBox7, ui.ComboBox8, ui.ComboBox9}) {
         QCOMPARE(combo->count(), 0);
         QVERIFY(!combo->isEditable());
     }
-    QCOMPARE(form.ComboBox1->width(), 137);
-    QCOMPARE(form.ComboBox6->y() - form.ComboBox5->y(), 27);
-    QCOMPARE(form.ComboBox9->y() - form.ComboBox8->y(), 27);
+    QCOMPARE(ui.ComboBox1->width(), 137);
+    QCOMPARE(ui.ComboBox6->y() - ui.ComboBox5->y(), 27);
+    QCOMPARE(ui.ComboBox9->y() - ui.ComboBox8->y(), 27);
     // Shared state
     QVERIFY(!form.session.dbOpened);
-    QCOMPARE(form.session.fiveChartsLeft, 204);
-    QCOMPARE(form.session.layerCount, 0);
+    QCOMPARE(form.fiveSchedules().chartsLeft(), 204);
+    QCOMPARE(form.schedule().layerCount(), 0);
 }
 
 void MainWindowTest::chartsAndHiddenParts() {
     TForm1 form;
-    for (QCustomPlot* chart : {form.Chart1, form.Chart2, form.Chart3, form.Chart9, form.Chart10}) {
+    const Ui ui(form);
+    for (QCustomPlot* chart : {ui.Chart1, ui.Chart2, ui.Chart3, ui.Chart9, ui.Chart10}) {
         QCOMPARE(chart->yAxis->range().lower, -1.01);
         QCOMPARE(chart->yAxis->range().upper, 1.01);
     }
-    QCOMPARE(form.Chart1->graphCount(), 6);  // the six empty layer slots
-    for (QCustomPlot* chart : {form.Chart4, form.Chart5, form.Chart6, form.Chart7, form.Chart8}) {
+    QCOMPARE(ui.Chart1->graphCount(), 6);  // the six empty layer slots
+    for (QCustomPlot* chart : {ui.Chart4, ui.Chart5, ui.Chart6, ui.Chart7, ui.Chart8}) {
         QCOMPARE(chart->yAxis->range().lower, -1.02);
         QCOMPARE(chart->yAxis->range().upper, 1.02);
         QCOMPARE(chart->x(), 204);
     }
-    QCOMPARE(form.Chart1->x(), 138);
-    QCOMPARE(form.Chart2->x(), 139);
-    QCOMPARE(form.Chart3->x(), 139);
-    QCOMPARE(form.Chart4->y(), -1);
-    QVERIFY(form.Chart9->isHidden());
-    QVERIFY(form.Chart10->isHidden());
-    QVERIFY(form.GroupBox10->isHidden());
-    QVERIFY(form.GroupBox11->isHidden());
-    QVERIFY(!form.Chart1->isHidden());
+    QCOMPARE(ui.Chart1->x(), 138);
+    QCOMPARE(ui.Chart2->x(), 139);
+    QCOMPARE(ui.Chart3->x(), 139);
+    QCOMPARE(ui.Chart4->y(), -1);
+    QVERIFY(ui.Chart9->isHidden());
+    QVERIFY(ui.Chart10->isHidden());
+    QVERIFY(ui.GroupBox10->isHidden());
+    QVERIFY(ui.GroupBox11->isHidden());
+    QVERIFY(!ui.Chart1->isHidden());
 }
 
 void MainWindowTest::timersAreStopped() {
     TForm1 form;
-    const QList<QTimer*> timers = {form.Timer1, form.Timer2, form.Timer3, form.Timer4, form.Timer5};
+    const Ui ui(form);
+    const QList<QTimer*> timers = {ui.Timer1, ui.Timer2, ui.Timer3, ui.Timer4, ui.Timer5};
     const QList<int> intervals = {0, 1000, 1, 1, 1};
     for (int i = 0; i < timers.size(); ++i) {
         QVERIFY(!timers.at(i)->isActive());
@@ -393,11 +558,12 @@ void MainWindowTest::timersAreStopped() {
 
 void MainWindowTest::gridStartsAsOneEmptyCell() {
     TForm1 form;
-    QCOMPARE(form.StringGrid1->model()->rowCount(), 1);
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 1);
-    QVERIFY(form.StringGrid1->model()->index(0, 0).data().toString().isEmpty());
-    QCOMPARE(form.StringGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(!(form.StringGrid1->model()->flags(form.StringGrid1->model()->index(0, 0)) &
+    const Ui ui(form);
+    QCOMPARE(ui.StringGrid1->model()->rowCount(), 1);
+    QCOMPARE(ui.StringGrid1->model()->columnCount(), 1);
+    QVERIFY(ui.StringGrid1->model()->index(0, 0).data().toString().isEmpty());
+    QCOMPARE(ui.StringGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!(ui.StringGrid1->model()->flags(ui.StringGrid1->model()->index(0, 0)) &
               Qt::ItemIsEditable));
 }
 

@@ -18,7 +18,9 @@
 #include "data/grid_model.h"
 #include "data/load_error.h"
 #include "gui_test_support.h"
+#include "views/data_base_tab.h"
 
+using velkora::test::findNamed;
 using velkora::test::MessageBoxWatcher;
 
 namespace {
@@ -34,6 +36,15 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QStringLi
 
 const QStringList kTxy = {"3", "4", "t", "0", "1", "2", "x", "5", "6", "7", "y", "8", "9", "10"};
 
+QAbstractItemModel* model(const TForm1& form) {
+    return findNamed<QTableView>(form, "StringGrid1")->model();
+}
+QComboBox* combo(const TForm1& form, const char* name) { return findNamed<QComboBox>(form, name); }
+QPushButton* button(const TForm1& form, const char* name) {
+    return findNamed<QPushButton>(form, name);
+}
+QAction* action(const TForm1& form, const char* name) { return findNamed<QAction>(form, name); }
+
 QStringList items(const QComboBox* combo) {
     QStringList list;
     for (int i = 0; i < combo->count(); ++i) list.append(combo->itemText(i));
@@ -41,12 +52,13 @@ QStringList items(const QComboBox* combo) {
 }
 
 QString cell(const TForm1& form, int column, int row) {
-    return form.StringGrid1->model()->index(row, column).data().toString();
+    return model(form)->index(row, column).data().toString();
 }
 
 QList<QComboBox*> selectors(const TForm1& form) {
-    return {form.ComboBox1, form.ComboBox2, form.ComboBox3, form.ComboBox4, form.ComboBox5,
-            form.ComboBox6, form.ComboBox7, form.ComboBox8, form.ComboBox9};
+    return {combo(form, "ComboBox1"), combo(form, "ComboBox2"), combo(form, "ComboBox3"),
+            combo(form, "ComboBox4"), combo(form, "ComboBox5"), combo(form, "ComboBox6"),
+            combo(form, "ComboBox7"), combo(form, "ComboBox8"), combo(form, "ComboBox9")};
 }
 
 // What a test compares to see that a failed open left the window as it was.
@@ -67,17 +79,18 @@ struct WindowState {
     static WindowState of(const TForm1& form) {
         WindowState s;
         s.caption = form.windowTitle();
-        s.rows = form.StringGrid1->model()->rowCount();
-        s.columns = form.StringGrid1->model()->columnCount();
+        s.rows = model(form)->rowCount();
+        s.columns = model(form)->columnCount();
         for (int c = 0; c < s.columns; ++c)
             for (int r = 0; r < s.rows; ++r) s.cells.append(cell(form, c, r));
         for (const QComboBox* combo : selectors(form)) {
             s.selectorItems.append(items(combo));
             s.selected.append(combo->currentIndex());
         }
-        for (const QPushButton* b : {form.consGraph, form.Button5, form.Button6, form.Button9})
+        for (const QPushButton* b : {button(form, "consGraph"), button(form, "Button5"),
+                                     button(form, "Button6"), button(form, "Button9")})
             s.construct.append(b->isEnabled());
-        s.saveAs = form.SaveProjectasAction->isEnabled();
+        s.saveAs = action(form, "SaveProjectasAction")->isEnabled();
         s.dbOpened = form.session.dbOpened;
         s.record = form.session.projectRecord;
         s.projectFile = form.session.projectFileName;
@@ -154,27 +167,31 @@ void OpenTest::commandLineVsdb() {
     const QString path = writeFile(*dir_, "txy.vsdb", kTxy);
     TForm1 form;
     form.FormCreate(path);
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 3);
-    QCOMPARE(form.StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(model(form)->columnCount(), 3);
+    QCOMPARE(model(form)->rowCount(), 4);
     QCOMPARE(cell(form, 0, 0), QStringLiteral("t"));
     QCOMPARE(cell(form, 1, 3), QStringLiteral("7"));
     QCOMPARE(cell(form, 2, 2), QStringLiteral("9"));
     QCOMPARE(form.session.dbColCount, 3u);
     QCOMPARE(form.session.dbRowCount, 4u);
-    for (QComboBox* combo : {form.ComboBox1, form.ComboBox2, form.ComboBox3, form.ComboBox4}) {
+    for (QComboBox* combo : {combo(form, "ComboBox1"), combo(form, "ComboBox2"),
+                             combo(form, "ComboBox3"), combo(form, "ComboBox4")}) {
         QCOMPARE(items(combo), (QStringList{"t", "x", "y"}));
         QCOMPARE(combo->currentIndex(), 0);
     }
     for (QComboBox* combo :
-         {form.ComboBox5, form.ComboBox6, form.ComboBox7, form.ComboBox8, form.ComboBox9}) {
+         {combo(form, "ComboBox5"), combo(form, "ComboBox6"), combo(form, "ComboBox7"),
+          combo(form, "ComboBox8"), combo(form, "ComboBox9")}) {
         QCOMPARE(items(combo), (QStringList{"", "t", "x", "y"}));
         QCOMPARE(combo->currentIndex(), 0);
     }
-    for (QPushButton* b : {form.consGraph, form.Button5, form.Button6, form.Button9})
+    for (QPushButton* b : {button(form, "consGraph"), button(form, "Button5"),
+                           button(form, "Button6"), button(form, "Button9")})
         QVERIFY(b->isEnabled());
     QCOMPARE(form.windowTitle(), QStringLiteral("\"VELKORA\" system - txy.vsdb"));
-    QVERIFY(form.SaveProjectasAction->isEnabled());
-    QVERIFY(!form.SaveProjectAction->isEnabled());
+    // Saving a project becomes available once project files exist.
+    QVERIFY(!action(form, "SaveProjectasAction")->isEnabled());
+    QVERIFY(!action(form, "SaveProjectAction")->isEnabled());
     QVERIFY(form.session.dbOpened);
     QVERIFY(form.session.projectRecord.empty());
 }
@@ -183,13 +200,13 @@ void OpenTest::commandLineTxt() {
     const QString path = writeFile(*dir_, "v.txt", {"v", "1", "2", "3"});
     TForm1 form;
     form.FormCreate(path);
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 1);
-    QCOMPARE(form.StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(model(form)->columnCount(), 1);
+    QCOMPARE(model(form)->rowCount(), 4);
     QCOMPARE(form.session.dbColCount, 1u);
     QCOMPARE(form.session.dbRowCount, 4u);
-    QCOMPARE(items(form.ComboBox1), QStringList{"v"});
-    QCOMPARE(items(form.ComboBox9), (QStringList{"", "v"}));
-    QVERIFY(form.consGraph->isEnabled());
+    QCOMPARE(items(combo(form, "ComboBox1")), QStringList{"v"});
+    QCOMPARE(items(combo(form, "ComboBox9")), (QStringList{"", "v"}));
+    QVERIFY(button(form, "consGraph")->isEnabled());
     QCOMPARE(form.windowTitle(), QStringLiteral("\"VELKORA\" system - v.txt"));
 }
 
@@ -227,19 +244,19 @@ void OpenTest::commandLineBranches() {
     }
     TForm1 form;
     form.FormCreate(argument);
-    QCOMPARE(form.StringGrid1->model()->columnCount(), columns);
-    QCOMPARE(form.consGraph->isEnabled(), constructs);
+    QCOMPARE(model(form)->columnCount(), columns);
+    QCOMPARE(button(form, "consGraph")->isEnabled(), constructs);
     QCOMPARE(form.session.dbOpened, opened);
     // The caption and the portrait buttons follow whenever the file exists, whatever its
     // extension.
-    QCOMPARE(form.Button5->isEnabled(), opened);
-    QCOMPARE(form.Button6->isEnabled(), opened);
-    QCOMPARE(form.Button9->isEnabled(), opened);
-    QCOMPARE(form.SaveProjectasAction->isEnabled(), opened);
-    QVERIFY(!form.SaveProjectAction->isEnabled());
+    QCOMPARE(button(form, "Button5")->isEnabled(), opened);
+    QCOMPARE(button(form, "Button6")->isEnabled(), opened);
+    QCOMPARE(button(form, "Button9")->isEnabled(), opened);
+    QVERIFY(!action(form, "SaveProjectasAction")->isEnabled());  // until project files exist
+    QVERIFY(!action(form, "SaveProjectAction")->isEnabled());
     QCOMPARE(form.windowTitle(), opened ? "\"VELKORA\" system - " + QFileInfo(argument).fileName()
                                         : QStringLiteral("\"VELKORA\" system"));
-    QCOMPARE(form.ComboBox1->count(), constructs ? columns : 0);
+    QCOMPARE(combo(form, "ComboBox1")->count(), constructs ? columns : 0);
 }
 
 void OpenTest::commandLineWorkbookGoesToTheWorkbookReader() {
@@ -263,7 +280,7 @@ void OpenTest::commandLineFailureLeavesEverything() {
     }
     QVERIFY(WindowState::of(form) == before);
     QVERIFY(!form.session.dbOpened);
-    QVERIFY(!form.Button9->isEnabled());
+    QVERIFY(!button(form, "Button9")->isEnabled());
 }
 
 void OpenTest::openFillsGridSelectorsButtonsCaptionAndRecord() {
@@ -272,20 +289,22 @@ void OpenTest::openFillsGridSelectorsButtonsCaptionAndRecord() {
     form.session.projectRecord = {"0", "2", "0", "7"};
     form.session.projectFileName = "old.vsp";
     form.openDataBase(path, 2);
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 3);
-    QCOMPARE(form.StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(model(form)->columnCount(), 3);
+    QCOMPARE(model(form)->rowCount(), 4);
     QCOMPARE(cell(form, 1, 0), QStringLiteral("x"));
-    QCOMPARE(items(form.ComboBox3), (QStringList{"t", "x", "y"}));
-    QCOMPARE(items(form.ComboBox7), (QStringList{"", "t", "x", "y"}));
+    QCOMPARE(items(combo(form, "ComboBox3")), (QStringList{"t", "x", "y"}));
+    QCOMPARE(items(combo(form, "ComboBox7")), (QStringList{"", "t", "x", "y"}));
     for (QComboBox* combo : selectors(form)) QCOMPARE(combo->currentIndex(), 0);
-    for (QPushButton* b : {form.consGraph, form.Button5, form.Button6, form.Button9})
+    for (QPushButton* b : {button(form, "consGraph"), button(form, "Button5"),
+                           button(form, "Button6"), button(form, "Button9")})
         QVERIFY(b->isEnabled());
     QCOMPARE(form.windowTitle(), QStringLiteral("\"VELKORA\" system - txy.vsdb"));
     QVERIFY(form.session.dbOpened);
     QVERIFY(form.session.projectRecord.empty());
     QVERIFY(form.session.projectFileName.empty());
-    QVERIFY(form.SaveProjectasAction->isEnabled());
-    QVERIFY(!form.SaveProjectAction->isEnabled());  // not changed by an open
+    // Saving a project becomes available once project files exist.
+    QVERIFY(!action(form, "SaveProjectasAction")->isEnabled());
+    QVERIFY(!action(form, "SaveProjectAction")->isEnabled());
 }
 
 void OpenTest::openReplacesThePreviousDataBase() {
@@ -293,21 +312,22 @@ void OpenTest::openReplacesThePreviousDataBase() {
     const QString second = writeFile(*dir_, "v.txt", {"v", "1", "2"});
     TForm1 form;
     int clears = 0;
-    QObject::connect(form.ClearAction, &QAction::triggered, &form, [&clears] { ++clears; });
-    form.ClearAction->setEnabled(true);  // as after a Schedule construction
-    form.RedoAction->setEnabled(true);
+    QObject::connect(action(form, "ClearAction"), &QAction::triggered, &form,
+                     [&clears] { ++clears; });
+    action(form, "ClearAction")->setEnabled(true);  // as after a Schedule construction
+    action(form, "RedoAction")->setEnabled(true);
     form.openDataBase(first, 2);
     QCOMPARE(clears, 0);  // nothing was open before
-    QVERIFY(form.RedoAction->isEnabled());
+    QVERIFY(action(form, "RedoAction")->isEnabled());
     form.openDataBase(second, 3);
     QCOMPARE(clears, 1);
-    QVERIFY(!form.RedoAction->isEnabled());
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 1);
-    QCOMPARE(form.StringGrid1->model()->rowCount(), 3);
+    QVERIFY(!action(form, "RedoAction")->isEnabled());
+    QCOMPARE(model(form)->columnCount(), 1);
+    QCOMPARE(model(form)->rowCount(), 3);
     QVERIFY(form.table().cell(1, 0).empty());  // the old cells are gone, also those not shown
     QVERIFY(form.table().cell(0, 3).empty());
-    QCOMPARE(items(form.ComboBox1), QStringList{"v"});
-    QCOMPARE(items(form.ComboBox5), (QStringList{"", "v"}));
+    QCOMPARE(items(combo(form, "ComboBox1")), QStringList{"v"});
+    QCOMPARE(items(combo(form, "ComboBox5")), (QStringList{"", "v"}));
     QCOMPARE(form.windowTitle(), QStringLiteral("\"VELKORA\" system - v.txt"));
     QCOMPARE(form.session.dbColCount, 1u);
     QCOMPARE(form.session.dbRowCount, 3u);
@@ -347,29 +367,29 @@ void OpenTest::filterIndexChoosesTheReader() {
     const QString path = writeFile(*dir_, "txy.vsdb", kTxy);
     TForm1 form;
     form.openDataBase(path, 3);
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 1);
-    QCOMPARE(form.StringGrid1->model()->rowCount(), kTxy.size());
+    QCOMPARE(model(form)->columnCount(), 1);
+    QCOMPARE(model(form)->rowCount(), kTxy.size());
     QCOMPARE(cell(form, 0, 0), QStringLiteral("3"));
     QCOMPARE(cell(form, 0, 2), QStringLiteral("t"));
-    QCOMPARE(items(form.ComboBox1), QStringList{"3"});
+    QCOMPARE(items(combo(form, "ComboBox1")), QStringList{"3"});
 }
 
 void OpenTest::openActionDrivesTheDialog() {
     const QString path = writeFile(*dir_, "txy.vsdb", kTxy);
     TForm1 form;
     answerFileDialog(QString(), 2);  // cancelled: nothing happens
-    form.OpenAction->trigger();
+    action(form, "OpenAction")->trigger();
     QCOMPARE(form.windowTitle(), QStringLiteral("\"VELKORA\" system"));
     QVERIFY(!form.session.dbOpened);
 
     answerFileDialog(path, 2);
-    form.OpenAction->trigger();
+    action(form, "OpenAction")->trigger();
     QCOMPARE(form.windowTitle(), QStringLiteral("\"VELKORA\" system - txy.vsdb"));
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 3);
+    QCOMPARE(model(form)->columnCount(), 3);
 
     answerFileDialog(path, 3);  // the same file through the text filter
-    form.OpenAction->trigger();
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 1);
+    action(form, "OpenAction")->trigger();
+    QCOMPARE(model(form)->columnCount(), 1);
 }
 
 void OpenTest::openActionFailureIsShownByTheGeneralErrorReport() {
@@ -385,7 +405,7 @@ void OpenTest::openActionFailureIsShownByTheGeneralErrorReport() {
     answerFileDialog(bad, 2);
     // A click on the tool bar button, as a user gives it: the error leaves the handler and
     // reaches the general error report.
-    QWidget* button = form.ToolBar1->widgetForAction(form.OpenAction);
+    QWidget* button = form.toolBar()->widgetForAction(action(form, "OpenAction"));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(watcher.texts.size(), 1);
@@ -398,7 +418,7 @@ void OpenTest::openActionFailureIsShownByTheGeneralErrorReport() {
     // The program goes on: the next open works.
     answerFileDialog(good, 3);
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_COMPARE(form.StringGrid1->model()->columnCount(), 1);
+    QTRY_COMPARE(model(form)->columnCount(), 1);
     QCOMPARE(watcher.texts.size(), 1);
 }
 
@@ -406,11 +426,10 @@ void OpenTest::cmTakesTheColumnToTheFirstEmptyCell() {
     const QString path = writeFile(*dir_, "gap.txt", {"v", "1", "-2.5", "", "4"});
     TForm1 form;
     form.openDataBase(path, 3);
-    form.CM(0);
-    QCOMPARE(form.session.columnData, (std::vector<double>{1, -2.5}));
-    QCOMPARE(form.session.pointCount, 2u);
-    QCOMPARE(form.session.columnAbsMax, 2.5);
-    QVERIFY(!form.session.columnError);
+    const auto series = form.CM(0);
+    QVERIFY(series);
+    QCOMPARE(series->values, (std::vector<double>{1, -2.5}));
+    QCOMPARE(series->absMax, 2.5);
 }
 
 void OpenTest::cmWithoutNumberShowsTheMessage_data() {
@@ -425,26 +444,22 @@ void OpenTest::cmWithoutNumberShowsTheMessage() {
     const QString path = writeFile(*dir_, "h.vsdb", {"2", "3", "t", "1", "2", "empty"});
     TForm1 form;
     form.openDataBase(path, 2);
-    form.CM(0);
-    QCOMPARE(form.session.columnAbsMax, 2.0);
+    const velkora::SessionState before = form.session;
     MessageBoxWatcher watcher;
-    form.CM(combo);
+    QVERIFY(!form.CM(combo));  // no series: nothing to keep or to clear
     QCOMPARE(watcher.texts, QStringList{"There is no number in column!"});
     QCOMPARE(watcher.icons.first(), QMessageBox::Critical);
     QCOMPARE(watcher.buttonCounts.first(), 1);
-    QVERIFY(form.session.columnError);
-    QCOMPARE(form.session.pointCount, 0u);
-    QVERIFY(form.session.columnData.empty());
-    QCOMPARE(form.session.columnAbsMax, 2.0);  // kept
+    QVERIFY(form.session == before);
+    QCOMPARE(form.CM(0)->absMax, 2.0);  // the other columns read as before
 }
 
 void OpenTest::cmCellThatIsNoNumberThrowsAndKeepsTheSession() {
     const QString path = writeFile(*dir_, "t.vsdb", {"1", "3", "t", "1", "2"});
     TForm1 form;
     form.openDataBase(path, 2);
-    form.CM(0);
     const velkora::SessionState before = form.session;
-    form.gridModel->setTable([] {
+    form.dataBase().setTable([] {
         velkora::DataTable table;
         table.setDisplaySize(1, 3);
         table.setCell(0, 0, "v");
@@ -453,10 +468,7 @@ void OpenTest::cmCellThatIsNoNumberThrowsAndKeepsTheSession() {
         return table;
     }());
     QVERIFY_THROWS_EXCEPTION(velkora::DataError, form.CM(0));
-    QCOMPARE(form.session.columnData, before.columnData);
-    QCOMPARE(form.session.pointCount, before.pointCount);
-    QCOMPARE(form.session.columnAbsMax, before.columnAbsMax);
-    QCOMPARE(form.session.columnError, before.columnError);
+    QVERIFY(form.session == before);
 }
 
 VELKORA_GUI_TEST_MAIN(OpenTest)

@@ -11,19 +11,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
-#include "app/controls.h"
 #include "app/main_window.h"
 #include "gui_test_support.h"
-#include "views/portrait_view.h"
+#include "views/controls.h"
+#include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
-#include "views/schedule_view.h"
+#include "views/schedule_tab.h"
 
-using velkora::gui::PortraitView;
+using velkora::gui::PortraitTab;
+using velkora::test::findNamed;
 
 namespace {
 
@@ -36,8 +39,8 @@ const char* kDataBase =
 
 // The controls of one portrait tab, for tests that run on both.
 struct Tab {
-    PortraitView* view;
-    PortraitView* other;
+    PortraitTab* view;
+    PortraitTab* other;
     QPushButton* construct;
     QPushButton* pause;
     QPushButton* abort;
@@ -49,9 +52,65 @@ struct Tab {
     QTimer* timer;
     QProgressBar* progress;
     QList<QLabel*> labels;  // vertical, horizontal, red, blue
+    QCustomPlot* chart;
+    QCustomPlot* companion;
+
+    QCPCurve* trajectory() const { return static_cast<QCPCurve*>(chart->plottable(0)); }
+    QCPGraph* red() const { return companion->graph(0); }
+    QCPGraph* blue() const { return companion->graph(1); }
 };
 
 enum TabIndex { kPhase = 0, kPseudo = 1 };
+
+// The controls the tests set or read, by designed name.
+struct Ui {
+    explicit Ui(TForm1& window) : form(window) {}
+    TForm1& form;
+    QPushButton* Button9 = findNamed<QPushButton>(form, "Button9");
+    QCustomPlot* Chart2 = findNamed<QCustomPlot>(form, "Chart2");
+    QCustomPlot* Chart9 = findNamed<QCustomPlot>(form, "Chart9");
+    QCheckBox* CheckBox1 = findNamed<QCheckBox>(form, "CheckBox1");
+    QCheckBox* CheckBox10 = findNamed<QCheckBox>(form, "CheckBox10");
+    QCheckBox* CheckBox2 = findNamed<QCheckBox>(form, "CheckBox2");
+    QCheckBox* CheckBox3 = findNamed<QCheckBox>(form, "CheckBox3");
+    QCheckBox* CheckBox4 = findNamed<QCheckBox>(form, "CheckBox4");
+    QCheckBox* CheckBox6 = findNamed<QCheckBox>(form, "CheckBox6");
+    QCheckBox* CheckBox7 = findNamed<QCheckBox>(form, "CheckBox7");
+    QCheckBox* CheckBox8 = findNamed<QCheckBox>(form, "CheckBox8");
+    QCheckBox* CheckBox9 = findNamed<QCheckBox>(form, "CheckBox9");
+    QComboBox* ComboBox2 = findNamed<QComboBox>(form, "ComboBox2");
+    QComboBox* ComboBox3 = findNamed<QComboBox>(form, "ComboBox3");
+    QComboBox* ComboBox4 = findNamed<QComboBox>(form, "ComboBox4");
+    QGroupBox* GroupBox1 = findNamed<QGroupBox>(form, "GroupBox1");
+    QGroupBox* GroupBox10 = findNamed<QGroupBox>(form, "GroupBox10");
+    QGroupBox* GroupBox4 = findNamed<QGroupBox>(form, "GroupBox4");
+    QLabel* Label1 = findNamed<QLabel>(form, "Label1");
+    QLabel* Label13 = findNamed<QLabel>(form, "Label13");
+    QLabel* Label16 = findNamed<QLabel>(form, "Label16");
+    QLabel* Label2 = findNamed<QLabel>(form, "Label2");
+    QLabel* Label22 = findNamed<QLabel>(form, "Label22");
+    QLabel* Label23 = findNamed<QLabel>(form, "Label23");
+    QLabel* Label32 = findNamed<QLabel>(form, "Label32");
+    QLabel* Label33 = findNamed<QLabel>(form, "Label33");
+    QLabel* Label34 = findNamed<QLabel>(form, "Label34");
+    QLabel* Label35 = findNamed<QLabel>(form, "Label35");
+    QRadioButton* RadioButton4 = findNamed<QRadioButton>(form, "RadioButton4");
+    QRadioButton* RadioButton5 = findNamed<QRadioButton>(form, "RadioButton5");
+    QAction* SSAction = findNamed<QAction>(form, "SSAction");
+    QTimer* Timer1 = findNamed<QTimer>(form, "Timer1");
+    QSlider* TrackBar1 = findNamed<QSlider>(form, "TrackBar1");
+    QSlider* TrackBar2 = findNamed<QSlider>(form, "TrackBar2");
+    QSlider* TrackBar3 = findNamed<QSlider>(form, "TrackBar3");
+    velkora::UpDown* UpDown3 = findNamed<velkora::UpDown>(form, "UpDown3");
+    QPushButton* consGraph = findNamed<QPushButton>(form, "consGraph");
+};
+
+std::size_t count(QCPAbstractPlottable* plottable) {
+    return static_cast<std::size_t>(plottable->interface1D()->dataCount());
+}
+std::string title(const QCPAbstractPlottable* plottable) { return plottable->name().toStdString(); }
+
+const QCPRange kWhole(-1.01, 1.01);  // the portrait's axes when not zoomed
 
 }  // namespace
 
@@ -60,37 +119,62 @@ class PortraitViewsTest : public QObject {
 
   private:
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<Ui> ui;
+    // What each portrait tab offered for "Save project", which stays disabled until projects
+    // exist.
+    std::unique_ptr<QSignalSpy> phaseSaves, pseudoSaves;
     QTemporaryDir dir;
 
+    bool saveOffered(const Tab& t) const {
+        const QSignalSpy& saves = t.view == phase() ? *phaseSaves : *pseudoSaves;
+        return !saves.isEmpty() && saves.last().at(0).toBool();
+    }
+    velkora::gui::ScheduleTab* schedule() const {
+        return find<velkora::gui::ScheduleTab>("TabSheet2");
+    }
+
+    template <class T>
+    T* find(const char* name) const {
+        return findNamed<T>(*form, name);
+    }
+    QLabel* label(const char* name) const { return find<QLabel>(name); }
+    QCustomPlot* chart(const char* name) const { return find<QCustomPlot>(name); }
+    PortraitTab* phase() const { return find<PortraitTab>("TabSheet3"); }
+    PortraitTab* pseudo() const { return find<PortraitTab>("TabSheet4"); }
+
     Tab tab(int index) const {
-        TForm1& f = *form;
+        auto button = [this](const char* name) { return find<QPushButton>(name); };
         if (index == kPhase)
-            return {f.phaseView,
-                    f.pseudoView,
-                    f.Button5,
-                    f.Button3,
-                    f.Button4,
-                    f.Button6,
-                    f.CheckBox2,
-                    f.RadioButton4,
-                    f.RadioButton5,
-                    f.UpDown3,
-                    f.Timer2,
-                    f.ProgressBar2,
-                    {f.Label1, f.Label2, f.Label32, f.Label33}};
-        return {f.pseudoView,
-                f.phaseView,
-                f.Button6,
-                f.Button8,
-                f.Button7,
-                f.Button5,
-                f.CheckBox3,
-                f.RadioButton6,
-                f.RadioButton7,
-                f.UpDown1,
-                f.Timer3,
-                f.ProgressBar3,
-                {f.Label22, f.Label23, f.Label34, f.Label35}};
+            return {phase(),
+                    pseudo(),
+                    button("Button5"),
+                    button("Button3"),
+                    button("Button4"),
+                    button("Button6"),
+                    find<QCheckBox>("CheckBox2"),
+                    find<QRadioButton>("RadioButton4"),
+                    find<QRadioButton>("RadioButton5"),
+                    find<velkora::UpDown>("UpDown3"),
+                    find<QTimer>("Timer2"),
+                    find<QProgressBar>("ProgressBar2"),
+                    {label("Label1"), label("Label2"), label("Label32"), label("Label33")},
+                    chart("Chart2"),
+                    chart("Chart9")};
+        return {pseudo(),
+                phase(),
+                button("Button6"),
+                button("Button8"),
+                button("Button7"),
+                button("Button5"),
+                find<QCheckBox>("CheckBox3"),
+                find<QRadioButton>("RadioButton6"),
+                find<QRadioButton>("RadioButton7"),
+                find<velkora::UpDown>("UpDown1"),
+                find<QTimer>("Timer3"),
+                find<QProgressBar>("ProgressBar3"),
+                {label("Label22"), label("Label23"), label("Label34"), label("Label35")},
+                chart("Chart3"),
+                chart("Chart10")};
     }
 
     void open() {
@@ -107,11 +191,11 @@ class PortraitViewsTest : public QObject {
                    int columnY = kColumnB) {
         (spline ? t.spline : t.lsm)->setChecked(true);
         t.animate->setChecked(animate);
-        if (t.view == form->phaseView) {
-            form->ComboBox2->setCurrentIndex(column);
+        if (t.view == phase()) {
+            ui->ComboBox2->setCurrentIndex(column);
         } else {
-            form->ComboBox3->setCurrentIndex(column);
-            form->ComboBox4->setCurrentIndex(columnY);
+            ui->ComboBox3->setCurrentIndex(column);
+            ui->ComboBox4->setCurrentIndex(columnY);
         }
         QVERIFY(t.construct->isEnabled());
         t.construct->click();
@@ -122,10 +206,10 @@ class PortraitViewsTest : public QObject {
         QVERIFY(t.pause->isEnabled());
         QVERIFY(t.abort->isEnabled());
         for (QWidget* w :
-             std::initializer_list<QWidget*>{t.construct, t.otherConstruct, form->consGraph,
+             std::initializer_list<QWidget*>{t.construct, t.otherConstruct, ui->consGraph,
                                              t.animate, t.lsm, t.spline, t.degree})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(form->Button9->isEnabled());  // "5 Schedules" stays available
+        QVERIFY(ui->Button9->isEnabled());  // "5 Schedules" stays available
     }
 
     void expectIdle(const Tab& t) {
@@ -134,8 +218,8 @@ class PortraitViewsTest : public QObject {
         QVERIFY(!t.pause->isEnabled());
         QVERIFY(!t.abort->isEnabled());
         for (QWidget* w :
-             std::initializer_list<QWidget*>{t.construct, t.otherConstruct, form->consGraph,
-                                             t.animate, t.lsm, t.spline, form->Button9})
+             std::initializer_list<QWidget*>{t.construct, t.otherConstruct, ui->consGraph,
+                                             t.animate, t.lsm, t.spline, ui->Button9})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         QCOMPARE(t.progress->value(), 0);
         QCOMPARE(t.pause->text(), QStringLiteral("Stop"));
@@ -146,10 +230,18 @@ class PortraitViewsTest : public QObject {
   private Q_SLOTS:
     void init() {
         form = std::make_unique<TForm1>();
-        form->TrackBar2->setValue(1);
-        form->TrackBar3->setValue(1);
+        ui = std::make_unique<Ui>(*form);
+        phaseSaves = std::make_unique<QSignalSpy>(phase(), &PortraitTab::saveProjectAvailable);
+        pseudoSaves = std::make_unique<QSignalSpy>(pseudo(), &PortraitTab::saveProjectAvailable);
+        ui->TrackBar2->setValue(1);
+        ui->TrackBar3->setValue(1);
     }
-    void cleanup() { form.reset(); }
+    void cleanup() {
+        phaseSaves.reset();
+        pseudoSaves.reset();
+        ui.reset();
+        form.reset();
+    }
 
     void constructIsAvailableOnceADataBaseIsOpen() {
         for (int i : {kPhase, kPseudo}) {
@@ -180,31 +272,31 @@ class PortraitViewsTest : public QObject {
         QFETCH(bool, degreeAfter);
         open();
         const Tab t = tab(tabIndex);
-        form->TrackBar2->setValue(20);
-        form->TrackBar3->setValue(20);
+        ui->TrackBar2->setValue(20);
+        ui->TrackBar3->setValue(20);
         construct(t, spline, true);
         expectAnimating(t);
         QVERIFY(t.timer->isActive());
-        QVERIFY(form->SaveProjectAction->isEnabled());
+        QVERIFY(saveOffered(t));
 
         // Stop twice resumes from the same point.
         t.pause->click();
         QCOMPARE(t.pause->text(), QStringLiteral("Start"));
         QVERIFY(!t.timer->isActive());
         expectAnimating(t);
-        const std::size_t drawn = t.view->trajectory().count();
+        const std::size_t drawn = count(t.trajectory());
         QTest::qWait(60);
-        QCOMPARE(t.view->trajectory().count(), drawn);
+        QCOMPARE(count(t.trajectory()), drawn);
         t.pause->click();
         QCOMPARE(t.pause->text(), QStringLiteral("Stop"));
         QVERIFY(t.timer->isActive());
 
-        form->TrackBar2->setValue(1);
-        form->TrackBar3->setValue(1);
+        ui->TrackBar2->setValue(1);
+        ui->TrackBar3->setValue(1);
         waitForTheEnd(t);
         expectIdle(t);
         QCOMPARE(t.degree->isEnabled(), degreeAfter);
-        QCOMPARE(static_cast<int>(t.view->trajectory().count()), points);
+        QCOMPARE(static_cast<int>(count(t.trajectory())), points);
     }
 
     void abortWhilePaused_data() {
@@ -218,100 +310,100 @@ class PortraitViewsTest : public QObject {
         open();
         const Tab t = tab(tabIndex);
         t.view->setCompanionShown(true);
-        form->TrackBar2->setValue(30);
-        form->TrackBar3->setValue(30);
+        ui->TrackBar2->setValue(30);
+        ui->TrackBar3->setValue(30);
         construct(t, false, true);
-        QTRY_VERIFY(t.view->trajectory().count() > 0);
+        QTRY_VERIFY(count(t.trajectory()) > 0);
         t.pause->click();
-        QVERIFY(t.view->red().count() > 0);
+        QVERIFY(count(t.red()) > 0);
         t.abort->click();
 
         expectIdle(t);
-        QCOMPARE(t.view->trajectory().count(), std::size_t{0});
-        QCOMPARE(t.view->trajectory().title(), std::string(" "));
-        QCOMPARE(t.view->red().count(), std::size_t{0});
-        QCOMPARE(t.view->blue().count(), std::size_t{0});
+        QCOMPARE(count(t.trajectory()), std::size_t{0});
+        QCOMPARE(title(t.trajectory()), std::string(" "));
+        QCOMPARE(count(t.red()), std::size_t{0});
+        QCOMPARE(count(t.blue()), std::size_t{0});
         for (QLabel* l : t.labels) QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName()));
-        QVERIFY(t.view->portrait().record().built);  // the record stays
+        QVERIFY(t.view->record().built);  // the record stays
     }
 
     void scheduleConstructStaysOffWithSixLayers() {
         open();
-        for (int i = 0; i < 6; ++i) form->consGraph->click();
-        QCOMPARE(form->session.layerCount, 6);
-        QVERIFY(!form->consGraph->isEnabled());
+        for (int i = 0; i < 6; ++i) ui->consGraph->click();
+        QCOMPARE(schedule()->layerCount(), 6);
+        QVERIFY(!ui->consGraph->isEnabled());
         for (int i : {kPhase, kPseudo}) {
             const Tab t = tab(i);
             construct(t, false, true);
             waitForTheEnd(t);
-            QVERIFY(!form->consGraph->isEnabled());
+            QVERIFY(!ui->consGraph->isEnabled());
             construct(t, false, true);
             t.abort->click();
-            QVERIFY(!form->consGraph->isEnabled());
+            QVERIFY(!ui->consGraph->isEnabled());
             construct(t, false, false);
-            QVERIFY(!form->consGraph->isEnabled());
+            QVERIFY(!ui->consGraph->isEnabled());
         }
     }
 
     void scheduleEndingLeavesARunningPhaseAnimationAlone() {
         open();
-        form->TrackBar1->setValue(1);
-        form->CheckBox1->setChecked(true);  // the Schedule animates
-        form->consGraph->click();
-        form->SSAction->trigger();  // and pauses
+        ui->TrackBar1->setValue(1);
+        ui->CheckBox1->setChecked(true);  // the Schedule animates
+        ui->consGraph->click();
+        ui->SSAction->trigger();  // and pauses
         const Tab t = tab(kPhase);
         construct(t, false, true);
         t.pause->click();
-        form->SSAction->trigger();  // the Schedule resumes and runs to its end
-        QTRY_VERIFY_WITH_TIMEOUT(!form->Timer1->isActive(), 10000);
-        QCOMPARE(form->session.layerCount, 1);
+        ui->SSAction->trigger();  // the Schedule resumes and runs to its end
+        QTRY_VERIFY_WITH_TIMEOUT(!ui->Timer1->isActive(), 10000);
+        QCOMPARE(schedule()->layerCount(), 1);
         QVERIFY(t.view->animating());
         QVERIFY(!t.construct->isEnabled());
     }
 
     void drawnAtOnceWithLabelsAndCompanions() {
         open();
-        form->showPhaseSchedules(true);
-        QVERIFY(!form->Chart9->isHidden());
-        QVERIFY(!form->GroupBox10->isHidden());
-        QCOMPARE(form->Chart2->width(), form->Chart2->height() + 100);
+        phase()->setCompanionShown(true);
+        QVERIFY(!ui->Chart9->isHidden());
+        QVERIFY(!ui->GroupBox10->isHidden());
+        QCOMPARE(ui->Chart2->width(), ui->Chart2->height() + 100);
         construct(tab(kPhase), false, false, kColumnB);
         expectIdle(tab(kPhase));
-        QCOMPARE(form->phaseView->trajectory().count(), std::size_t{kValues});
-        QCOMPARE(form->phaseView->red().count(), std::size_t{kValues});
-        QCOMPARE(form->Chart9->xAxis->range().upper, double(kValues));
-        QCOMPARE(form->phaseView->trajectory().title(), std::string("B-LSM"));
-        QCOMPARE(form->Label1->text(), QStringLiteral("d(B-LSM)"));
-        QCOMPARE(form->Label2->text(), QStringLiteral("B-LSM"));
-        QCOMPARE(form->Label32->text(), QStringLiteral("B max= 8"));
-        QCOMPARE(form->Label33->text(), QStringLiteral("d(B)"));
+        QCOMPARE(count(tab(kPhase).trajectory()), std::size_t{kValues});
+        QCOMPARE(count(tab(kPhase).red()), std::size_t{kValues});
+        QCOMPARE(ui->Chart9->xAxis->range().upper, double(kValues));
+        QCOMPARE(title(tab(kPhase).trajectory()), std::string("B-LSM"));
+        QCOMPARE(ui->Label1->text(), QStringLiteral("d(B-LSM)"));
+        QCOMPARE(ui->Label2->text(), QStringLiteral("B-LSM"));
+        QCOMPARE(ui->Label32->text(), QStringLiteral("B max= 8"));
+        QCOMPARE(ui->Label33->text(), QStringLiteral("d(B)"));
 
         // The pseudo-phase companion stays hidden and so stays empty.
         construct(tab(kPseudo), true, false, kColumnA, kColumnB);
-        QCOMPARE(form->pseudoView->trajectory().title(), std::string("B (A)"));
-        QCOMPARE(form->Label22->text(), QStringLiteral("B-Spline"));
-        QCOMPARE(form->Label23->text(), QStringLiteral("A-Spline"));
-        QCOMPARE(form->Label34->text(), QStringLiteral("A max= 7"));
-        QCOMPARE(form->Label35->text(), QStringLiteral("B max= 8"));
-        QCOMPARE(form->pseudoView->trajectory().count(), std::size_t{50 * (kValues - 1)});
-        QCOMPARE(form->pseudoView->red().count(), std::size_t{0});
+        QCOMPARE(title(tab(kPseudo).trajectory()), std::string("B (A)"));
+        QCOMPARE(ui->Label22->text(), QStringLiteral("B-Spline"));
+        QCOMPARE(ui->Label23->text(), QStringLiteral("A-Spline"));
+        QCOMPARE(ui->Label34->text(), QStringLiteral("A max= 7"));
+        QCOMPARE(ui->Label35->text(), QStringLiteral("B max= 8"));
+        QCOMPARE(count(tab(kPseudo).trajectory()), std::size_t{50 * (kValues - 1)});
+        QCOMPARE(count(tab(kPseudo).red()), std::size_t{0});
 
-        form->showPhaseSchedules(false);
-        QVERIFY(form->Chart9->isHidden());
-        QVERIFY(form->GroupBox10->isHidden());
+        phase()->setCompanionShown(false);
+        QVERIFY(ui->Chart9->isHidden());
+        QVERIFY(ui->GroupBox10->isHidden());
     }
 
     void companionShownMidAnimationStartsThen() {
         open();
-        form->TrackBar2->setValue(20);
+        ui->TrackBar2->setValue(20);
         construct(tab(kPhase), false, true);
-        QTRY_VERIFY(form->phaseView->trajectory().count() >= 2);
-        form->showPhaseSchedules(true);
-        const std::size_t before = form->phaseView->trajectory().count();
+        QTRY_VERIFY(count(tab(kPhase).trajectory()) >= 2);
+        phase()->setCompanionShown(true);
+        const std::size_t before = count(tab(kPhase).trajectory());
         waitForTheEnd(tab(kPhase));
-        const std::size_t companion = form->phaseView->red().count();
+        const std::size_t companion = count(tab(kPhase).red());
         QCOMPARE(companion, kValues - before);
-        QCOMPARE(form->phaseView->red().plottable()->data()->at(0)->key, 0.0);
+        QCOMPARE(tab(kPhase).red()->data()->at(0)->key, 0.0);
     }
 
     void columnWithoutNumbersRestoresTheTab_data() {
@@ -334,37 +426,38 @@ class PortraitViewsTest : public QObject {
         QCOMPARE(watcher.texts, QStringList{"There is no number in column!"});
         expectIdle(t);
         QVERIFY(t.degree->isEnabled());
-        QCOMPARE(t.view->trajectory().count(), std::size_t{0});
-        QVERIFY(!t.view->portrait().record().built);
-        QVERIFY(!form->SaveProjectAction->isEnabled());
+        QCOMPARE(count(t.trajectory()), std::size_t{0});
+        QVERIFY(!t.view->record().built);
+        QVERIFY(!saveOffered(t));
     }
 
     void oneValue() {
         open();
         construct(tab(kPhase), false, false, kColumnOne);
-        QCOMPARE(form->phaseView->trajectory().count(), std::size_t{1});
+        QCOMPARE(count(tab(kPhase).trajectory()), std::size_t{1});
         construct(tab(kPhase), true, true, kColumnOne);
         waitForTheEnd(tab(kPhase));
-        QCOMPARE(form->phaseView->trajectory().count(), std::size_t{0});
+        QCOMPARE(count(tab(kPhase).trajectory()), std::size_t{0});
         expectIdle(tab(kPhase));
     }
 
     void clearC2C3EmptiesBothPortraitsOnly() {
         open();
-        form->showPseudoPhaseSchedules(true);
+        pseudo()->setCompanionShown(true);
         construct(tab(kPhase), false, false);
         construct(tab(kPseudo), false, false);
         form->ClearC2C3();
-        for (PortraitView* v : {form->phaseView, form->pseudoView}) {
-            QCOMPARE(v->trajectory().count(), std::size_t{0});
-            QCOMPARE(v->trajectory().title(), std::string(" "));
+        for (int i : {kPhase, kPseudo}) {
+            const Tab v = tab(i);
+            QCOMPARE(count(v.trajectory()), std::size_t{0});
+            QCOMPARE(title(v.trajectory()), std::string(" "));
         }
-        QVERIFY(form->Label1->text().isEmpty());
-        QVERIFY(form->Label2->text().isEmpty());
-        QVERIFY(!form->Label32->text().isEmpty());
-        QVERIFY(!form->Label22->text().isEmpty());
-        QVERIFY(!form->Label34->text().isEmpty());
-        QCOMPARE(form->pseudoView->red().count(), std::size_t{kValues});
+        QVERIFY(ui->Label1->text().isEmpty());
+        QVERIFY(ui->Label2->text().isEmpty());
+        QVERIFY(!ui->Label32->text().isEmpty());
+        QVERIFY(!ui->Label22->text().isEmpty());
+        QVERIFY(!ui->Label34->text().isEmpty());
+        QCOMPARE(count(tab(kPseudo).red()), std::size_t{kValues});
     }
 
     void openingADataBaseEndsARunningAnimation_data() {
@@ -377,15 +470,15 @@ class PortraitViewsTest : public QObject {
         QFETCH(int, tabIndex);
         open();
         const Tab t = tab(tabIndex);
-        form->TrackBar2->setValue(100);
-        form->TrackBar3->setValue(100);
+        ui->TrackBar2->setValue(100);
+        ui->TrackBar3->setValue(100);
         construct(t, true, true);
         QVERIFY(t.view->animating());
         open();
         expectIdle(t);
-        QCOMPARE(t.view->trajectory().count(), std::size_t{0});
+        QCOMPARE(count(t.trajectory()), std::size_t{0});
         QTest::qWait(150);
-        QCOMPARE(t.view->trajectory().count(), std::size_t{0});  // no tick draws after it
+        QCOMPARE(count(t.trajectory()), std::size_t{0});  // no tick draws after it
     }
 
     void propertiesSetLineWidths() {
@@ -393,12 +486,11 @@ class PortraitViewsTest : public QObject {
             QCheckBox* box;
             QCPAbstractPlottable* plottable;
         };
-        for (const Case& c : {Case{form->CheckBox4, form->phaseView->trajectory().plottable()},
-                              Case{form->CheckBox6, form->phaseView->red().plottable()},
-                              Case{form->CheckBox7, form->phaseView->blue().plottable()},
-                              Case{form->CheckBox8, form->pseudoView->trajectory().plottable()},
-                              Case{form->CheckBox9, form->pseudoView->red().plottable()},
-                              Case{form->CheckBox10, form->pseudoView->blue().plottable()}}) {
+        for (const Case& c :
+             {Case{ui->CheckBox4, tab(kPhase).trajectory()}, Case{ui->CheckBox6, tab(kPhase).red()},
+              Case{ui->CheckBox7, tab(kPhase).blue()},
+              Case{ui->CheckBox8, tab(kPseudo).trajectory()},
+              Case{ui->CheckBox9, tab(kPseudo).red()}, Case{ui->CheckBox10, tab(kPseudo).blue()}}) {
             c.box->setChecked(true);
             QCOMPARE(c.plottable->pen().width(), 2);
             c.box->setChecked(false);
@@ -407,33 +499,35 @@ class PortraitViewsTest : public QObject {
     }
 
     void smoothingChoiceAndDegree() {
-        form->RadioButton5->setChecked(true);
-        QVERIFY(!form->UpDown3->isEnabled());
-        QCOMPARE(form->Label13->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
-        form->RadioButton4->setChecked(true);
-        QVERIFY(form->UpDown3->isEnabled());
-        form->UpDown3->setPosition(3);
-        QCOMPARE(form->Label13->text(), QStringLiteral("3"));
-        form->CheckBox2->setChecked(true);
-        QCOMPARE(form->GroupBox1->height(), 142);
-        form->CheckBox3->setChecked(true);
-        QCOMPARE(form->GroupBox4->height(), 138);
-        form->TrackBar3->setValue(17);
-        QCOMPARE(form->Label16->text(), QStringLiteral("17 ms/p"));
+        ui->RadioButton5->setChecked(true);
+        QVERIFY(!ui->UpDown3->isEnabled());
+        QCOMPARE(ui->Label13->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+        ui->RadioButton4->setChecked(true);
+        QVERIFY(ui->UpDown3->isEnabled());
+        ui->UpDown3->setPosition(3);
+        QCOMPARE(ui->Label13->text(), QStringLiteral("3"));
+        ui->CheckBox2->setChecked(true);
+        QCOMPARE(ui->GroupBox1->height(), 142);
+        ui->CheckBox3->setChecked(true);
+        QCOMPARE(ui->GroupBox4->height(), 138);
+        ui->TrackBar3->setValue(17);
+        QCOMPARE(ui->Label16->text(), QStringLiteral("17 ms/p"));
     }
 
     void zoomHidesTheAxesAndConstructShowsThem() {
         open();
+        find<QTabWidget>("PageControl1")->setCurrentIndex(2);
         form->resize(1000, 700);
-        form->FormResize();
-        form->phaseView->zoom().drag(QPoint(200, 100), QPoint(300, 200));
-        QVERIFY(form->phaseView->zoom().zoomed());
-        QVERIFY(!form->Chart2->xAxis->visible());
-        QVERIFY(form->Label1->isHidden());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        velkora::test::dragOver(ui->Chart2, QPoint(200, 100), QPoint(300, 200));
+        QVERIFY(ui->Chart2->xAxis->range() != kWhole);
+        QVERIFY(!ui->Chart2->xAxis->visible());
+        QVERIFY(ui->Label1->isHidden());
         construct(tab(kPhase), false, false);
-        QVERIFY(!form->phaseView->zoom().zoomed());
-        QVERIFY(form->Chart2->xAxis->visible());
-        QVERIFY(!form->Label2->isHidden());
+        QCOMPARE(ui->Chart2->xAxis->range(), kWhole);
+        QVERIFY(ui->Chart2->xAxis->visible());
+        QVERIFY(!ui->Label2->isHidden());
     }
 };
 

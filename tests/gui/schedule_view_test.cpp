@@ -10,16 +10,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
-#include "app/controls.h"
 #include "app/main_window.h"
 #include "gui_test_support.h"
+#include "views/controls.h"
 #include "views/qcustomplot_include.h"
-#include "views/schedule_view.h"
+#include "views/schedule_tab.h"
+
+using velkora::test::findNamed;
 
 namespace {
 
@@ -39,6 +42,40 @@ QString dataBaseText() {
 
 using Strings = std::vector<std::string>;
 
+// The controls of the Schedule tab (and the two of the Phase tab it acts on), by designed name.
+struct Ui {
+    explicit Ui(TForm1& window) : form(window) {}
+    TForm1& form;
+    velkora::gui::ScheduleTab* tab = findNamed<velkora::gui::ScheduleTab>(form, "TabSheet2");
+    QAction* AbortAction = findNamed<QAction>(form, "AbortAction");
+    QPushButton* BStartStop = findNamed<QPushButton>(form, "BStartStop");
+    QPushButton* Button5 = findNamed<QPushButton>(form, "Button5");
+    QCustomPlot* Chart1 = findNamed<QCustomPlot>(form, "Chart1");
+    QCheckBox* CheckBox1 = findNamed<QCheckBox>(form, "CheckBox1");
+    QCheckBox* CheckBox5 = findNamed<QCheckBox>(form, "CheckBox5");
+    QAction* ClearAction = findNamed<QAction>(form, "ClearAction");
+    QComboBox* ComboBox1 = findNamed<QComboBox>(form, "ComboBox1");
+    QGroupBox* GroupBox2 = findNamed<QGroupBox>(form, "GroupBox2");
+    QGroupBox* GroupBox3 = findNamed<QGroupBox>(form, "GroupBox3");
+    QLabel* Label1 = findNamed<QLabel>(form, "Label1");
+    QLabel* Label11 = findNamed<QLabel>(form, "Label11");
+    QLabel* Label12 = findNamed<QLabel>(form, "Label12");
+    QLabel* Label2 = findNamed<QLabel>(form, "Label2");
+    QLabel* Label4 = findNamed<QLabel>(form, "Label4");
+    QLabel* Label5 = findNamed<QLabel>(form, "Label5");
+    QProgressBar* ProgressBar1 = findNamed<QProgressBar>(form, "ProgressBar1");
+    QRadioButton* RadioButton1 = findNamed<QRadioButton>(form, "RadioButton1");
+    QRadioButton* RadioButton2 = findNamed<QRadioButton>(form, "RadioButton2");
+    QRadioButton* RadioButton3 = findNamed<QRadioButton>(form, "RadioButton3");
+    QAction* RedoAction = findNamed<QAction>(form, "RedoAction");
+    QAction* SSAction = findNamed<QAction>(form, "SSAction");
+    QTimer* Timer1 = findNamed<QTimer>(form, "Timer1");
+    QSlider* TrackBar1 = findNamed<QSlider>(form, "TrackBar1");
+    QAction* UndoAction = findNamed<QAction>(form, "UndoAction");
+    velkora::UpDown* UpDown2 = findNamed<velkora::UpDown>(form, "UpDown2");
+    QPushButton* consGraph = findNamed<QPushButton>(form, "consGraph");
+};
+
 }  // namespace
 
 class ScheduleViewTest : public QObject {
@@ -46,6 +83,9 @@ class ScheduleViewTest : public QObject {
 
   private:
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<Ui> ui;
+    // What the tab offered for "Save project", which stays disabled until projects exist.
+    std::unique_ptr<QSignalSpy> saveOffers;
     QTemporaryDir dir;
 
     void open() {
@@ -60,313 +100,321 @@ class ScheduleViewTest : public QObject {
     // Sets the tab's controls as a user would and presses "Construct".
     void construct(int column, QRadioButton* smoothing, bool derivative = false,
                    bool animate = false) {
-        form->ComboBox1->setCurrentIndex(column);
+        ui->ComboBox1->setCurrentIndex(column);
         smoothing->setChecked(true);
-        form->CheckBox5->setChecked(derivative);
-        form->CheckBox1->setChecked(animate);
-        QVERIFY(form->consGraph->isEnabled());
-        form->consGraph->click();
+        ui->CheckBox5->setChecked(derivative);
+        ui->CheckBox1->setChecked(animate);
+        QVERIFY(ui->consGraph->isEnabled());
+        ui->consGraph->click();
     }
 
-    QCPGraph* slot(int i) const { return form->Chart1->graph(i); }
-    int layerCount() const { return form->session.layerCount; }
+    QCPGraph* slot(int i) const { return ui->Chart1->graph(i); }
+    int layerCount() const { return ui->tab->layerCount(); }
+    bool saveOffered() const { return !saveOffers->isEmpty() && saveOffers->last().at(0).toBool(); }
     const Strings& record() const { return form->session.projectRecord; }
 
-    void waitForTheEnd() { QTRY_VERIFY_WITH_TIMEOUT(!form->Timer1->isActive(), 10000); }
+    void waitForTheEnd() { QTRY_VERIFY_WITH_TIMEOUT(!ui->Timer1->isActive(), 10000); }
 
     void expectIdle() {
-        QVERIFY(!form->Timer1->isActive());
-        QVERIFY(form->CheckBox1->isEnabled());
-        QVERIFY(!form->SSAction->isEnabled());
-        QVERIFY(!form->AbortAction->isEnabled());
-        QVERIFY(form->RadioButton1->isEnabled());
-        QVERIFY(form->RadioButton2->isEnabled());
-        QVERIFY(form->RadioButton3->isEnabled());
-        QCOMPARE(form->ProgressBar1->value(), 0);
+        QVERIFY(!ui->Timer1->isActive());
+        QVERIFY(ui->CheckBox1->isEnabled());
+        QVERIFY(!ui->SSAction->isEnabled());
+        QVERIFY(!ui->AbortAction->isEnabled());
+        QVERIFY(ui->RadioButton1->isEnabled());
+        QVERIFY(ui->RadioButton2->isEnabled());
+        QVERIFY(ui->RadioButton3->isEnabled());
+        QCOMPARE(ui->ProgressBar1->value(), 0);
     }
 
     // Running and paused look the same but for the timer and the pause caption.
     void expectAnimating() {
-        QVERIFY(!form->consGraph->isEnabled());
-        QVERIFY(!form->CheckBox1->isEnabled());
-        QVERIFY(form->SSAction->isEnabled());
-        QVERIFY(form->BStartStop->isEnabled());
-        QVERIFY(form->AbortAction->isEnabled());
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{form->RadioButton1, form->RadioButton2,
-                                             form->RadioButton3, form->UpDown2, form->CheckBox5})
+        QVERIFY(!ui->consGraph->isEnabled());
+        QVERIFY(!ui->CheckBox1->isEnabled());
+        QVERIFY(ui->SSAction->isEnabled());
+        QVERIFY(ui->BStartStop->isEnabled());
+        QVERIFY(ui->AbortAction->isEnabled());
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 ui->RadioButton1, ui->RadioButton2, ui->RadioButton3, ui->UpDown2, ui->CheckBox5})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(!form->ClearAction->isEnabled());
-        QVERIFY(!form->UndoAction->isEnabled());
-        QVERIFY(!form->RedoAction->isEnabled());
+        QVERIFY(!ui->ClearAction->isEnabled());
+        QVERIFY(!ui->UndoAction->isEnabled());
+        QVERIFY(!ui->RedoAction->isEnabled());
     }
 
   private Q_SLOTS:
     void init() {
         form = std::make_unique<TForm1>();
-        form->TrackBar1->setValue(1);
+        ui = std::make_unique<Ui>(*form);
+        saveOffers =
+            std::make_unique<QSignalSpy>(ui->tab, &velkora::gui::ScheduleTab::saveProjectAvailable);
+        ui->TrackBar1->setValue(1);
     }
-    void cleanup() { form.reset(); }
+    void cleanup() {
+        saveOffers.reset();
+        ui.reset();
+        form.reset();
+    }
 
     void noDataState() {
-        QVERIFY(!form->consGraph->isEnabled());
-        QVERIFY(!form->ClearAction->isEnabled());
-        QVERIFY(!form->UndoAction->isEnabled());
-        QVERIFY(!form->RedoAction->isEnabled());
+        QVERIFY(!ui->consGraph->isEnabled());
+        QVERIFY(!ui->ClearAction->isEnabled());
+        QVERIFY(!ui->UndoAction->isEnabled());
+        QVERIFY(!ui->RedoAction->isEnabled());
         expectIdle();
-        QVERIFY(form->UpDown2->isEnabled());
-        QVERIFY(form->CheckBox5->isEnabled());
+        QVERIFY(ui->UpDown2->isEnabled());
+        QVERIFY(ui->CheckBox5->isEnabled());
         for (int i = 0; i < 6; ++i) QCOMPARE(slot(i)->name(), QStringLiteral(" "));
     }
 
     void constructAtOnce() {
         open();
-        QVERIFY(form->consGraph->isEnabled());
-        QVERIFY(!form->ClearAction->isEnabled());
-        construct(kColumnSpeed, form->RadioButton3);
+        QVERIFY(ui->consGraph->isEnabled());
+        QVERIFY(!ui->ClearAction->isEnabled());
+        construct(kColumnSpeed, ui->RadioButton3);
         QCOMPARE(slot(0)->dataCount(), 7);
         for (int k = 0; k < 7; ++k) {
             QCOMPARE(slot(0)->data()->at(k)->key, k / 6.0);
             QCOMPARE(slot(0)->data()->at(k)->value, kSpeed[static_cast<std::size_t>(k)] / 8.0);
         }
         QCOMPARE(slot(0)->name(), QStringLiteral("Speed"));
-        QCOMPARE(form->Label4->text(), QStringLiteral("Speed max= 8"));
-        QCOMPARE(form->Label5->text(), QStringLiteral("T= 3 s."));
+        QCOMPARE(ui->Label4->text(), QStringLiteral("Speed max= 8"));
+        QCOMPARE(ui->Label5->text(), QStringLiteral("T= 3 s."));
         QCOMPARE(layerCount(), 1);
         QCOMPARE(record(), (Strings{"1", "1", "0", "7"}));
         expectIdle();
-        QVERIFY(form->consGraph->isEnabled());
-        QVERIFY(form->ClearAction->isEnabled());
-        QVERIFY(form->UndoAction->isEnabled());
-        QVERIFY(!form->RedoAction->isEnabled());
-        QVERIFY(form->SaveProjectAction->isEnabled());
+        QVERIFY(ui->consGraph->isEnabled());
+        QVERIFY(ui->ClearAction->isEnabled());
+        QVERIFY(ui->UndoAction->isEnabled());
+        QVERIFY(!ui->RedoAction->isEnabled());
+        QVERIFY(saveOffered());
         // "No" leaves the degree and the derivative disabled.
-        QVERIFY(!form->UpDown2->isEnabled());
-        QVERIFY(!form->CheckBox5->isEnabled());
+        QVERIFY(!ui->UpDown2->isEnabled());
+        QVERIFY(!ui->CheckBox5->isEnabled());
     }
 
     void runningPausedIdle() {
         open();
-        form->Button5->setEnabled(false);  // as another view's animation leaves it
-        construct(kColumnSpeed, form->RadioButton1, true, true);
-        QVERIFY(form->Timer1->isActive());
-        QCOMPARE(form->Timer1->interval(), 1);
-        QCOMPARE(form->BStartStop->text(), QStringLiteral("Stop"));
+        // As another view's animation leaves the Phase portrait's Construct.
+        form->board().setConstructEnabled(velkora::View::Phase, false);
+        construct(kColumnSpeed, ui->RadioButton1, true, true);
+        QVERIFY(ui->Timer1->isActive());
+        QCOMPARE(ui->Timer1->interval(), 1);
+        QCOMPARE(ui->BStartStop->text(), QStringLiteral("Stop"));
         QCOMPARE(record(), (Strings{"1", "2", "1", "7"}));
-        QCOMPARE(form->ProgressBar1->maximum(), 7);
+        QCOMPARE(ui->ProgressBar1->maximum(), 7);
         expectAnimating();
 
-        form->SSAction->trigger();
-        QVERIFY(!form->Timer1->isActive());
-        QCOMPARE(form->SSAction->text(), QStringLiteral("Start"));
-        QCOMPARE(form->BStartStop->text(), QStringLiteral("Start"));
+        ui->SSAction->trigger();
+        QVERIFY(!ui->Timer1->isActive());
+        QCOMPARE(ui->SSAction->text(), QStringLiteral("Start"));
+        QCOMPARE(ui->BStartStop->text(), QStringLiteral("Start"));
         expectAnimating();
         const int drawn = slot(0)->dataCount();
         QTest::qWait(20);
         QCOMPARE(slot(0)->dataCount(), drawn);
 
-        form->SSAction->trigger();
-        QVERIFY(form->Timer1->isActive());
-        QCOMPARE(form->SSAction->text(), QStringLiteral("Stop"));
+        ui->SSAction->trigger();
+        QVERIFY(ui->Timer1->isActive());
+        QCOMPARE(ui->SSAction->text(), QStringLiteral("Stop"));
         waitForTheEnd();
         QCOMPARE(slot(0)->dataCount(), 7);
         QCOMPARE(slot(0)->name(), QStringLiteral("d(Speed-L)"));
         QCOMPARE(layerCount(), 1);
         expectIdle();
-        QVERIFY(form->consGraph->isEnabled());
-        QVERIFY(form->Button5->isEnabled());
-        QVERIFY(form->ClearAction->isEnabled());
-        QVERIFY(form->UndoAction->isEnabled());
-        QVERIFY(form->RedoAction->isEnabled());
-        QVERIFY(form->UpDown2->isEnabled());
-        QVERIFY(form->CheckBox5->isEnabled());
-        QCOMPARE(form->Label5->text(), QStringLiteral("T= 3 s."));  // the last tick, k = 6
+        QVERIFY(ui->consGraph->isEnabled());
+        QVERIFY(ui->Button5->isEnabled());
+        QVERIFY(ui->ClearAction->isEnabled());
+        QVERIFY(ui->UndoAction->isEnabled());
+        QVERIFY(ui->RedoAction->isEnabled());
+        QVERIFY(ui->UpDown2->isEnabled());
+        QVERIFY(ui->CheckBox5->isEnabled());
+        QCOMPARE(ui->Label5->text(), QStringLiteral("T= 3 s."));  // the last tick, k = 6
     }
 
     void splineAnimationDrawsFortyNinePointsPerTick() {
         open();
-        construct(kColumnT, form->RadioButton2, false, true);
+        construct(kColumnT, ui->RadioButton2, false, true);
         waitForTheEnd();
         QCOMPARE(slot(0)->dataCount(), 6 * 49);
         QCOMPARE(slot(0)->data()->at(49)->key, 50 / 300.0);  // index 49 is skipped
-        QVERIFY(!form->UpDown2->isEnabled());
-        QVERIFY(form->CheckBox5->isEnabled());
+        QVERIFY(!ui->UpDown2->isEnabled());
+        QVERIFY(ui->CheckBox5->isEnabled());
     }
 
     void abortWhilePausedAfterTwoLayers() {
         open();
-        construct(kColumnSpeed, form->RadioButton3);
-        construct(kColumnT, form->RadioButton1, false, true);
+        construct(kColumnSpeed, ui->RadioButton3);
+        construct(kColumnT, ui->RadioButton1, false, true);
         waitForTheEnd();
-        form->TrackBar1->setValue(100);
-        construct(kColumnSpeed, form->RadioButton2, true, true);
+        ui->TrackBar1->setValue(100);
+        construct(kColumnSpeed, ui->RadioButton2, true, true);
         QTRY_VERIFY(slot(2)->dataCount() > 0);
-        form->SSAction->trigger();
-        QCOMPARE(form->SSAction->text(), QStringLiteral("Start"));
-        form->Label1->setText("d(x)");
-        form->Label2->setText("x");
-        form->AbortAction->trigger();
+        ui->SSAction->trigger();
+        QCOMPARE(ui->SSAction->text(), QStringLiteral("Start"));
+        ui->Label1->setText("d(x)");
+        ui->Label2->setText("x");
+        ui->AbortAction->trigger();
         QCOMPARE(slot(2)->dataCount(), 0);
         QCOMPARE(slot(2)->name(), QStringLiteral(" "));
         QCOMPARE(slot(1)->dataCount(), 7);
         QCOMPARE(layerCount(), 2);
-        QCOMPARE(form->SSAction->text(), QStringLiteral("Stop"));
+        QCOMPARE(ui->SSAction->text(), QStringLiteral("Stop"));
         expectIdle();
-        for (QLabel* l : {form->Label1, form->Label2, form->Label4, form->Label5})
+        for (QLabel* l : {ui->Label1, ui->Label2, ui->Label4, ui->Label5})
             QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName()));
         QCOMPARE(record(), (Strings{"1", "1", "0", "7", "0", "2", "0", "7"}));
-        QVERIFY(form->UndoAction->isEnabled());
-        QVERIFY(form->ClearAction->isEnabled());
+        QVERIFY(ui->UndoAction->isEnabled());
+        QVERIFY(ui->ClearAction->isEnabled());
 
         // The next construction goes into the slot the aborted one left.
-        construct(kColumnT, form->RadioButton3);
+        construct(kColumnT, ui->RadioButton3);
         QCOMPARE(slot(2)->dataCount(), 7);
     }
 
     void abortOfTheFirstLayerLeavesNothing() {
         open();
-        form->TrackBar1->setValue(100);
-        construct(kColumnSpeed, form->RadioButton1, false, true);
-        form->AbortAction->trigger();
-        QVERIFY(!form->UndoAction->isEnabled());
-        QVERIFY(!form->ClearAction->isEnabled());
+        ui->TrackBar1->setValue(100);
+        construct(kColumnSpeed, ui->RadioButton1, false, true);
+        ui->AbortAction->trigger();
+        QVERIFY(!ui->UndoAction->isEnabled());
+        QVERIFY(!ui->ClearAction->isEnabled());
         QVERIFY(record().empty());
         QCOMPARE(layerCount(), 0);
     }
 
     void russianPauseCaptions() {
         open();
-        form->SSAction->setText(QStringLiteral("Пауза"));
-        form->TrackBar1->setValue(100);
-        construct(kColumnSpeed, form->RadioButton1, false, true);
-        form->SSAction->trigger();
-        QCOMPARE(form->SSAction->text(), QStringLiteral("Возобн."));
-        form->AbortAction->trigger();
-        QCOMPARE(form->SSAction->text(), QStringLiteral("Пауза"));
+        ui->SSAction->setText(QStringLiteral("Пауза"));
+        ui->TrackBar1->setValue(100);
+        construct(kColumnSpeed, ui->RadioButton1, false, true);
+        ui->SSAction->trigger();
+        QCOMPARE(ui->SSAction->text(), QStringLiteral("Возобн."));
+        ui->AbortAction->trigger();
+        QCOMPARE(ui->SSAction->text(), QStringLiteral("Пауза"));
     }
 
     void sixLayersThenUndoThenRedo() {
         open();
-        for (int i = 0; i < 5; ++i) construct(kColumnSpeed, form->RadioButton3);
-        construct(kColumnT, form->RadioButton1, false, true);
+        for (int i = 0; i < 5; ++i) construct(kColumnSpeed, ui->RadioButton3);
+        construct(kColumnT, ui->RadioButton1, false, true);
         waitForTheEnd();
         QCOMPARE(layerCount(), 6);
-        QVERIFY(!form->consGraph->isEnabled());
-        QVERIFY(!form->RedoAction->isEnabled());
+        QVERIFY(!ui->consGraph->isEnabled());
+        QVERIFY(!ui->RedoAction->isEnabled());
         QCOMPARE(record().size(), 24u);
         for (int i = 0; i < 6; ++i) QVERIFY(slot(i)->dataCount() == 7);
 
-        form->UndoAction->trigger();
+        ui->UndoAction->trigger();
         QCOMPARE(layerCount(), 5);
-        QVERIFY(form->consGraph->isEnabled());
-        QVERIFY(form->RedoAction->isEnabled());
+        QVERIFY(ui->consGraph->isEnabled());
+        QVERIFY(ui->RedoAction->isEnabled());
         QCOMPARE(record().size(), 20u);
 
-        form->RedoAction->trigger();
+        ui->RedoAction->trigger();
         QCOMPARE(layerCount(), 6);
         QCOMPARE(slot(5)->name(), QStringLiteral("t-L"));
-        QVERIFY(!form->Timer1->isActive());  // Redo draws at once
-        QVERIFY(!form->CheckBox1->isChecked());
-        QVERIFY(!form->consGraph->isEnabled());
-        QVERIFY(!form->RedoAction->isEnabled());
+        QVERIFY(!ui->Timer1->isActive());  // Redo draws at once
+        QVERIFY(!ui->CheckBox1->isChecked());
+        QVERIFY(!ui->consGraph->isEnabled());
+        QVERIFY(!ui->RedoAction->isEnabled());
         QCOMPARE(record().size(), 24u);
     }
 
     void undoTwiceThenRedoDrawsTheLatest() {
         open();
-        construct(kColumnSpeed, form->RadioButton1);
-        form->UpDown2->setPosition(3);
-        construct(kColumnT, form->RadioButton2, true);
-        form->UndoAction->trigger();
-        form->UndoAction->trigger();
-        QVERIFY(!form->UndoAction->isEnabled());
-        QVERIFY(!form->ClearAction->isEnabled());
-        QVERIFY(form->RedoAction->isEnabled());
+        construct(kColumnSpeed, ui->RadioButton1);
+        ui->UpDown2->setPosition(3);
+        construct(kColumnT, ui->RadioButton2, true);
+        ui->UndoAction->trigger();
+        ui->UndoAction->trigger();
+        QVERIFY(!ui->UndoAction->isEnabled());
+        QVERIFY(!ui->ClearAction->isEnabled());
+        QVERIFY(ui->RedoAction->isEnabled());
         QVERIFY(record().empty());
 
-        form->ComboBox1->setCurrentIndex(kColumnSpeed);
-        form->RadioButton3->setChecked(true);
-        form->RedoAction->trigger();
+        ui->ComboBox1->setCurrentIndex(kColumnSpeed);
+        ui->RadioButton3->setChecked(true);
+        ui->RedoAction->trigger();
         QCOMPARE(slot(0)->name(), QStringLiteral("d(t-S)"));
         QCOMPARE(slot(0)->dataCount(), 300);
-        QVERIFY(form->RadioButton2->isChecked());
-        QVERIFY(form->CheckBox5->isChecked());
-        QCOMPARE(form->ComboBox1->currentIndex(), static_cast<int>(kColumnT));
-        QCOMPARE(form->Label11->text(), QStringLiteral("3"));
+        QVERIFY(ui->RadioButton2->isChecked());
+        QVERIFY(ui->CheckBox5->isChecked());
+        QCOMPARE(ui->ComboBox1->currentIndex(), static_cast<int>(kColumnT));
+        QCOMPARE(ui->Label11->text(), QStringLiteral("3"));
         QCOMPARE(record(), (Strings{"0", "3", "1", "3"}));
-        QVERIFY(!form->RedoAction->isEnabled());
+        QVERIFY(!ui->RedoAction->isEnabled());
     }
 
     void redoAfterAnAbortedAnimationDrawsAtOnce() {
         open();
-        form->TrackBar1->setValue(100);
-        construct(kColumnSpeed, form->RadioButton1, false, true);
-        form->AbortAction->trigger();
-        QVERIFY(form->RedoAction->isEnabled());
-        form->RedoAction->trigger();
+        ui->TrackBar1->setValue(100);
+        construct(kColumnSpeed, ui->RadioButton1, false, true);
+        ui->AbortAction->trigger();
+        QVERIFY(ui->RedoAction->isEnabled());
+        ui->RedoAction->trigger();
         QCOMPARE(slot(0)->dataCount(), 7);
         QCOMPARE(layerCount(), 1);
         QCOMPARE(record(), (Strings{"1", "2", "0", "7"}));
-        QCOMPARE(form->GroupBox2->height(), 102);
+        QCOMPARE(ui->GroupBox2->height(), 102);
     }
 
     void clearWithFourLayers() {
         open();
-        for (int i = 0; i < 4; ++i) construct(kColumnSpeed, form->RadioButton1);
-        form->ClearAction->trigger();
+        for (int i = 0; i < 4; ++i) construct(kColumnSpeed, ui->RadioButton1);
+        ui->ClearAction->trigger();
         QCOMPARE(layerCount(), 0);
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(slot(i)->dataCount(), 0);
             QCOMPARE(slot(i)->name(), QStringLiteral(" "));
         }
         QVERIFY(record().empty());
-        QVERIFY(form->Label4->text().isEmpty());
-        QVERIFY(form->Label5->text().isEmpty());
-        QVERIFY(form->consGraph->isEnabled());
-        QVERIFY(!form->ClearAction->isEnabled());
-        QVERIFY(!form->UndoAction->isEnabled());
-        QVERIFY(!form->RedoAction->isEnabled());
-        QVERIFY(!form->SaveProjectAction->isEnabled());
+        QVERIFY(ui->Label4->text().isEmpty());
+        QVERIFY(ui->Label5->text().isEmpty());
+        QVERIFY(ui->consGraph->isEnabled());
+        QVERIFY(!ui->ClearAction->isEnabled());
+        QVERIFY(!ui->UndoAction->isEnabled());
+        QVERIFY(!ui->RedoAction->isEnabled());
+        QVERIFY(!saveOffered());
     }
 
     void openingAnotherDataBaseClearsTheLayers() {
         open();
-        construct(kColumnSpeed, form->RadioButton1);
-        construct(kColumnT, form->RadioButton3);
+        construct(kColumnSpeed, ui->RadioButton1);
+        construct(kColumnT, ui->RadioButton3);
         open();
         QCOMPARE(layerCount(), 0);
         QCOMPARE(slot(0)->dataCount(), 0);
         QVERIFY(record().empty());
-        QVERIFY(!form->RedoAction->isEnabled());
-        construct(kColumnSpeed, form->RadioButton1);
+        QVERIFY(!ui->RedoAction->isEnabled());
+        construct(kColumnSpeed, ui->RadioButton1);
         QCOMPARE(record().size(), 4u);
     }
 
     void columnWithoutNumberDrawsNothing() {
         open();
-        construct(kColumnSpeed, form->RadioButton1);
+        construct(kColumnSpeed, ui->RadioButton1);
         velkora::test::MessageBoxWatcher boxes;
-        construct(kColumnEmpty, form->RadioButton1);
+        construct(kColumnEmpty, ui->RadioButton1);
         QCOMPARE(boxes.texts, QStringList{"There is no number in column!"});
         QCOMPARE(layerCount(), 1);
         QCOMPARE(slot(1)->dataCount(), 0);
         QCOMPARE(record().size(), 4u);
-        QVERIFY(form->ClearAction->isEnabled());
-        QVERIFY(form->RadioButton2->isEnabled());
-        QVERIFY(form->UpDown2->isEnabled());
-        QVERIFY(form->CheckBox5->isEnabled());
+        QVERIFY(ui->ClearAction->isEnabled());
+        QVERIFY(ui->RadioButton2->isEnabled());
+        QVERIFY(ui->UpDown2->isEnabled());
+        QVERIFY(ui->CheckBox5->isEnabled());
     }
 
     void singleValueColumn() {
         open();
-        construct(kColumnOne, form->RadioButton3);
+        construct(kColumnOne, ui->RadioButton3);
         QCOMPARE(slot(0)->dataCount(), 1);
         QCOMPARE(slot(0)->data()->at(0)->key, 0.0);
         QCOMPARE(slot(0)->data()->at(0)->value, -1.0);
-        construct(kColumnOne, form->RadioButton1, false, true);
+        construct(kColumnOne, ui->RadioButton1, false, true);
         waitForTheEnd();
         QCOMPARE(slot(1)->dataCount(), 1);
-        construct(kColumnOne, form->RadioButton2, false, true);
+        construct(kColumnOne, ui->RadioButton2, false, true);
         waitForTheEnd();
         QCOMPARE(slot(2)->dataCount(), 0);
         QCOMPARE(layerCount(), 3);
@@ -375,10 +423,10 @@ class ScheduleViewTest : public QObject {
     // Another tab's CM replaces the shared column; the running animation keeps its own.
     void anotherColumnConversionDoesNotChangeTheAnimation() {
         open();
-        construct(kColumnSpeed, form->RadioButton3, false, true);
-        form->SSAction->trigger();
+        construct(kColumnSpeed, ui->RadioButton3, false, true);
+        ui->SSAction->trigger();
         form->CM(kColumnT);
-        form->SSAction->trigger();
+        ui->SSAction->trigger();
         waitForTheEnd();
         QCOMPARE(slot(0)->dataCount(), 7);
         for (int k = 0; k < 7; ++k)
@@ -386,45 +434,46 @@ class ScheduleViewTest : public QObject {
     }
 
     void animateBoxResizesTheGroups() {
-        const int infoTop = form->GroupBox3->y();
-        form->CheckBox1->setChecked(true);
-        QCOMPARE(form->GroupBox2->height(), 149);
-        QCOMPARE(form->GroupBox3->y(), infoTop + 48);
-        form->CheckBox1->setChecked(false);
-        QCOMPARE(form->GroupBox2->height(), 102);
-        QCOMPARE(form->GroupBox3->y(), infoTop);
+        const int infoTop = ui->GroupBox3->y();
+        ui->CheckBox1->setChecked(true);
+        QCOMPARE(ui->GroupBox2->height(), 149);
+        QCOMPARE(ui->GroupBox3->y(), infoTop + 48);
+        ui->CheckBox1->setChecked(false);
+        QCOMPARE(ui->GroupBox2->height(), 102);
+        QCOMPARE(ui->GroupBox3->y(), infoTop);
     }
 
     void speedDegreeAndSmoothingControls() {
-        form->TrackBar1->setValue(20);
-        QCOMPARE(form->Label12->text(), QStringLiteral("20 ms/p"));
-        QCOMPARE(form->Timer1->interval(), 20);
-        form->UpDown2->setPosition(4);
-        QCOMPARE(form->Label11->text(), QStringLiteral("4"));
+        ui->TrackBar1->setValue(20);
+        QCOMPARE(ui->Label12->text(), QStringLiteral("20 ms/p"));
+        QCOMPARE(ui->Timer1->interval(), 20);
+        ui->UpDown2->setPosition(4);
+        QCOMPARE(ui->Label11->text(), QStringLiteral("4"));
 
-        form->CheckBox5->setChecked(true);
-        form->RadioButton3->setChecked(true);
-        QVERIFY(!form->CheckBox5->isEnabled());
-        QVERIFY(!form->CheckBox5->isChecked());
-        QVERIFY(!form->UpDown2->isEnabled());
-        QCOMPARE(form->Label11->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
-        form->RadioButton2->setChecked(true);
-        QVERIFY(form->CheckBox5->isEnabled());
-        QVERIFY(!form->UpDown2->isEnabled());
-        form->RadioButton1->setChecked(true);
-        QVERIFY(form->UpDown2->isEnabled());
-        QCOMPARE(form->Label11->palette().color(QPalette::WindowText), QColor(Qt::black));
+        ui->CheckBox5->setChecked(true);
+        ui->RadioButton3->setChecked(true);
+        QVERIFY(!ui->CheckBox5->isEnabled());
+        QVERIFY(!ui->CheckBox5->isChecked());
+        QVERIFY(!ui->UpDown2->isEnabled());
+        QCOMPARE(ui->Label11->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+        ui->RadioButton2->setChecked(true);
+        QVERIFY(ui->CheckBox5->isEnabled());
+        QVERIFY(!ui->UpDown2->isEnabled());
+        ui->RadioButton1->setChecked(true);
+        QVERIFY(ui->UpDown2->isEnabled());
+        QCOMPARE(ui->Label11->palette().color(QPalette::WindowText), QColor(Qt::black));
     }
 
     void constructUndoesTheZoom() {
         open();
-        construct(kColumnSpeed, form->RadioButton1);
-        velkora::gui::ScheduleChart& chart = *form->scheduleView->chart;
-        chart.zoom().drag(QPoint(200, 50), QPoint(300, 150));
-        QVERIFY(!chart.timeAxisVisible());
-        construct(kColumnT, form->RadioButton1);
-        QVERIFY(chart.timeAxisVisible());
-        QCOMPARE(form->Chart1->xAxis->range(), QCPRange(0, 1));
+        construct(kColumnSpeed, ui->RadioButton1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        velkora::test::dragOver(ui->Chart1, QPoint(200, 50), QPoint(300, 150));
+        QVERIFY(!ui->Chart1->xAxis->visible());
+        construct(kColumnT, ui->RadioButton1);
+        QVERIFY(ui->Chart1->xAxis->visible());
+        QCOMPARE(ui->Chart1->xAxis->range(), QCPRange(0, 1));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "app/controls.h"
+#include "views/controls.h"
 
 #include <QMouseEvent>
 #include <QPainter>

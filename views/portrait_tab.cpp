@@ -1,0 +1,477 @@
+#include "views/portrait_tab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <algorithm>
+
+#include "views/animation_driver.h"
+#include "views/chart_adaptor.h"
+#include "views/column_reader.h"
+#include "views/controls.h"
+#include "views/locale_format.h"
+#include "views/qcustomplot_include.h"
+#include "views/tab_widgets.h"
+
+namespace velkora::gui {
+
+// The designed names, captions and sizes of a portrait tab.
+struct PortraitDesign {
+    const char* tab;
+    const char* columnX;
+    const char* labelX = nullptr;  // the Pseudo-phase tab's second column and the captions
+    const char* columnY = nullptr;
+    const char* labelY = nullptr;
+    const char* smoothing;
+    const char* lsm;
+    const char* spline;
+    const char* buttons;
+    int buttonsHeight;
+    int buttonsHeightAnimate;
+    const char* construct;
+    const char* pause;
+    const char* abort;
+    const char* degreeCaption;
+    const char* degree;
+    const char* degreeLabel;
+    const char* animate;
+    const char* animateCaption;
+    const char* speed;
+    const char* speedLabel;
+    const char* progress;
+    const char* chart;
+    const char* verticalLabel;
+    const char* horizontalLabel;
+    const char* redLabel;
+    const char* blueLabel;
+    const char* companion;
+    const char* properties;
+    const char* fatPortrait;
+    const char* fatRed;
+    const char* fatBlue;
+    const char* timer;
+    int timerInterval;
+    const char* portraitSeries;
+    QColor portraitColour;
+    const char* redSeries;
+    const char* blueSeries;
+};
+
+namespace {
+
+using C = PortraitControl;
+
+constexpr double kLimit = 1.01;
+constexpr int kMargin = 12;
+
+// clang-format off
+const PortraitDesign kPhase{
+    .tab = "TabSheet3", .columnX = "ComboBox2",
+    .smoothing = "GroupBox6", .lsm = "RadioButton4", .spline = "RadioButton5",
+    .buttons = "GroupBox1", .buttonsHeight = 94, .buttonsHeightAnimate = 142,
+    .construct = "Button5", .pause = "Button3", .abort = "Button4",
+    .degreeCaption = "Label3", .degree = "UpDown3", .degreeLabel = "Label13",
+    .animate = "CheckBox2", .animateCaption = "Animate:",
+    .speed = "TrackBar2", .speedLabel = "Label14", .progress = "ProgressBar2",
+    .chart = "Chart2", .verticalLabel = "Label1", .horizontalLabel = "Label2",
+    .redLabel = "Label32", .blueLabel = "Label33", .companion = "Chart9",
+    .properties = "GroupBox10", .fatPortrait = "CheckBox4", .fatRed = "CheckBox6",
+    .fatBlue = "CheckBox7",
+    .timer = "Timer2", .timerInterval = 1000,  // the toolkit's default interval
+    .portraitSeries = "Series6", .portraitColour = QColor(0x80, 0x00, 0x00),  // maroon
+    .redSeries = "LineSeries32", .blueSeries = "LineSeries36"};
+
+const PortraitDesign kPseudoPhase{
+    .tab = "TabSheet4", .columnX = "ComboBox3", .labelX = "Label9",
+    .columnY = "ComboBox4", .labelY = "Label10",
+    .smoothing = "GroupBox7", .lsm = "RadioButton6", .spline = "RadioButton7",
+    .buttons = "GroupBox4", .buttonsHeight = 93, .buttonsHeightAnimate = 138,
+    .construct = "Button6", .pause = "Button8", .abort = "Button7",
+    .degreeCaption = "Label8", .degree = "UpDown1", .degreeLabel = "Label15",
+    .animate = "CheckBox3", .animateCaption = "Animate",
+    .speed = "TrackBar3", .speedLabel = "Label16", .progress = "ProgressBar3",
+    .chart = "Chart3", .verticalLabel = "Label22", .horizontalLabel = "Label23",
+    .redLabel = "Label34", .blueLabel = "Label35", .companion = "Chart10",
+    .properties = "GroupBox11", .fatPortrait = "CheckBox8", .fatRed = "CheckBox9",
+    .fatBlue = "CheckBox10",
+    .timer = "Timer3", .timerInterval = 1,
+    .portraitSeries = "LineSeries1", .portraitColour = QColor(64, 0, 0),
+    .redSeries = "LineSeries33", .blueSeries = "LineSeries34"};
+// clang-format on
+
+int lineWidth(bool fat) { return fat ? 2 : 1; }
+
+// A line along one edge of the axis rect, in its ratio coordinates.
+void frameEdge(QCustomPlot* plot, double x0, double y0, double x1, double y1) {
+    auto* line = new QCPItemLine(plot);
+    line->setClipToAxisRect(false);
+    line->start->setType(QCPItemPosition::ptAxisRectRatio);
+    line->end->setType(QCPItemPosition::ptAxisRectRatio);
+    line->start->setCoords(x0, y0);
+    line->end->setCoords(x1, y1);
+}
+
+// The portrait's square: both axes fixed at -1.01..1.01 and drawn through the middle without
+// labels, the rect framed on all sides. The margins are fixed, so moving the axes inwards does
+// not change the layout. The legend (hidden until the Options window shows it) sits at the top.
+void setUpPortraitChart(QCustomPlot* plot) {
+    QCPAxisRect* rect = plot->axisRect();
+    rect->setAutoMargins(QCP::msNone);
+    rect->setMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
+    for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
+        axis->setRange(-kLimit, kLimit);
+        axis->setTickLabels(false);
+        axis->setLayer(QStringLiteral("grid"));
+    }
+    QObject::connect(plot, &QCustomPlot::afterLayout, plot, [plot] {
+        plot->xAxis->setOffset(-plot->axisRect()->height() / 2);
+        plot->yAxis->setOffset(-plot->axisRect()->width() / 2);
+    });
+    for (QCPAxis* axis : {plot->xAxis2, plot->yAxis2}) {
+        axis->setVisible(true);
+        axis->setTicks(false);
+        axis->setTickLabels(false);
+    }
+    frameEdge(plot, 0, 1, 1, 1);
+    frameEdge(plot, 0, 0, 0, 1);
+    plot->legend->setVisible(false);
+    rect->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignHCenter);
+}
+
+// The companion chart: values fixed at -1.01..1.01 with dashed grid lines, the point index
+// along the bottom without labels, ticks or grid.
+void setUpCompanionChart(QCustomPlot* plot) {
+    plot->yAxis->setRange(-kLimit, kLimit);
+    plot->yAxis->grid()->setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0, Qt::DashLine));
+    plot->xAxis->setTicks(false);
+    plot->xAxis->setTickLabels(false);
+    plot->xAxis->grid()->setVisible(false);
+    plot->legend->setVisible(false);
+}
+
+}  // namespace
+
+PortraitTab::PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader& columns,
+                         QWidget* parent)
+    : QWidget(parent),
+      board_(board),
+      columns_(columns),
+      view_(kind == PortraitKind::Phase ? View::Phase : View::PseudoPhase),
+      otherView_(kind == PortraitKind::Phase ? View::PseudoPhase : View::Phase) {
+    const PortraitDesign& d = kind == PortraitKind::Phase ? kPhase : kPseudoPhase;
+    setObjectName(QString::fromLatin1(d.tab));
+    buttonsHeight_ = d.buttonsHeight;
+    buttonsHeightAnimate_ = d.buttonsHeightAnimate;
+    createControls(d);
+    timer_ = timer(this, d.timer, d.timerInterval);
+
+    portraitChart_ = new Chart(chart_);
+    companionChart_ = new Chart(companion_);
+    zoom_ = new ChartZoom(chart_, -kLimit, kLimit, -kLimit, kLimit);
+    trajectory_ =
+        &portraitChart_->addCurve(QString::fromLatin1(d.portraitSeries), d.portraitColour);
+    red_ = &companionChart_->addGraph(QString::fromLatin1(d.redSeries), Qt::red);
+    blue_ = &companionChart_->addGraph(QString::fromLatin1(d.blueSeries), Qt::blue);
+    portrait_.emplace(kind, PortraitSeries{*trajectory_, *red_, *blue_});
+    animation_ = new AnimationDriver(timer_, speed_, progress_, pause_, this);
+    setUpPortraitChart(chart_);
+    setUpCompanionChart(companion_);
+
+    board_.join(view_, *portrait_);
+    bindConstruct(construct_, board_, view_);
+    connectHandlers();
+}
+
+void PortraitTab::createControls(const PortraitDesign& d) {
+    // The legends beside the chart lie under it until the companion chart is shown and the
+    // chart narrows.
+    redLabel_ = bigLabel(this, d.redLabel, QRect(640, 8, 400, 26), Qt::red);
+    blueLabel_ = bigLabel(this, d.blueLabel, QRect(640, 40, 400, 26), Qt::blue);
+    properties_ =
+        groupBox(this, d.properties, QStringLiteral("Properties"), QRect(630, 76, 150, 84));
+    fatPortrait_ = checkBox(properties_, d.fatPortrait, QStringLiteral("Fat portait"),
+                            QRect(8, 18, 136, kLineHeight));
+    fatRed_ = checkBox(properties_, d.fatRed, QStringLiteral("Fat red schedule"),
+                       QRect(8, 38, 136, kLineHeight));
+    fatBlue_ = checkBox(properties_, d.fatBlue, QStringLiteral("Fat blue schedule"),
+                        QRect(8, 58, 136, kLineHeight));
+    properties_->hide();
+
+    chart_ = chart(this, d.chart, kLimit, true);
+    verticalLabel_ = bigLabel(chart_, d.verticalLabel, QRect(220, 8, 400, 26));
+    horizontalLabel_ = bigLabel(chart_, d.horizontalLabel, QRect(10, 120, 400, 26));
+    companion_ = chart(this, d.companion, kLimit);
+    companion_->hide();
+
+    int y = 0;
+    if (d.columnY) {
+        columnX_ = comboBox(this, d.columnX, 28, 0, kPanelWidth - 28);
+        const int comboHeight = columnX_->height();
+        label(this, d.labelX, QStringLiteral("X - "), QRect(2, 0, 26, comboHeight));
+        columnY_ = comboBox(this, d.columnY, 28, comboHeight + kGap, kPanelWidth - 28);
+        label(this, d.labelY, QStringLiteral("Y - "),
+              QRect(2, comboHeight + kGap, 26, comboHeight));
+        y = columnY_->geometry().bottom() + 1 + kGap;
+    } else {
+        columnX_ = comboBox(this, d.columnX, 0, 0, kPanelWidth);
+        y = columnX_->geometry().bottom() + 1 + kGap;
+    }
+    QGroupBox* smoothing = nullptr;
+    y = smoothingGroup(this, smoothing, d.smoothing, y,
+                       {{&lsm_, d.lsm, "LSM"}, {&spline_, d.spline, "Spline"}}, 0);
+
+    buttons_ = groupBox(this, d.buttons, QString(), QRect(0, y, kPanelWidth, d.buttonsHeight));
+    QWidget* g = buttons_;
+    construct_ = button(g, d.construct, QStringLiteral("Construct"),
+                        QRect(4, kRow1, 129, kButtonHeight), false);
+    pause_ = button(g, d.pause, QStringLiteral("Stop"), QRect(4, kRow2, 66, kButtonHeight), false);
+    abort_ =
+        button(g, d.abort, QStringLiteral("Abort"), QRect(72, kRow2, 61, kButtonHeight), false);
+    degreeCaption_ =
+        label(g, d.degreeCaption, QStringLiteral("LSM degree"), QRect(6, kRow3, 88, kLineHeight));
+    degree_ = upDown(g, d.degree, QRect(96, kRow3 - 1, 17, 21));
+    degreeLabel_ = label(g, d.degreeLabel, QStringLiteral("7"), QRect(117, kRow3, 16, kLineHeight));
+    animate_ = checkBox(g, d.animate, QString::fromLatin1(d.animateCaption),
+                        QRect(6, kRow4, 76, kLineHeight));
+    speedLabel_ =
+        label(g, d.speedLabel, QStringLiteral("50 ms/p"), QRect(84, kRow4, 50, kLineHeight));
+    // Below the group's height until "Animate" makes it taller.
+    speed_ = trackBar(g, d.speed, QRect(3, 97, 131, 22));
+    progress_ = progressBar(g, d.progress, QRect(6, 122, 125, 14));
+}
+
+void PortraitTab::connectHandlers() {
+    animation_->setTick([this] { return timerTick(); });
+    animation_->setFinished([this] { timerEnd(); });
+    zoom_->setOnZoom([this] { showAxes(false); });
+    zoom_->setOnUndoZoom([this] { showAxes(true); });
+
+    connect(construct_, &QPushButton::clicked, this, &PortraitTab::constructClick);
+    connect(pause_, &QPushButton::clicked, this, &PortraitTab::pauseClick);
+    connect(abort_, &QPushButton::clicked, this, &PortraitTab::abortClick);
+    connect(animate_, &QCheckBox::toggled, this, &PortraitTab::animateClick);
+    connect(fatPortrait_, &QCheckBox::toggled, this, &PortraitTab::fatPortraitClick);
+    connect(fatRed_, &QCheckBox::toggled, this, &PortraitTab::fatRedClick);
+    connect(fatBlue_, &QCheckBox::toggled, this, &PortraitTab::fatBlueClick);
+    connect(lsm_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) smoothingClick(Smoothing::Lsm);
+    });
+    connect(spline_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) smoothingClick(Smoothing::Spline);
+    });
+    // The label follows every change of the degree, also one the arrows' repeat makes, so that
+    // the recorded degree (the label's text) is the one the curve was fitted with.
+    connect(degree_, &UpDown::mouseDown, this, &PortraitTab::degreeMouseDown);
+    connect(degree_, &UpDown::positionChanged, this, &PortraitTab::degreeMouseDown);
+    connect(speed_, &QSlider::valueChanged, this, &PortraitTab::speedChange);
+}
+
+// ---- The tab's interface
+
+void PortraitTab::setColumnNames(const QStringList& names) {
+    showColumnNames(columnX_, names);
+    if (columnY_) showColumnNames(columnY_, names);
+}
+
+void PortraitTab::layOut() {
+    const int width = this->width();
+    const int height = this->height();
+    if (!companionShown()) {
+        chart_->setGeometry(chart_->x(), chart_->y(), width - 139, height);
+    } else {
+        const int chartHeight = height / 3 * 2;
+        // The companion is bottom-aligned: the whole width, under the chart.
+        const int companionHeight = chartHeight / 2;
+        companion_->setGeometry(0, height - companionHeight, width, companionHeight);
+        chart_->setGeometry(chart_->x(), chart_->y(), chartHeight + 100, chartHeight);
+        const int right = chart_->x() + chart_->width();
+        redLabel_->setGeometry(right + 20, redLabel_->y(), std::max(0, width - right - 20),
+                               redLabel_->height());
+        blueLabel_->setGeometry(redLabel_->x(), blueLabel_->y(), redLabel_->width(),
+                                blueLabel_->height());
+        properties_->move(right + 10, properties_->y());
+    }
+    verticalLabel_->move(chart_->width() / 2 + 20, verticalLabel_->y());
+    horizontalLabel_->move(horizontalLabel_->x(), chart_->height() / 2 - 30);
+}
+
+PortraitChoice PortraitTab::choice() const {
+    PortraitChoice c;
+    c.columnX = columnX_->currentIndex();
+    c.nameX = columnX_->currentText().toStdString();
+    if (columnY_) {
+        c.columnY = columnY_->currentIndex();
+        c.nameY = columnY_->currentText().toStdString();
+    }
+    c.smoothing = checkedSmoothing();
+    c.degree = degree_->position();
+    c.degreeLabel = degreeLabel_->text().toStdString();
+    return c;
+}
+
+void PortraitTab::setChoice(const PortraitChoice& c) {
+    columnX_->setCurrentIndex(c.columnX);
+    if (columnY_) columnY_->setCurrentIndex(c.columnY);
+    (c.smoothing == Smoothing::Spline ? spline_ : lsm_)->setChecked(true);
+    degree_->setPosition(c.degree);
+    degreeLabel_->setText(qText(c.degreeLabel));
+}
+
+void PortraitTab::setAnimated(bool animated) { animate_->setChecked(animated); }
+
+void PortraitTab::construct() { construct_->click(); }
+
+void PortraitTab::abort() { abortClick(); }
+
+void PortraitTab::clearPortrait() { portrait_->clearPortrait(); }
+
+void PortraitTab::clearAxisLabels() {
+    verticalLabel_->clear();
+    horizontalLabel_->clear();
+}
+
+void PortraitTab::setCompanionShown(bool shown) {
+    companion_->setVisible(shown);
+    properties_->setVisible(shown);
+    layOut();
+}
+
+bool PortraitTab::companionShown() const { return !companion_->isHidden(); }
+
+void PortraitTab::setLegendVisible(bool visible) {
+    chart_->legend->setVisible(visible);
+    chart_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void PortraitTab::setFatPortrait(bool fat) { fatPortrait_->setChecked(fat); }
+
+// ---- Handlers
+
+void PortraitTab::constructClick() {
+    zoom_->undoZoom();
+    animation_->applySpeed();
+    present(portrait_->beginConstruct());
+    const Smoothing smoothing = checkedSmoothing();
+    const auto restore = [&] { present(portrait_->columnRejected(smoothing)); };
+    const auto x =
+        readRestoringOnError([&] { return columns_.read(columnX_->currentIndex()); }, restore);
+    std::optional<ColumnSeries> y;
+    if (x && columnY_)
+        y = readRestoringOnError([&] { return columns_.read(columnY_->currentIndex()); }, restore);
+    if (!x || (columnY_ && !y)) {
+        restore();
+        return;
+    }
+    const PortraitChoice c = choice();
+    PortraitCurve curve = columnY_ ? pseudoPhaseCurve(c.smoothing, x->values, y->values, c.degree)
+                                   : phaseCurve(c.smoothing, x->values, c.degree);
+    const bool animate = animate_->isChecked();
+    const PortraitOutcome out = portrait_->construct(c, std::move(curve), animate, companionShown(),
+                                                     numberFormatFromLocale());
+    showOutcome(out);
+    present(out.controls);
+    if (animate) {
+        animation_->resetPauseCaption();
+        animation_->start();
+    } else {
+        animation_->finish();
+    }
+}
+
+void PortraitTab::pauseClick() {
+    if (animating()) animation_->togglePause();
+}
+
+void PortraitTab::abortClick() {
+    if (!animating()) return;
+    animation_->finish();
+    present(portrait_->abort(checkedSmoothing()));
+    clearLabels();
+    animation_->resetPauseCaption();
+}
+
+AnimationStep PortraitTab::timerTick() { return portrait_->tick(companionShown()); }
+
+void PortraitTab::timerEnd() {
+    animation_->finish();
+    present(portrait_->finished(checkedSmoothing()));
+}
+
+void PortraitTab::animateClick(bool checked) {
+    buttons_->resize(buttons_->width(), checked ? buttonsHeightAnimate_ : buttonsHeight_);
+}
+
+// The Options window's line type of the portrait follows "Fat portait".
+void PortraitTab::fatPortraitClick(bool fat) {
+    trajectory_->setLineWidth(lineWidth(fat));
+    Q_EMIT fatPortraitChanged(fat);
+}
+
+void PortraitTab::fatRedClick(bool fat) { red_->setLineWidth(lineWidth(fat)); }
+
+void PortraitTab::fatBlueClick(bool fat) { blue_->setLineWidth(lineWidth(fat)); }
+
+void PortraitTab::smoothingClick(Smoothing s) {
+    const bool lsm = s == Smoothing::Lsm;
+    degree_->setEnabled(lsm);
+    for (QLabel* label : {degreeLabel_, degreeCaption_})
+        setTextColour(label, lsm ? QColor(Qt::black) : kDegreeGrey);
+}
+
+void PortraitTab::degreeMouseDown() { degreeLabel_->setText(QString::number(degree_->position())); }
+
+void PortraitTab::speedChange(int position) {
+    animation_->applySpeed();
+    speedLabel_->setText(QString::number(position) + QStringLiteral(" ms/p"));
+}
+
+// Zooming hides the axes and their captions; undoing the zoom shows them again.
+void PortraitTab::showAxes(bool shown) {
+    chart_->xAxis->setVisible(shown);
+    chart_->yAxis->setVisible(shown);
+    verticalLabel_->setVisible(shown);
+    horizontalLabel_->setVisible(shown);
+    portraitChart_->repaint();
+}
+
+// ---- Helpers
+
+Smoothing PortraitTab::checkedSmoothing() const {
+    return spline_->isChecked() ? Smoothing::Spline : Smoothing::Lsm;
+}
+
+void PortraitTab::present(const PortraitControls& c) {
+    if (c[C::Construct]) board_.setConstructEnabled(view_, *c[C::Construct]);
+    if (c[C::OtherConstruct]) board_.offerConstruct(otherView_, *c[C::OtherConstruct]);
+    if (c[C::ScheduleConstruct]) board_.offerConstruct(View::Schedule, *c[C::ScheduleConstruct]);
+    if (c[C::Language]) board_.setLanguageEnabled(*c[C::Language]);
+    if (c[C::SaveProject]) Q_EMIT saveProjectAvailable(*c[C::SaveProject]);
+    applyEnabled(animate_, c[C::AnimateBox]);
+    applyEnabled(pause_, c[C::Pause]);
+    applyEnabled(abort_, c[C::Abort]);
+    applyEnabled(lsm_, c[C::Smoothing]);
+    applyEnabled(spline_, c[C::Smoothing]);
+    applyEnabled(degree_, c[C::Degree]);
+}
+
+void PortraitTab::showOutcome(const PortraitOutcome& out) {
+    // A range of 0..0 would turn the bar into a busy indicator, and the chart would refuse it.
+    progress_->setMaximum(std::max(out.progressMaximum, 1));
+    companionChart_->fixRanges(0, std::max(out.companionAxisMaximum, 1.0), -kLimit, kLimit);
+    verticalLabel_->setText(qText(out.texts.verticalLabel));
+    horizontalLabel_->setText(qText(out.texts.horizontalLabel));
+    redLabel_->setText(qText(out.texts.redLabel));
+    blueLabel_->setText(qText(out.texts.blueLabel));
+}
+
+void PortraitTab::clearLabels() {
+    for (QLabel* label : {verticalLabel_, horizontalLabel_, redLabel_, blueLabel_}) label->clear();
+}
+
+}  // namespace velkora::gui

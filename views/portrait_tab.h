@@ -1,0 +1,152 @@
+// A portrait tab: the "Phase portrait" (a smoothed column against its derivative) or the
+// "Pseudo-phase portait" (one smoothed column against another). One class serves both; they
+// differ only in their designed names, a few captions and sizes, and the second column. The
+// trajectory is drawn on the tab's chart, the red and blue companion curves on the companion
+// chart below it, at once or point by point on the tab's timer. The handlers read the tab's
+// controls, let Portrait decide, and show what it decided.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "views/chart_adaptor.h"
+#include "views/portrait.h"
+
+class QCheckBox;
+class QComboBox;
+class QCustomPlot;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTimer;
+
+namespace velkora {
+class UpDown;
+}
+
+namespace velkora::gui {
+
+class AnimationDriver;
+class ColumnReader;
+struct PortraitDesign;
+
+class PortraitTab : public QWidget {
+    Q_OBJECT
+  public:
+    PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader& columns, QWidget* parent);
+
+    PortraitKind kind() const { return portrait_->kind(); }
+    // The column selectors list the column names, the first one selected.
+    void setColumnNames(const QStringList& names);
+    // The chart fills the tab but the panel; with the companion chart shown, the portrait
+    // takes two thirds of the height, the companion the lower third, and the labels and the
+    // "Properties" group stand beside the portrait.
+    void layOut();
+
+    // The construction the tab's controls describe.
+    PortraitChoice choice() const;
+    // The tab's controls set to a construction as a user sets them (their handlers run): the
+    // column(s), the smoothing button, the degree and its label. The project rebuild goes
+    // through here.
+    void setChoice(const PortraitChoice& choice);
+    void setAnimated(bool animated);
+    // Presses "Construct"; nothing happens while it is disabled.
+    void construct();
+    // Ends a running or paused animation as "Abort" does; nothing otherwise.
+    void abort();
+    bool animating() const { return portrait_->animating(); }
+    // The last construction's parameters, for the project file.
+    const PortraitRecord& record() const { return portrait_->record(); }
+
+    // Empties the portrait and resets its title; its labels and the companion curves stay.
+    void clearPortrait();
+    // Empties the captions of the two axes inside the chart.
+    void clearAxisLabels();
+
+    // "Show 2 schedules": the companion chart and the "Properties" group, laid out at once.
+    void setCompanionShown(bool shown);
+    bool companionShown() const;
+    // The chart that pictures and prints take (the companion chart is never included).
+    QCustomPlot* mainChart() const { return chart_; }
+    void setLegendVisible(bool visible);
+    // "Fat portait": the trajectory two pixels wide.
+    void setFatPortrait(bool fat);
+
+  Q_SIGNALS:
+    // "Save project" becomes available: a construction was recorded.
+    void saveProjectAvailable(bool available);
+    // "Fat portait" was checked or unchecked (the Options window's line type follows it).
+    void fatPortraitChanged(bool fat);
+
+  private:
+    void createControls(const PortraitDesign& d);
+    void connectHandlers();
+
+    // The handlers, under the designed names of the Phase and the Pseudo-phase tab.
+    void constructClick();             // Button5Click, Button6Click
+    void pauseClick();                 // Button3Click, Button8Click
+    void abortClick();                 // Button4Click, Button7Click
+    AnimationStep timerTick();         // Timer2Timer, Timer3Timer
+    void timerEnd();                   // the end of Timer2Timer, timerend2
+    void animateClick(bool checked);   // CheckBox2Click, CheckBox3Click
+    void fatPortraitClick(bool fat);   // CheckBox4Click, CheckBox8Click
+    void fatRedClick(bool fat);        // CheckBox6Click, CheckBox9Click
+    void fatBlueClick(bool fat);       // CheckBox7Click, CheckBox10Click
+    void smoothingClick(Smoothing s);  // RadioButton4Click and 5Click, 6Click and 7Click
+    void degreeMouseDown();            // UpDown3MouseDown, UpDown1MouseDown
+    void speedChange(int position);    // TrackBar2Change, TrackBar3Change
+    void showAxes(bool shown);         // Chart2Zoom and UndoZoom, Chart3Zoom and UndoZoom
+
+    Smoothing checkedSmoothing() const;
+    void present(const PortraitControls& c);
+    void showOutcome(const PortraitOutcome& out);
+    void clearLabels();
+
+    ViewBoard& board_;
+    const ColumnReader& columns_;
+    View view_;
+    View otherView_;
+    int buttonsHeight_;
+    int buttonsHeightAnimate_;
+
+    QComboBox* columnX_;
+    QComboBox* columnY_ = nullptr;  // the Pseudo-phase tab's Y column
+    QRadioButton* lsm_;
+    QRadioButton* spline_;
+    QGroupBox* buttons_;  // taller while "Animate" is checked
+    QPushButton* construct_;
+    QPushButton* pause_;
+    QPushButton* abort_;
+    QLabel* degreeCaption_;  // "LSM degree"
+    UpDown* degree_;
+    QLabel* degreeLabel_;
+    QCheckBox* animate_;
+    QSlider* speed_;
+    QLabel* speedLabel_;
+    QProgressBar* progress_;
+    QCustomPlot* chart_;
+    QLabel* verticalLabel_;    // inside the chart: the vertical axis
+    QLabel* horizontalLabel_;  // inside the chart: the horizontal axis
+    QLabel* redLabel_;         // legend of the red companion curve
+    QLabel* blueLabel_;        // legend of the blue companion curve
+    QCustomPlot* companion_;
+    QGroupBox* properties_;
+    QCheckBox* fatPortrait_;
+    QCheckBox* fatRed_;
+    QCheckBox* fatBlue_;
+    QTimer* timer_;
+
+    Chart* portraitChart_;
+    Chart* companionChart_;
+    ChartZoom* zoom_;
+    CurveSeries* trajectory_;
+    GraphSeries* red_;
+    GraphSeries* blue_;
+    std::optional<Portrait> portrait_;  // made once the charts exist
+    AnimationDriver* animation_;
+};
+
+}  // namespace velkora::gui

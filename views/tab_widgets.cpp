@@ -1,0 +1,181 @@
+#include "views/tab_widgets.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "views/controls.h"
+#include "views/qcustomplot_include.h"
+
+namespace velkora::gui {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* l = named(new QLabel(text, parent), name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+ClickLabel* clickLabel(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* l = named(new ClickLabel(parent), name);
+    l->setGeometry(geometry);
+    QFont font = l->font();
+    font.setPixelSize(17);
+    l->setFont(font);
+    return l;
+}
+
+QLabel* bigLabel(QWidget* parent, const char* name, const QRect& geometry, const QColor& colour) {
+    QLabel* l = label(parent, name, QString(), geometry);
+    QFont font = l->font();
+    font.setPixelSize(19);
+    l->setFont(font);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (colour.isValid()) setTextColour(l, colour);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                    bool enabled) {
+    auto* b = named(new QPushButton(text, parent), name);
+    b->setGeometry(geometry);
+    b->setEnabled(enabled);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* actionButton(QWidget* parent, const char* name, QAction* action,
+                          const QRect& geometry) {
+    QPushButton* b = button(parent, name, action->text(), geometry, action->isEnabled());
+    auto sync = [b, action] {
+        b->setText(action->text());
+        b->setEnabled(action->isEnabled());
+        b->setToolTip(action->toolTip());
+    };
+    sync();
+    QObject::connect(action, &QAction::changed, b, sync);
+    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* c = named(new QCheckBox(text, parent), name);
+    c->setGeometry(geometry);
+    return c;
+}
+
+QComboBox* comboBox(QWidget* parent, const char* name, int x, int y, int width) {
+    auto* c = named(new QComboBox(parent), name);
+    c->setGeometry(x, y, width, c->sizeHint().height());
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QSlider* trackBar(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* t = named(new QSlider(Qt::Horizontal, parent), name);
+    t->setRange(1, 100);
+    t->setValue(50);
+    t->setPageStep(10);
+    t->setTickPosition(QSlider::NoTicks);
+    t->setGeometry(geometry);
+    return t;
+}
+
+QProgressBar* progressBar(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* p = named(new QProgressBar(parent), name);
+    p->setRange(0, 100);
+    p->setValue(0);
+    p->setTextVisible(false);
+    p->setGeometry(geometry);
+    return p;
+}
+
+UpDown* upDown(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* u = named(new UpDown(parent), name);
+    u->setRange(1, 10);
+    u->setPosition(7);
+    u->setGeometry(geometry);
+    u->setToolTip(QStringLiteral("LSM degree"));
+    return u;
+}
+
+QGroupBox* groupBox(QWidget* parent, const char* name, const QString& title,
+                    const QRect& geometry) {
+    auto* g = named(new QGroupBox(title, parent), name);
+    g->setGeometry(geometry);
+    return g;
+}
+
+int smoothingGroup(QWidget* parent, QGroupBox*& group, const char* name, int y,
+                   std::initializer_list<Radio> radios, int checked) {
+    group = named(new QGroupBox(QStringLiteral("Smoothing"), parent), name);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(8, 2, 6, 4);
+    layout->setSpacing(0);
+    int i = 0;
+    for (const Radio& radio : radios) {
+        *radio.member =
+            named(new QRadioButton(QString::fromUtf8(radio.caption), group), radio.name);
+        (*radio.member)->setChecked(i++ == checked);
+        layout->addWidget(*radio.member);
+    }
+    const int height = group->sizeHint().height();
+    group->setGeometry(0, y, kPanelWidth, height);
+    return y + height + kGap;
+}
+
+QCustomPlot* chart(QWidget* parent, const char* name, double limit, bool portrait) {
+    auto* c = named(new QCustomPlot(parent), name);
+    c->yAxis->setRange(-limit, limit);
+    if (portrait)
+        c->xAxis->setRange(-limit, limit);
+    else
+        c->xAxis->setRange(0, 1);
+    c->setGeometry(portrait ? 139 : 138, 0, 400, 300);
+    return c;
+}
+
+QTimer* timer(QObject* parent, const char* name, int interval) {
+    auto* t = named(new QTimer(parent), name);
+    t->setTimerType(Qt::PreciseTimer);
+    t->setInterval(interval);
+    return t;
+}
+
+void showColumnNames(QComboBox* selector, const QStringList& names, bool emptyFirst) {
+    const QSignalBlocker blocker(selector);
+    selector->clear();
+    if (emptyFirst) selector->addItem(QString());
+    selector->addItems(names);
+    selector->setCurrentIndex(0);
+}
+
+void bindConstruct(QPushButton* construct, ViewBoard& board, View view) {
+    construct->setEnabled(board.constructEnabled(view));
+    board.subscribe(
+        [construct, &board, view] { construct->setEnabled(board.constructEnabled(view)); });
+}
+
+void applyEnabled(QWidget* widget, const std::optional<bool>& state) {
+    if (state) widget->setEnabled(*state);
+}
+
+void applyEnabled(QAction* action, const std::optional<bool>& state) {
+    if (state) action->setEnabled(*state);
+}
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+}  // namespace velkora::gui

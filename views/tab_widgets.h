@@ -1,0 +1,103 @@
+// Making the tabs' designed controls: each under its designed name, with the designed
+// geometry and initial state. The left-hand panels are laid out with fixed geometry, 137
+// pixels wide; inside the button groups the lower rows (track bar, progress bar) lie below the
+// group's height until "Animate" makes the group taller, and the group clips them meanwhile.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "views/view_board.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QCustomPlot;
+class QGroupBox;
+class QLabel;
+class QObject;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTimer;
+class QWidget;
+
+namespace velkora {
+class ClickLabel;
+class UpDown;
+}  // namespace velkora
+
+namespace velkora::gui {
+
+inline constexpr int kPanelWidth = 137;
+inline constexpr int kGap = 4;
+// Rows of the button groups, in pixels from the group's top.
+inline constexpr int kRow1 = 4, kRow2 = 29, kRow3 = 56, kRow4 = 76;
+inline constexpr int kButtonHeight = 24;
+inline constexpr int kLineHeight = 18;
+// The grey of a disabled degree's captions.
+inline const QColor kDegreeGrey{0x80, 0x80, 0x80};
+
+template <typename Object>
+Object* named(Object* object, const char* name) {
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+// A label whose click is reported (the 5 Schedules' name and maximum labels), 17 px high.
+ClickLabel* clickLabel(QWidget* parent, const char* name, const QRect& geometry);
+// A label drawn over a chart or beside it: 19 px high, transparent to the mouse so that the
+// chart under it keeps its zoom and context menu.
+QLabel* bigLabel(QWidget* parent, const char* name, const QRect& geometry,
+                 const QColor& colour = QColor());
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                    bool enabled = true);
+// A button bound to an action: it shows the action's caption and enabled state, and a click
+// triggers the action.
+QPushButton* actionButton(QWidget* parent, const char* name, QAction* action,
+                          const QRect& geometry);
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+QComboBox* comboBox(QWidget* parent, const char* name, int x, int y, int width);
+// 1 to 100, at 50, without tick marks.
+QSlider* trackBar(QWidget* parent, const char* name, const QRect& geometry);
+QProgressBar* progressBar(QWidget* parent, const char* name, const QRect& geometry);
+// The LSM degree: 1 to 10, at 7.
+UpDown* upDown(QWidget* parent, const char* name, const QRect& geometry);
+QGroupBox* groupBox(QWidget* parent, const char* name, const QString& title, const QRect& geometry);
+
+// A "Smoothing" group at height y: its radio buttons one under the other, the `checked` one
+// checked. The group is as high as its buttons need; returns the y below it.
+struct Radio {
+    QRadioButton** member;
+    const char* name;
+    const char* caption;
+};
+int smoothingGroup(QWidget* parent, QGroupBox*& group, const char* name, int y,
+                   std::initializer_list<Radio> radios, int checked);
+
+// A chart with its value axis fixed at -limit..limit; a portrait's key axis too, a time
+// chart's at 0..1.
+QCustomPlot* chart(QWidget* parent, const char* name, double limit, bool portrait = false);
+// A precise timer, stopped.
+QTimer* timer(QObject* parent, const char* name, int interval);
+
+// The selector lists the column names, the first entry selected; emptyFirst puts an empty
+// entry (no column) before them. Its handlers do not run.
+void showColumnNames(QComboBox* selector, const QStringList& names, bool emptyFirst = false);
+// The button follows the view's Construct on the board.
+void bindConstruct(QPushButton* construct, ViewBoard& board, View view);
+
+// Sets the enabled state when the step decided one.
+void applyEnabled(QWidget* widget, const std::optional<bool>& state);
+void applyEnabled(QAction* action, const std::optional<bool>& state);
+void setTextColour(QLabel* label, const QColor& colour);
+inline QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace velkora::gui
