@@ -1,0 +1,259 @@
+// The tabs together: a column that cannot be read leaves every tab as it was, the language
+// group and the Construct buttons follow the constructions through the board the views share,
+// the interfaces the other windows use, and the actions whose windows are not built yet.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "app/main_window.h"
+#include "data/column_series.h"
+#include "gui_test_support.h"
+#include "views/controls.h"
+#include "views/data_base_tab.h"
+#include "views/portrait_tab.h"
+#include "views/qcustomplot_include.h"
+#include "views/schedule_tab.h"
+
+using velkora::View;
+using velkora::gui::PortraitTab;
+using velkora::test::findNamed;
+using velkora::test::MessageBoxWatcher;
+
+namespace {
+
+// Columns: A and B (numbers), Empty (a header only), Bad (a cell that is no number).
+enum Column { kA = 0, kB = 1, kEmpty = 2, kBad = 3 };
+
+velkora::DataTable table() {
+    velkora::DataTable t;
+    t.setDisplaySize(4, 6);
+    const char* columns[4][6] = {{"A", "1", "3", "2", "6", "4"},
+                                 {"B", "-2", "0", "3", "1", "5"},
+                                 {"Empty", "", "", "", "", ""},
+                                 {"Bad", "1", "2", "n/a", "4", "5"}};
+    for (std::size_t c = 0; c < 4; ++c)
+        for (std::size_t r = 0; r < 6; ++r) t.setCell(c, r, columns[c][r]);
+    return t;
+}
+
+// Every enabled state of the window: its widgets and actions, the board's Construct buttons
+// and the language group.
+QStringList enabledStates(const TForm1& form, const velkora::ViewBoard& board) {
+    QStringList states;
+    for (const QWidget* w : form.findChildren<QWidget*>())
+        if (!w->objectName().isEmpty()) states << w->objectName() + (w->isEnabled() ? "+" : "-");
+    for (const QAction* a : form.findChildren<QAction*>())
+        if (!a->objectName().isEmpty()) states << a->objectName() + (a->isEnabled() ? "+" : "-");
+    for (View v : {View::Schedule, View::Phase, View::PseudoPhase, View::FiveSchedules})
+        states << QString::number(static_cast<int>(v)) + (board.constructEnabled(v) ? "+" : "-");
+    states << (board.languageEnabled() ? "language+" : "language-");
+    return states;
+}
+
+}  // namespace
+
+class TabsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TForm1> form;
+    QTemporaryDir dir;
+
+    template <class T>
+    T* find(const char* name) const {
+        return findNamed<T>(*form, name);
+    }
+    PortraitTab* portrait(const char* tab) const { return find<PortraitTab>(tab); }
+
+    // A data base opened as a user opens it, then the table above in its place.
+    void open() {
+        const QString path = dir.filePath("tabs.vsdb");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\n3\nx\n1\n2\n");
+        file.close();
+        form->openDataBase(path, 2);
+        form->dataBase().setTable(table());
+        form->ZapolnenieComboboxov();
+    }
+
+  private Q_SLOTS:
+    void init() {
+        form = std::make_unique<TForm1>();
+        for (const char* speed : {"TrackBar1", "TrackBar2", "TrackBar3"})
+            find<QSlider>(speed)->setValue(1);
+    }
+    void cleanup() { form.reset(); }
+
+    void aColumnThatCannotBeReadLeavesEveryTabAsItWas_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("construct");
+        QTest::addColumn<QString>("selector");  // set to the column; the others stay on A
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("message");  // empty: nothing is shown
+        const QString noNumber = QStringLiteral("There is no number in column!");
+        const QString badCell = QStringLiteral("n/a");  // the error report names the cell
+        struct Tab {
+            const char* name;
+            int index;
+            const char* construct;
+            const char* selector;
+        };
+        for (const Tab& t :
+             {Tab{"Schedule", 1, "consGraph", "ComboBox1"}, Tab{"Phase", 2, "Button5", "ComboBox2"},
+              Tab{"Pseudo-phase X", 3, "Button6", "ComboBox3"},
+              Tab{"Pseudo-phase Y", 3, "Button6", "ComboBox4"}}) {
+            QTest::addRow("%s, no number", t.name)
+                << t.index << t.construct << t.selector << int(kEmpty) << noNumber;
+            QTest::addRow("%s, a cell that is no number", t.name)
+                << t.index << t.construct << t.selector << int(kBad) << badCell;
+        }
+        // Its Construct does nothing yet: nothing may be left disabled either.
+        QTest::newRow("5 Schedules") << 4 << "Button9"
+                                     << "ComboBox5" << int(kEmpty) + 1 << QString();
+    }
+
+    void aColumnThatCannotBeReadLeavesEveryTabAsItWas() {
+        QFETCH(int, tab);
+        QFETCH(QString, construct);
+        QFETCH(QString, selector);
+        QFETCH(int, column);
+        QFETCH(QString, message);
+        open();
+        find<QPushButton>("consGraph")->click();  // one layer, so that Clear is available
+        find<QTabWidget>("PageControl1")->setCurrentIndex(tab);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        find<QComboBox>(qPrintable(selector))->setCurrentIndex(column);
+        for (const char* animate : {"CheckBox1", "CheckBox2", "CheckBox3"})
+            find<QCheckBox>(animate)->setChecked(true);
+        const QStringList before = enabledStates(*form, form->board());
+
+        MessageBoxWatcher watcher;
+        auto* button = find<QPushButton>(qPrintable(construct));
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (message.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(watcher.texts.isEmpty());
+        } else {
+            QTRY_COMPARE(watcher.texts.size(), 1);
+            QVERIFY2(watcher.texts.first().contains(message), qPrintable(watcher.texts.first()));
+        }
+        QCOMPARE(enabledStates(*form, form->board()), before);
+        QCOMPARE(form->schedule().layerCount(), 1);
+        QVERIFY(!form->schedule().animating());
+        QVERIFY(!portrait("TabSheet3")->animating());
+        QVERIFY(!portrait("TabSheet4")->animating());
+    }
+
+    // Any construction disables the Options window's language group until it has ended.
+    void theLanguageGroupWaitsForEveryConstruction() {
+        velkora::ViewBoard& board = form->board();
+        open();
+        QVERIFY(board.languageEnabled());
+        find<QPushButton>("consGraph")->click();
+        QVERIFY(board.languageEnabled());
+
+        find<QCheckBox>("CheckBox1")->setChecked(true);
+        find<QPushButton>("consGraph")->click();
+        QVERIFY(!board.languageEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->schedule().animating(), 10000);
+        QVERIFY(board.languageEnabled());
+
+        find<QSlider>("TrackBar3")->setValue(100);
+        find<QCheckBox>("CheckBox3")->setChecked(true);
+        find<QPushButton>("Button6")->click();
+        find<QPushButton>("Button8")->click();  // paused
+        QVERIFY(!board.languageEnabled());
+        find<QPushButton>("Button7")->click();  // aborted
+        QVERIFY(board.languageEnabled());
+    }
+
+    // Opening a data base offers every Construct again, but not to a Schedule still drawing
+    // its layer: that one comes back when the layer is finished.
+    void openingADataBaseWhileTheScheduleAnimates() {
+        open();
+        find<QSlider>("TrackBar1")->setValue(20);
+        find<QCheckBox>("CheckBox1")->setChecked(true);
+        find<QPushButton>("consGraph")->click();
+        QVERIFY(form->schedule().animating());
+        open();
+        QVERIFY(!find<QPushButton>("consGraph")->isEnabled());
+        for (const char* construct : {"Button5", "Button6", "Button9"})
+            QVERIFY2(find<QPushButton>(construct)->isEnabled(), construct);
+        find<QSlider>("TrackBar1")->setValue(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->schedule().animating(), 10000);
+        QVERIFY(find<QPushButton>("consGraph")->isEnabled());
+        QCOMPARE(form->schedule().layerCount(), 1);
+    }
+
+    // What the project rebuild and the Options window do through the tabs' interfaces.
+    void theTabsInterfaces() {
+        open();
+        velkora::gui::ScheduleTab& schedule = form->schedule();
+        velkora::ScheduleChoice choice = schedule.choice();
+        choice.column = kB;
+        choice.smoothing = velkora::Smoothing::Spline;
+        choice.derivative = true;
+        choice.degree = 4;
+        choice.degreeLabel = "4";
+        schedule.setAnimated(true);
+        schedule.setAnimated(false);
+        schedule.setChoice(choice);
+        schedule.construct();
+        QCOMPARE(schedule.mainChart(), find<QCustomPlot>("Chart1"));
+        QCOMPARE(schedule.mainChart()->graph(0)->name(), QStringLiteral("d(B-S)"));
+        QCOMPARE(form->session.projectRecord, (std::vector<std::string>{"1", "3", "1", "4"}));
+        QCOMPARE(find<QLabel>("Label11")->text(), QStringLiteral("4"));
+        schedule.setLegendVisible(false);
+        QVERIFY(!schedule.mainChart()->legend->visible());
+
+        PortraitTab& pseudo = form->pseudoPhasePortrait();
+        velkora::PortraitChoice portraitChoice = pseudo.choice();
+        portraitChoice.columnX = kB;
+        portraitChoice.columnY = kA;
+        portraitChoice.smoothing = velkora::Smoothing::Lsm;
+        portraitChoice.degree = 3;
+        portraitChoice.degreeLabel = "3";
+        pseudo.setChoice(portraitChoice);
+        pseudo.construct();
+        QCOMPARE(pseudo.record(), (velkora::PortraitRecord{true, kB, kA, 1, 3}));
+        QCOMPARE(pseudo.mainChart(), find<QCustomPlot>("Chart3"));
+        QCOMPARE(pseudo.mainChart()->plottable(0)->name(), QStringLiteral("A (B)"));
+        pseudo.setLegendVisible(true);
+        QVERIFY(pseudo.mainChart()->legend->visible());
+
+        QSignalSpy fat(&pseudo, &PortraitTab::fatPortraitChanged);
+        pseudo.setFatPortrait(true);
+        QVERIFY(find<QCheckBox>("CheckBox8")->isChecked());
+        QCOMPARE(pseudo.mainChart()->plottable(0)->pen().width(), 2);
+        QCOMPARE(fat.size(), 1);
+        QCOMPARE(fat.first().at(0).toBool(), true);
+    }
+
+    // No enabled control does nothing: the actions of windows still to come stay disabled
+    // whatever the views do.
+    void actionsOfWindowsStillToComeStayDisabled() {
+        open();
+        find<QPushButton>("consGraph")->click();
+        find<QPushButton>("Button5")->click();
+        for (const char* name : {"OpenProjectAction", "SaveProjectAction", "SaveProjectasAction",
+                                 "SaveToBitmapAction", "PrintAction", "OptionsAction", "mwaction",
+                                 "HelpAction", "AboutAction", "Converter1", "Graphmaking1"})
+            QVERIFY2(!find<QAction>(name)->isEnabled(), name);
+    }
+};
+
+VELKORA_GUI_TEST_MAIN(TabsTest)
+#include "tabs_test.moc"
