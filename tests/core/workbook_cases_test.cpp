@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kWorkbooks = fs::path(VELKORA_CASES_DIR) / "workbooks";
+const fs::path kCases = VELKORA_CASES_DIR;
+const fs::path kWorkbooks = kCases / "workbooks";
 
 // Dates in ISO form, so that they compare with the dumps as text.
 NumberFormat isoFormat() {
@@ -82,8 +83,12 @@ const std::map<std::string, std::string> kKnownGaps = {
 
 class WorkbookCase : public ::testing::TestWithParam<std::string> {};
 
+// The one case there is when the cases folder is missing: it reports the test skipped.
+constexpr const char* kNoCasesFolder = "no cases folder";
+
 TEST_P(WorkbookCase, MatchesReferenceDump) {
     const std::string name = GetParam();
+    if (name == kNoCasesFolder) GTEST_SKIP() << "no cases folder at " << kCases;
     if (const auto gap = kKnownGaps.find(name); gap != kKnownGaps.end())
         GTEST_SKIP() << gap->second;
     const auto expected = readDump(kWorkbooks / "expected" / (name + ".tsv"));
@@ -105,7 +110,10 @@ TEST_P(WorkbookCase, MatchesReferenceDump) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// The workbooks that have a reference dump. A cases folder without dumps gives none, and the
+// test suite then fails as not instantiated.
 std::vector<std::string> dumpedWorkbooks() {
+    if (!fs::is_directory(kCases)) return {kNoCasesFolder};
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(kWorkbooks / "expected", error)) {
@@ -125,14 +133,14 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(RealWorkbooks, WorkbookCase, ::testing::ValuesIn(dumpedWorkbooks()),
                          testName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WorkbookCase);
 
 // Files that must be refused with a message naming the file, never read.
 class RefusedWorkbook : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RefusedWorkbook, GivesLoadErrorNamingTheFile) {
     const fs::path path = kWorkbooks / GetParam();
-    if (!fs::exists(path)) GTEST_SKIP() << "no cases folder";
+    if (!fs::is_directory(kCases)) GTEST_SKIP() << "no cases folder at " << kCases;
+    ASSERT_TRUE(fs::exists(path)) << "missing case " << path;
     try {
         readWorkbook(path.string(), isoFormat());
         FAIL() << "read without error";
