@@ -16,6 +16,7 @@
 #include "views/five_schedules_tab.h"
 #include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
+#include "window_controls.h"
 
 using velkora::test::findNamed;
 
@@ -33,51 +34,7 @@ void showAt(TForm1& form, const QSize& size) {
 
 bool isChart(const QWidget* w) { return qobject_cast<const QCustomPlot*>(w) != nullptr; }
 
-// The window's controls by designed name.
-struct Ui {
-    explicit Ui(TForm1& window) : form(window) {}
-    TForm1& form;
-    QCustomPlot* Chart1 = findNamed<QCustomPlot>(form, "Chart1");
-    QCustomPlot* Chart10 = findNamed<QCustomPlot>(form, "Chart10");
-    QCustomPlot* Chart2 = findNamed<QCustomPlot>(form, "Chart2");
-    QCustomPlot* Chart3 = findNamed<QCustomPlot>(form, "Chart3");
-    QCustomPlot* Chart4 = findNamed<QCustomPlot>(form, "Chart4");
-    QCustomPlot* Chart5 = findNamed<QCustomPlot>(form, "Chart5");
-    QCustomPlot* Chart6 = findNamed<QCustomPlot>(form, "Chart6");
-    QCustomPlot* Chart7 = findNamed<QCustomPlot>(form, "Chart7");
-    QCustomPlot* Chart8 = findNamed<QCustomPlot>(form, "Chart8");
-    QCustomPlot* Chart9 = findNamed<QCustomPlot>(form, "Chart9");
-    QGroupBox* GroupBox1 = findNamed<QGroupBox>(form, "GroupBox1");
-    QGroupBox* GroupBox10 = findNamed<QGroupBox>(form, "GroupBox10");
-    QGroupBox* GroupBox11 = findNamed<QGroupBox>(form, "GroupBox11");
-    QGroupBox* GroupBox2 = findNamed<QGroupBox>(form, "GroupBox2");
-    QGroupBox* GroupBox3 = findNamed<QGroupBox>(form, "GroupBox3");
-    QGroupBox* GroupBox4 = findNamed<QGroupBox>(form, "GroupBox4");
-    QLabel* Label1 = findNamed<QLabel>(form, "Label1");
-    QLabel* Label2 = findNamed<QLabel>(form, "Label2");
-    QLabel* Label22 = findNamed<QLabel>(form, "Label22");
-    QLabel* Label23 = findNamed<QLabel>(form, "Label23");
-    QLabel* Label24 = findNamed<QLabel>(form, "Label24");
-    QLabel* Label25 = findNamed<QLabel>(form, "Label25");
-    QLabel* Label26 = findNamed<QLabel>(form, "Label26");
-    QLabel* Label27 = findNamed<QLabel>(form, "Label27");
-    QLabel* Label28 = findNamed<QLabel>(form, "Label28");
-    QLabel* Label29 = findNamed<QLabel>(form, "Label29");
-    QLabel* Label30 = findNamed<QLabel>(form, "Label30");
-    QLabel* Label31 = findNamed<QLabel>(form, "Label31");
-    QLabel* Label32 = findNamed<QLabel>(form, "Label32");
-    QLabel* Label33 = findNamed<QLabel>(form, "Label33");
-    QLabel* Label34 = findNamed<QLabel>(form, "Label34");
-    QLabel* Label35 = findNamed<QLabel>(form, "Label35");
-    QLabel* Label6 = findNamed<QLabel>(form, "Label6");
-    QLabel* Label7 = findNamed<QLabel>(form, "Label7");
-    QTabWidget* PageControl1 = findNamed<QTabWidget>(form, "PageControl1");
-    QWidget* TabSheet1 = findNamed<QWidget>(form, "TabSheet1");
-    QWidget* TabSheet2 = findNamed<QWidget>(form, "TabSheet2");
-    QWidget* TabSheet3 = findNamed<QWidget>(form, "TabSheet3");
-    QWidget* TabSheet4 = findNamed<QWidget>(form, "TabSheet4");
-    QWidget* TabSheet5 = findNamed<QWidget>(form, "TabSheet5");
-};
+using Ui = velkora::test::WindowControls;
 
 }  // namespace
 
@@ -120,7 +77,8 @@ void LayoutTest::formResize() {
     // Every tab has the size of the tab area, shown or not.
     const QSize area = ui.PageControl1->currentWidget()->size();
     QVERIFY(area.width() > 600 && area.height() > 300);
-    for (QWidget* sheet : {ui.TabSheet1, ui.TabSheet2, ui.TabSheet3, ui.TabSheet4, ui.TabSheet5})
+    for (QWidget* sheet : std::initializer_list<QWidget*>{ui.TabSheet1, ui.TabSheet2, ui.TabSheet3,
+                                                          ui.TabSheet4, ui.TabSheet5})
         QCOMPARE(sheet->size(), area);
 
     // The Schedule chart beside its panel

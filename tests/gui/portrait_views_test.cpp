@@ -24,6 +24,7 @@
 #include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
 #include "views/schedule_tab.h"
+#include "window_controls.h"
 
 using velkora::gui::PortraitTab;
 using velkora::test::findNamed;
@@ -62,48 +63,7 @@ struct Tab {
 
 enum TabIndex { kPhase = 0, kPseudo = 1 };
 
-// The controls the tests set or read, by designed name.
-struct Ui {
-    explicit Ui(TForm1& window) : form(window) {}
-    TForm1& form;
-    QPushButton* Button9 = findNamed<QPushButton>(form, "Button9");
-    QCustomPlot* Chart2 = findNamed<QCustomPlot>(form, "Chart2");
-    QCustomPlot* Chart9 = findNamed<QCustomPlot>(form, "Chart9");
-    QCheckBox* CheckBox1 = findNamed<QCheckBox>(form, "CheckBox1");
-    QCheckBox* CheckBox10 = findNamed<QCheckBox>(form, "CheckBox10");
-    QCheckBox* CheckBox2 = findNamed<QCheckBox>(form, "CheckBox2");
-    QCheckBox* CheckBox3 = findNamed<QCheckBox>(form, "CheckBox3");
-    QCheckBox* CheckBox4 = findNamed<QCheckBox>(form, "CheckBox4");
-    QCheckBox* CheckBox6 = findNamed<QCheckBox>(form, "CheckBox6");
-    QCheckBox* CheckBox7 = findNamed<QCheckBox>(form, "CheckBox7");
-    QCheckBox* CheckBox8 = findNamed<QCheckBox>(form, "CheckBox8");
-    QCheckBox* CheckBox9 = findNamed<QCheckBox>(form, "CheckBox9");
-    QComboBox* ComboBox2 = findNamed<QComboBox>(form, "ComboBox2");
-    QComboBox* ComboBox3 = findNamed<QComboBox>(form, "ComboBox3");
-    QComboBox* ComboBox4 = findNamed<QComboBox>(form, "ComboBox4");
-    QGroupBox* GroupBox1 = findNamed<QGroupBox>(form, "GroupBox1");
-    QGroupBox* GroupBox10 = findNamed<QGroupBox>(form, "GroupBox10");
-    QGroupBox* GroupBox4 = findNamed<QGroupBox>(form, "GroupBox4");
-    QLabel* Label1 = findNamed<QLabel>(form, "Label1");
-    QLabel* Label13 = findNamed<QLabel>(form, "Label13");
-    QLabel* Label16 = findNamed<QLabel>(form, "Label16");
-    QLabel* Label2 = findNamed<QLabel>(form, "Label2");
-    QLabel* Label22 = findNamed<QLabel>(form, "Label22");
-    QLabel* Label23 = findNamed<QLabel>(form, "Label23");
-    QLabel* Label32 = findNamed<QLabel>(form, "Label32");
-    QLabel* Label33 = findNamed<QLabel>(form, "Label33");
-    QLabel* Label34 = findNamed<QLabel>(form, "Label34");
-    QLabel* Label35 = findNamed<QLabel>(form, "Label35");
-    QRadioButton* RadioButton4 = findNamed<QRadioButton>(form, "RadioButton4");
-    QRadioButton* RadioButton5 = findNamed<QRadioButton>(form, "RadioButton5");
-    QAction* SSAction = findNamed<QAction>(form, "SSAction");
-    QTimer* Timer1 = findNamed<QTimer>(form, "Timer1");
-    QSlider* TrackBar1 = findNamed<QSlider>(form, "TrackBar1");
-    QSlider* TrackBar2 = findNamed<QSlider>(form, "TrackBar2");
-    QSlider* TrackBar3 = findNamed<QSlider>(form, "TrackBar3");
-    velkora::UpDown* UpDown3 = findNamed<velkora::UpDown>(form, "UpDown3");
-    QPushButton* consGraph = findNamed<QPushButton>(form, "consGraph");
-};
+using Ui = velkora::test::WindowControls;
 
 std::size_t count(QCPAbstractPlottable* plottable) {
     return static_cast<std::size_t>(plottable->interface1D()->dataCount());

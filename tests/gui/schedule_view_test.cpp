@@ -21,6 +21,7 @@
 #include "views/controls.h"
 #include "views/qcustomplot_include.h"
 #include "views/schedule_tab.h"
+#include "window_controls.h"
 
 using velkora::test::findNamed;
 
@@ -42,39 +43,7 @@ QString dataBaseText() {
 
 using Strings = std::vector<std::string>;
 
-// The controls of the Schedule tab (and the two of the Phase tab it acts on), by designed name.
-struct Ui {
-    explicit Ui(TForm1& window) : form(window) {}
-    TForm1& form;
-    velkora::gui::ScheduleTab* tab = findNamed<velkora::gui::ScheduleTab>(form, "TabSheet2");
-    QAction* AbortAction = findNamed<QAction>(form, "AbortAction");
-    QPushButton* BStartStop = findNamed<QPushButton>(form, "BStartStop");
-    QPushButton* Button5 = findNamed<QPushButton>(form, "Button5");
-    QCustomPlot* Chart1 = findNamed<QCustomPlot>(form, "Chart1");
-    QCheckBox* CheckBox1 = findNamed<QCheckBox>(form, "CheckBox1");
-    QCheckBox* CheckBox5 = findNamed<QCheckBox>(form, "CheckBox5");
-    QAction* ClearAction = findNamed<QAction>(form, "ClearAction");
-    QComboBox* ComboBox1 = findNamed<QComboBox>(form, "ComboBox1");
-    QGroupBox* GroupBox2 = findNamed<QGroupBox>(form, "GroupBox2");
-    QGroupBox* GroupBox3 = findNamed<QGroupBox>(form, "GroupBox3");
-    QLabel* Label1 = findNamed<QLabel>(form, "Label1");
-    QLabel* Label11 = findNamed<QLabel>(form, "Label11");
-    QLabel* Label12 = findNamed<QLabel>(form, "Label12");
-    QLabel* Label2 = findNamed<QLabel>(form, "Label2");
-    QLabel* Label4 = findNamed<QLabel>(form, "Label4");
-    QLabel* Label5 = findNamed<QLabel>(form, "Label5");
-    QProgressBar* ProgressBar1 = findNamed<QProgressBar>(form, "ProgressBar1");
-    QRadioButton* RadioButton1 = findNamed<QRadioButton>(form, "RadioButton1");
-    QRadioButton* RadioButton2 = findNamed<QRadioButton>(form, "RadioButton2");
-    QRadioButton* RadioButton3 = findNamed<QRadioButton>(form, "RadioButton3");
-    QAction* RedoAction = findNamed<QAction>(form, "RedoAction");
-    QAction* SSAction = findNamed<QAction>(form, "SSAction");
-    QTimer* Timer1 = findNamed<QTimer>(form, "Timer1");
-    QSlider* TrackBar1 = findNamed<QSlider>(form, "TrackBar1");
-    QAction* UndoAction = findNamed<QAction>(form, "UndoAction");
-    velkora::UpDown* UpDown2 = findNamed<velkora::UpDown>(form, "UpDown2");
-    QPushButton* consGraph = findNamed<QPushButton>(form, "consGraph");
-};
+using Ui = velkora::test::WindowControls;
 
 }  // namespace
 
@@ -109,7 +78,7 @@ class ScheduleViewTest : public QObject {
     }
 
     QCPGraph* slot(int i) const { return ui->Chart1->graph(i); }
-    int layerCount() const { return ui->tab->layerCount(); }
+    int layerCount() const { return ui->TabSheet2->layerCount(); }
     bool saveOffered() const { return !saveOffers->isEmpty() && saveOffers->last().at(0).toBool(); }
     const Strings& record() const { return form->session.projectRecord; }
 
@@ -145,8 +114,8 @@ class ScheduleViewTest : public QObject {
     void init() {
         form = std::make_unique<TForm1>();
         ui = std::make_unique<Ui>(*form);
-        saveOffers =
-            std::make_unique<QSignalSpy>(ui->tab, &velkora::gui::ScheduleTab::saveProjectAvailable);
+        saveOffers = std::make_unique<QSignalSpy>(ui->TabSheet2,
+                                                  &velkora::gui::ScheduleTab::saveProjectAvailable);
         ui->TrackBar1->setValue(1);
     }
     void cleanup() {
