@@ -12,6 +12,20 @@ TEST(Vkd, ExtremesOfOneValue) {
     EXPECT_EQ(vkd::min(v), -2.5);
 }
 
+// The extremes are found wherever they stand, in every lane of the search and in its tail.
+TEST(Vkd, ExtremesAtEveryPosition) {
+    for (std::size_t n = 1; n <= 11; ++n) {
+        for (std::size_t at = 0; at < n; ++at) {
+            std::vector<double> v(n, 0.5);
+            v[at] = -9.0;
+            EXPECT_EQ(vkd::maxAbs(v), 9.0) << n << " " << at;
+            EXPECT_EQ(vkd::min(v), -9.0) << n << " " << at;
+            v[at] = 9.0;
+            EXPECT_EQ(vkd::max(v), 9.0) << n << " " << at;
+        }
+    }
+}
+
 TEST(Vkd, NormalisedExtremesAreExactlyPlusMinusOne) {
     const std::vector<double> v{0.3, -7.25, 4.0, 7.0};
     const double scale = vkd::maxAbs(v);
