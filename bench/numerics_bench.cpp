@@ -1,15 +1,22 @@
-// The least-squares fit against its literal step-by-step transcription (the test oracle),
-// and the spline against one pass that merely writes as many doubles as it produces.
-// Times are wall-clock: the fit evaluates long series on several threads.
+// The least-squares fit against the literal transcription of the normal equations, and the
+// spline against the floor of allocating and writing its two output arrays once.
+// Times are wall-clock: both spread long series over the cores.
+//   numerics_bench [--warm] [benchmark options]
+// Large arrays come from mmap as in the program: fresh pages every time, whose first writes
+// fault them in. With --warm they come from a heap that keeps its memory, so the floor is the
+// bare cost of the writes.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
+#include "bench/lsm_literal.h"
 #include "numerics/lsm.h"
 #include "numerics/spline.h"
-#include "tests/core/lsm_oracle.h"
 
 namespace {
 
@@ -39,7 +46,7 @@ void mnkFit(benchmark::State& state) {
 void literalFit(benchmark::State& state) {
     const auto& y = column(static_cast<std::size_t>(state.range(0)));
     const int m = static_cast<int>(state.range(1));
-    for (auto _ : state) benchmark::DoNotOptimize(lsm_oracle::literalFit(y, m));
+    for (auto _ : state) benchmark::DoNotOptimize(lsm_literal::literalFit(y, m));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -49,15 +56,17 @@ void splineFit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 50 * (state.range(0) - 1));
 }
 
-// The floor for the spline: allocating and writing its 50 * (N - 1) output doubles once.
-void writeDoubles(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
+// The floor for the spline of N values: allocating its two arrays of 50 (N - 1) doubles and
+// writing each once.
+void writeTwoArrays(benchmark::State& state) {
+    const auto count = 50 * static_cast<std::size_t>(state.range(0) - 1);
     for (auto _ : state) {
-        std::vector<double> out(count);
-        benchmark::DoNotOptimize(out.data());
+        std::vector<double> values(count), derivative(count);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(derivative.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 }  // namespace
@@ -72,7 +81,25 @@ BENCHMARK(literalFit)
     ->ArgNames({"N", "m"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(splineFit)->Arg(65535)->ArgName("N")->Unit(benchmark::kMillisecond);
-BENCHMARK(writeDoubles)->Arg(3276700)->ArgName("count")->Unit(benchmark::kMillisecond);
+BENCHMARK(splineFit)->Arg(65535)->Arg(1000000)->ArgName("N")->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(writeTwoArrays)
+    ->Arg(65535)
+    ->Arg(1000000)
+    ->ArgName("N")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--warm") == 0) {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+        argv[1] = argv[0];
+        --argc, ++argv;
+    } else {
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);  // as the program sets it
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

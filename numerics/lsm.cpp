@@ -4,200 +4,199 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <functional>
+#include <limits>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
+#include <utility>
 
+#include "numerics/derivative_noise.h"
+#include "numerics/parallel.h"
 #include "numerics/vkd.h"
 
 namespace velkora {
 namespace {
 
-// The sums the normal equations are built from: powerSums[e] = sum over x of x^e for
-// e = 0..2m, and moments[i] = sum over x of y[x] * x^i for i = 0..m.
+// The fit is made in the basis of the discrete orthogonal polynomials of the N equally spaced
+// samples. In the variable s = (2k - (N-1)) / (N-1), which runs from -1 to 1,
 //
-// Every entry A[r][i] of the normal matrix is the sum of x^(r+i) over x in ascending order,
-// so entries with equal r + i are the same sum and are computed once. The powers of one x are
-// built in sequence by repeated multiplication: pw[e] = pw[e-1] * x is exactly the
-// accumulator after e multiplications, so the bits match building each power from 1.
-struct PowerSums {
-    std::vector<double> powerSums;
-    std::vector<double> moments;
+//   q_0 = 1,  q_1 = s,  q_{n+1} = alpha_n s q_n - beta_n q_{n-1},
+//   alpha_n = (2n+1) / (n+1),  beta_n = n / (n+1) * (N^2 - n^2) / (N-1)^2,
+//
+// and sum over the samples of q_n q_l is 0 for n != l and, for n = l,
+//   N / (2n+1) * product over j = 1..n of (N^2 - j^2) / (N-1)^2.
+// The least-squares coefficient of q_n is then a plain projection, <y, q_n> / <q_n, q_n>: no
+// system is solved, the recurrence is stable, every |q_n| stays within 1 on the samples, and
+// the work is O(N m). Powers of the raw index (sums up to x^20) never appear.
+constexpr int maxDegree = 10;
+
+struct GramBasis {
+    double lastIndex;         // N - 1
+    double inverseLastIndex;  // 1 / (N - 1)
+    double sPerIndex;         // 2 / (N - 1): ds per sample step
+    std::array<double, maxDegree + 1> alpha{}, beta{}, squaredNorm{};
+
+    explicit GramBasis(std::size_t count) {
+        const double n = static_cast<double>(count);
+        lastIndex = n - 1;
+        inverseLastIndex = 1 / lastIndex;
+        sPerIndex = 2 * inverseLastIndex;
+        double product = 1;
+        for (int j = 0; j <= maxDegree; ++j) {
+            const double jd = j;
+            if (j > 0) product *= (n * n - jd * jd) / (lastIndex * lastIndex);
+            squaredNorm[j] = n / (2 * jd + 1) * product;
+            alpha[j] = (2 * jd + 1) / (jd + 1);
+            beta[j] = jd / (jd + 1) * (n * n - jd * jd) / (lastIndex * lastIndex);
+        }
+    }
+
+    // Exactly antisymmetric about the middle sample, so symmetric data stays symmetric.
+    double s(std::size_t k) const {
+        return (2 * static_cast<double>(k) - lastIndex) * inverseLastIndex;
+    }
 };
 
-// The degree is a template parameter so that the sums stay in registers through the pass.
+// The samples are fitted centred and scaled by a power of two, (y - centre) * scale, which
+// brings them within 1 of 0 without rounding the scaling: a constant offset (1e9 on a small
+// signal) costs nothing, and neither data near the end of the double range nor subnormal data
+// overflow or lose digits in the sums.
+struct Normalisation {
+    double centre = 0;
+    double scale = 1;
+    double unscale = 1;
+
+    explicit Normalisation(const std::vector<double>& y) {
+        const auto [lowest, highest] = std::minmax_element(y.begin(), y.end());
+        const double lo = *lowest, hi = *highest;
+        // Data of both signs gains nothing by centring, and hi - lo could overflow.
+        if (lo > 0 || hi < 0) centre = lo + (hi - lo) / 2;
+        const double spread = std::max(hi - centre, centre - lo);
+        const int exponent = spread > 0 ? std::clamp(std::ilogb(spread), -1000, 1000) : 0;
+        scale = std::ldexp(1.0, -exponent);
+        unscale = std::ldexp(1.0, exponent);
+    }
+};
+
+double saturated(double x) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    return std::clamp(x, -largest, largest);
+}
+
+// Sums are taken per block of samples and the blocks added in their order with compensation,
+// so the rounding of N = 10,000,000 samples stays that of a few thousand, and the result does
+// not depend on how the blocks were shared among threads.
+constexpr std::size_t blockSize = 4096;
+constexpr std::size_t blocksPerPiece = 16;
+
+// One pass per degree M, so that the recurrence stays in registers.
 template <int M>
-PowerSums sumPowersOfDegree(const std::vector<double>& y) {
-    std::array<double, 2 * M + 1> powerSums{};
-    std::array<double, M + 1> moments{};
-    for (std::size_t x = 0; x < y.size(); ++x) {
-        const double xd = static_cast<double>(x);
-        double power = 1.0;  // x^e
-#pragma GCC unroll 21
-        for (int e = 0; e <= 2 * M; ++e) {
-            powerSums[e] += power;
-            if (e <= M) moments[e] += y[x] * power;
-            power *= xd;
+struct GramFit {
+    using Sums = std::array<double, M + 1>;
+
+    // <y, q_n> over samples first..last-1 of one block.
+    static Sums projectBlock(const double* y, std::size_t first, std::size_t last,
+                             const GramBasis& g, const Normalisation& z) {
+        Sums sums{};
+        for (std::size_t k = first; k < last; ++k) {
+            const double v = (y[k] - z.centre) * z.scale;
+            const double s = g.s(k);
+            double previous = 1, current = s;
+            sums[0] += v;
+            sums[1] += v * current;
+            for (int n = 1; n < M; ++n) {
+                const double next = g.alpha[n] * s * current - g.beta[n] * previous;
+                sums[n + 1] += v * next;
+                previous = current;
+                current = next;
+            }
+        }
+        return sums;
+    }
+
+    static Sums coefficients(const std::vector<double>& y, const GramBasis& g,
+                             const Normalisation& z) {
+        const std::size_t count = y.size();
+        const std::size_t blocks = (count + blockSize - 1) / blockSize;
+        std::vector<Sums> blockSums(blocks);
+        forEachPiece(blocks, blocksPerPiece, [&](std::size_t firstBlock, std::size_t lastBlock) {
+            for (std::size_t b = firstBlock; b < lastBlock; ++b)
+                blockSums[b] = projectBlock(y.data(), b * blockSize,
+                                            std::min(count, (b + 1) * blockSize), g, z);
+        });
+        Sums c{};
+        for (int n = 0; n <= M; ++n) {
+            // Neumaier's compensated sum of the block sums.
+            double sum = 0, compensation = 0;
+            for (const Sums& s : blockSums) {
+                const double x = s[n], t = sum + x;
+                compensation += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+                sum = t;
+            }
+            c[n] = (sum + compensation) / g.squaredNorm[n];
+        }
+        return c;
+    }
+
+    // Value and slope of sum c_n q_n at samples first..last-1, back in the data's units.
+    static void evaluate(const Sums& c, const GramBasis& g, const Normalisation& z,
+                         std::size_t first, std::size_t last, LsmResult& out) {
+        const double slopeUnit = g.sPerIndex * z.unscale;
+        for (std::size_t k = first; k < last; ++k) {
+            const double s = g.s(k);
+            double previous = 1, current = s;    // q_{n-1}, q_n
+            double dPrevious = 0, dCurrent = 1;  // their derivatives in s
+            double value = c[0] + c[1] * s;
+            double slope = c[1];
+            for (int n = 1; n < M; ++n) {
+                const double next = g.alpha[n] * s * current - g.beta[n] * previous;
+                const double dNext = g.alpha[n] * (current + s * dCurrent) - g.beta[n] * dPrevious;
+                value += c[n + 1] * next;
+                slope += c[n + 1] * dNext;
+                previous = current;
+                current = next;
+                dPrevious = dCurrent;
+                dCurrent = dNext;
+            }
+            out.values[k] = saturated(z.centre + value * z.unscale);
+            out.derivative[k] = saturated(slope * slopeUnit);
         }
     }
-    return {{powerSums.begin(), powerSums.end()}, {moments.begin(), moments.end()}};
-}
 
-PowerSums sumPowers(const std::vector<double>& y, int m) {
-    using Summer = PowerSums (*)(const std::vector<double>&);
-    static constexpr std::array<Summer, 11> summers{
-        sumPowersOfDegree<0>, sumPowersOfDegree<1>, sumPowersOfDegree<2>, sumPowersOfDegree<3>,
-        sumPowersOfDegree<4>, sumPowersOfDegree<5>, sumPowersOfDegree<6>, sumPowersOfDegree<7>,
-        sumPowersOfDegree<8>, sumPowersOfDegree<9>, sumPowersOfDegree<10>};
-    return summers.at(static_cast<std::size_t>(m))(y);
-}
-
-// Solves the normal equations of degree m (m <= the degree the sums were built for) by
-// Gaussian elimination without pivoting, keeping the lower triangle (which stays equal to
-// the upper one) for the back substitution.
-std::vector<double> solveNormalEquations(const PowerSums& sums, int m) {
-    const int n = m + 1;
-    std::vector<std::vector<double>> a(n, std::vector<double>(n));
-    std::vector<double> b(sums.moments.begin(), sums.moments.begin() + n);
-    for (int r = 0; r < n; ++r)
-        for (int i = 0; i < n; ++i) a[r][i] = sums.powerSums[r + i];
-
-    for (int j = 0; j < m; ++j) {
-        for (int r = j + 1; r <= m; ++r) {
-            for (int k = j + 1; k <= m; ++k) a[k][r] = a[k][r] - a[j][r] * a[k][j] / a[j][j];
-            b[r] = b[r] - b[j] * a[j][r] / a[j][j];
-        }
-    }
-
-    std::vector<double> c(n);
-    for (int r = m; r >= 0; --r) {
-        c[r] = b[r];
-        for (int k = r + 1; k <= m; ++k) c[r] = c[r] - a[k][r] * c[k];
-        c[r] = c[r] / a[r][r];
-    }
-    return c;
-}
-
-// The value and slope of the polynomial at one sample index k, summed term by term. The powers
-// of k are built in sequence in extended precision (the same multiplications as building each
-// from 1); each partial sum is rounded to double.
-struct SampleEvaluation {
-    double index;
-    long double power = 1.0L;  // k^(l-1) before term l
-    double value;
-    double slope = 0.0;
-
-    void addTerm(double coefficient, double slopeCoefficient) {
-        slope = slope + power * slopeCoefficient;
-        power = power * index;
-        value = value + power * coefficient;
+    static void fit(const std::vector<double>& y, LsmResult& out) {
+        const GramBasis g(y.size());
+        const Normalisation z(y);
+        const Sums c = coefficients(y, g, z);
+        forEachPiece(
+            y.size(), blockSize * blocksPerPiece,
+            [&](std::size_t first, std::size_t last) { evaluate(c, g, z, first, last, out); });
     }
 };
 
-// Evaluates samples first..last-1 two at a time: the two independent chains of roundings keep
-// the floating-point unit busy, which halves the time of this step.
-void evaluateRange(const std::vector<double>& c, const std::vector<double>& slopeCoefficients,
-                   std::size_t first, std::size_t last, LsmResult& out) {
-    const std::size_t terms = c.size();
-    std::size_t k = first;
-    for (; k + 1 < last; k += 2) {
-        SampleEvaluation a{static_cast<double>(k), 1.0L, c[0]};
-        SampleEvaluation b{static_cast<double>(k + 1), 1.0L, c[0]};
-        for (std::size_t l = 1; l < terms; ++l) {
-            a.addTerm(c[l], slopeCoefficients[l]);
-            b.addTerm(c[l], slopeCoefficients[l]);
-        }
-        out.values[k] = a.value;
-        out.derivative[k] = a.slope;
-        out.values[k + 1] = b.value;
-        out.derivative[k + 1] = b.slope;
-    }
-    if (k < last) {
-        SampleEvaluation a{static_cast<double>(k), 1.0L, c[0]};
-        for (std::size_t l = 1; l < terms; ++l) a.addTerm(c[l], slopeCoefficients[l]);
-        out.values[k] = a.value;
-        out.derivative[k] = a.slope;
-    }
-}
-
-// Extended precision runs on the x87 unit, which sets a floor of several nanoseconds per term.
-// Long series are therefore split across a few threads; every sample is computed by the same
-// operations whatever the split, so the results do not depend on it.
-void evaluate(const std::vector<double>& c, std::size_t count, LsmResult& out) {
-    constexpr std::size_t samplesPerThread = 65536;
-    constexpr std::size_t maxThreads = 8;
-    std::vector<double> slopeCoefficients(c.size());
-    for (std::size_t l = 1; l < c.size(); ++l) slopeCoefficients[l] = static_cast<int>(l) * c[l];
-    out.values.resize(count);
-    out.derivative.resize(count);
-
-    const std::size_t hardware = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t parts =
-        std::clamp<std::size_t>(count / samplesPerThread, 1, std::min(maxThreads, hardware));
-    const std::size_t chunk = (count + parts - 1) / parts;
-    std::size_t handedOut = chunk;  // the calling thread takes the first chunk
-    {
-        std::vector<std::jthread> workers;
-        try {
-            for (; handedOut < count; handedOut += chunk) {
-                const std::size_t last = std::min(count, handedOut + chunk);
-                workers.emplace_back(evaluateRange, std::cref(c), std::cref(slopeCoefficients),
-                                     handedOut, last, std::ref(out));
-            }
-        } catch (const std::system_error&) {
-            // No more threads to be had: this thread evaluates what was not handed out.
-        }
-        evaluateRange(c, slopeCoefficients, 0, std::min(chunk, count), out);
-        if (handedOut < count) evaluateRange(c, slopeCoefficients, handedOut, count, out);
-    }  // the workers join here
-}
-
-bool allFinite(const std::vector<double>& v) {
-    return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
-}
-
-// The mean as a constant fit, summed as y / N so that it cannot overflow. The last resort
-// when even the degree-0 normal equation overflows (values near the double range's end).
-void fitMeanSafely(const std::vector<double>& y, LsmResult& out) {
-    double mean = 0.0;
-    for (double v : y) mean += v / static_cast<double>(y.size());
-    out.values.assign(y.size(), mean);
-    out.derivative.assign(y.size(), 0.0);
-    out.degree = 0;
-}
-
-void setScales(LsmResult& out) {
-    out.absMax = vkd::maxAbs(out.values);
-    out.derivAbsMax = vkd::maxAbs(out.derivative);
+template <int... M>
+constexpr auto fitsByDegree(std::integer_sequence<int, M...>) {
+    using Fit = void (*)(const std::vector<double>&, LsmResult&);
+    return std::array<Fit, sizeof...(M)>{GramFit<M + 1>::fit...};
 }
 
 }  // namespace
 
 LsmResult mnk(const std::vector<double>& columnData, int m) {
-    if (m < 1 || m > 10) throw std::invalid_argument("least-squares degree must be 1 to 10");
+    if (m < 1 || m > maxDegree) throw std::invalid_argument("least-squares degree must be 1 to 10");
     const std::size_t count = columnData.size();
     LsmResult out;
     if (count == 0) return out;
-
-    // N samples determine a polynomial of degree N - 1 at most. A degree whose system cannot be
-    // solved in double precision (a zero pivot, an overflow) gives way to the next lower one.
-    // With finite coefficients the extended-precision sums cannot produce NaN, only an
-    // infinity on rounding to double, which shows in the scales.
-    const int highest = static_cast<int>(std::min<std::size_t>(m, count - 1));
-    const PowerSums sums = sumPowers(columnData, highest);
-    for (int degree = highest; degree >= 0; --degree) {
-        const std::vector<double> c = solveNormalEquations(sums, degree);
-        if (!allFinite(c)) continue;
-        evaluate(c, count, out);
-        setScales(out);
-        if (std::isfinite(out.absMax) && std::isfinite(out.derivAbsMax)) {
-            out.degree = degree;
-            return out;
-        }
+    out.values.resize(count);
+    out.derivative.resize(count);
+    if (count == 1) {
+        out.values[0] = columnData[0];
+    } else {
+        // N samples determine a polynomial of degree N - 1 at most.
+        out.degree = static_cast<int>(std::min<std::size_t>(m, count - 1));
+        static constexpr auto fits = fitsByDegree(std::make_integer_sequence<int, maxDegree>{});
+        fits[static_cast<std::size_t>(out.degree - 1)](columnData, out);
     }
-    fitMeanSafely(columnData, out);
-    setScales(out);
+    out.absMax = vkd::maxAbs(out.values);
+    out.derivAbsMax = vkd::maxAbs(out.derivative);
+    dropRoundingNoise(out.derivative, out.derivAbsMax, out.absMax);
     return out;
 }
 

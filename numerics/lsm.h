@@ -1,9 +1,10 @@
 // Least-squares polynomial smoothing of a column series, with the polynomial's derivative.
 //
-// The independent variable is the raw sample index 0, 1, ..., N-1. The derivative is the
-// slope per sample step. Degenerate inputs never give NaN or infinity: with N <= m the fit
-// uses the highest degree the samples determine (N - 1), and a system that cannot be solved
-// in double precision falls back to the next lower degree.
+// The independent variable is the sample index 0, 1, ..., N-1 and the derivative is the slope
+// per sample step. The result is the least-squares polynomial of the degree asked for, to a few
+// units of the last place of the values' and the slopes' own scales, whatever the length, the
+// offset or the magnitude of the data. With N <= m the fit is of degree N - 1 (through every
+// value). The outputs are always finite: beyond the double range they saturate at its end.
 #pragma once
 
 #include <vector>
@@ -19,7 +20,7 @@ struct LsmResult {
 };
 
 // Fits a polynomial of degree m (1..10) to columnData; throws std::invalid_argument for
-// other degrees.
+// other degrees. A derivative that is only rounding noise of flat values is exactly 0.
 LsmResult mnk(const std::vector<double>& columnData, int m);
 
 }  // namespace velkora

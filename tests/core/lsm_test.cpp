@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "numerics/lsm.h"
-#include "tests/core/lsm_oracle.h"
 
+using velkora::LsmResult;
 using velkora::mnk;
 
 namespace {
@@ -25,128 +27,229 @@ std::vector<double> noise(std::size_t n, std::uint64_t seed) {
     return v;
 }
 
+double largestMagnitude(const std::vector<double>& v) {
+    double m = 0;
+    for (double x : v) m = std::max(m, std::fabs(x));
+    return m;
+}
+
+// The least-squares polynomial by another method, in extended precision: the normal equations
+// in the Chebyshev basis of s = (2k - (N-1)) / (N-1), solved by Gaussian elimination with
+// partial pivoting. The Chebyshev basis keeps these equations well conditioned, and extended
+// precision leaves some 3 more digits than the fit under test can have.
+struct ExactFit {
+    std::vector<double> values, derivative;
+};
+
+ExactFit chebyshevFit(const std::vector<double>& y, int degree) {
+    using Real = long double;
+    constexpr int maxTerms = 11;
+    using Row = std::array<Real, maxTerms>;
+    const std::size_t n = y.size();
+    const int terms = degree + 1;
+    const Real last = static_cast<Real>(n) - 1;
+    const auto s = [&](std::size_t k) { return (2 * static_cast<Real>(k) - last) / last; };
+    // T_0..T_degree at x, and their derivatives in x.
+    const auto basis = [&](Real x, Row& t, Row& dt) {
+        t[0] = 1, dt[0] = 0, t[1] = x, dt[1] = 1;
+        for (int j = 1; j + 1 < terms; ++j) {
+            t[j + 1] = 2 * x * t[j] - t[j - 1];
+            dt[j + 1] = 2 * t[j] + 2 * x * dt[j] - dt[j - 1];
+        }
+    };
+    const Real offset = y[0];  // fitting y - y[0] keeps an offset out of the sums
+    std::array<std::array<Real, maxTerms + 1>, maxTerms> a{};
+    Row t{}, dt{};
+    for (std::size_t k = 0; k < n; ++k) {
+        basis(s(k), t, dt);
+        const Real v = static_cast<Real>(y[k]) - offset;
+        for (int i = 0; i < terms; ++i) {
+            for (int j = i; j < terms; ++j) a[i][j] += t[i] * t[j];
+            a[i][terms] += t[i] * v;
+        }
+    }
+    for (int i = 0; i < terms; ++i)
+        for (int j = 0; j < i; ++j) a[i][j] = a[j][i];
+    for (int col = 0; col < terms; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < terms; ++r)
+            if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
+        std::swap(a[col], a[pivot]);
+        for (int r = col + 1; r < terms; ++r) {
+            const Real f = a[r][col] / a[col][col];
+            for (int j = col; j <= terms; ++j) a[r][j] -= f * a[col][j];
+        }
+    }
+    Row c{};
+    for (int i = terms - 1; i >= 0; --i) {
+        Real sum = a[i][terms];
+        for (int j = i + 1; j < terms; ++j) sum -= a[i][j] * c[j];
+        c[i] = sum / a[i][i];
+    }
+    ExactFit fit{std::vector<double>(n), std::vector<double>(n)};
+    for (std::size_t k = 0; k < n; ++k) {
+        basis(s(k), t, dt);
+        Real value = offset, slope = 0;
+        for (int j = 0; j < terms; ++j) value += c[j] * t[j], slope += c[j] * dt[j];
+        fit.values[k] = static_cast<double>(value);
+        fit.derivative[k] = static_cast<double>(slope * 2 / last);
+    }
+    return fit;
+}
+
+void expectWithin(const std::vector<double>& actual, const std::vector<double>& expected,
+                  double relative, const char* what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    const double tolerance = relative * largestMagnitude(expected);
+    for (std::size_t k = 0; k < actual.size(); ++k)
+        ASSERT_NEAR(actual[k], expected[k], tolerance) << what << "[" << k << "]";
+}
+
+using Maker = std::vector<double> (*)(std::size_t);
+
 std::vector<double> line(std::size_t n) {
     std::vector<double> v(n);
     for (std::size_t k = 0; k < n; ++k) v[k] = 1.0 + 2.0 * static_cast<double>(k);
     return v;
 }
 
-std::vector<double> noisyCurve(std::size_t n) {
-    std::vector<double> v = noise(n, n);
-    for (std::size_t k = 0; k < n; ++k) v[k] = 5.0 * std::sin(0.01 * static_cast<double>(k)) + v[k];
-    return v;
-}
-
-std::vector<double> largeOffset(std::size_t n) {
-    std::vector<double> v = noise(n, 7 * n + 1);
-    for (double& x : v) x = 1.0e9 + 3.0 * x;
-    return v;
-}
-
-std::vector<double> constant(std::size_t n) { return std::vector<double>(n, -42.5); }
-
-struct BitCase {
-    std::string name;
-    std::vector<double> (*make)(std::size_t);
-    std::size_t n;
-    int m;
-    friend void PrintTo(const BitCase& c, std::ostream* os) { *os << c.name; }
-};
-
-void expectSameBits(const std::vector<double>& actual, const std::vector<double>& expected,
-                    const char* what) {
-    ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (std::size_t k = 0; k < actual.size(); ++k) {
-        ASSERT_TRUE(std::isfinite(expected[k])) << what << "[" << k << "] of the oracle";
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(actual[k]),
-                  std::bit_cast<std::uint64_t>(expected[k]))
-            << what << "[" << k << "]: " << actual[k] << " vs " << expected[k];
+std::vector<double> parabola(std::size_t n) {
+    std::vector<double> v(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x = static_cast<double>(k);
+        v[k] = 3.0 - 0.5 * x + 0.25 * x * x;
     }
+    return v;
 }
+
+// A sine of a few periods with noise: the shape the curves are drawn from.
+std::vector<double> noisySine(std::size_t n) {
+    std::vector<double> v = noise(n, n);
+    const double step = 20.0 / static_cast<double>(std::max<std::size_t>(n, 2));
+    for (std::size_t k = 0; k < n; ++k) v[k] = 5.0 * std::sin(step * static_cast<double>(k)) + v[k];
+    return v;
+}
+
+std::vector<double> scaledNoise(std::size_t n, double offset, double scale) {
+    std::vector<double> v = noisySine(n);
+    for (double& x : v) x = offset + scale * x;
+    return v;
+}
+
+std::vector<double> offset1e6(std::size_t n) { return scaledNoise(n, 1e6, 1.0); }
+std::vector<double> offset1e9(std::size_t n) { return scaledNoise(n, 1e9, 1.0); }
+// A constant with one sample raised by 1e-7: a small but real slope.
+std::vector<double> tinyBump(std::size_t n) {
+    std::vector<double> v(n, 3.0);
+    v[n / 3] += 1e-7;
+    return v;
+}
+
+std::vector<double> huge(std::size_t n) { return scaledNoise(n, 0.0, 1e300); }
+std::vector<double> tiny(std::size_t n) { return scaledNoise(n, 0.0, 1e-300); }
+
+struct AccuracyCase {
+    std::string name;
+    Maker make;
+    std::size_t n;  // 0: m + 1 for each degree
+    friend void PrintTo(const AccuracyCase& c, std::ostream* os) { *os << c.name; }
+};
 
 }  // namespace
 
-class LsmMatchesLiteralAlgorithm : public testing::TestWithParam<BitCase> {};
+class LsmIsTheLeastSquaresPolynomial : public testing::TestWithParam<AccuracyCase> {};
 
-TEST_P(LsmMatchesLiteralAlgorithm, ToTheLastBit) {
-    const BitCase& c = GetParam();
-    const std::vector<double> y = c.make(c.n);
-    const lsm_oracle::Fit expected = lsm_oracle::literalFit(y, c.m);
-    const velkora::LsmResult actual = mnk(y, c.m);
-
-    EXPECT_EQ(actual.degree, c.m);
-    expectSameBits(actual.values, expected.values, "values");
-    expectSameBits(actual.derivative, expected.derivative, "derivative");
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.absMax),
-              std::bit_cast<std::uint64_t>(expected.absMax));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.derivAbsMax),
-              std::bit_cast<std::uint64_t>(expected.derivAbsMax));
-    // At k = 0 every power but the zeroth vanishes: the value is c[0], the slope c[1].
-    EXPECT_EQ(actual.values[0], expected.coefficients[0]);
-    EXPECT_EQ(actual.derivative[0], expected.coefficients[1]);
+// Values within 1e-9 of the largest value and slopes within 1e-9 of the largest slope of the
+// exact fit, at every degree; the scales are those of the arrays. A slope within a few ulp of
+// the values' scale is rounding noise and comes back as 0.
+TEST_P(LsmIsTheLeastSquaresPolynomial, AtEveryDegree) {
+    const AccuracyCase& c = GetParam();
+    for (int m = 1; m <= 10; ++m) {
+        SCOPED_TRACE("degree " + std::to_string(m));
+        const std::vector<double> y = c.make(c.n == 0 ? std::size_t(m) + 1 : c.n);
+        const LsmResult fit = mnk(y, m);
+        const int degree = std::min(m, static_cast<int>(y.size()) - 1);
+        EXPECT_EQ(fit.degree, degree);
+        if (degree == 0) {  // one sample: itself, with no slope
+            EXPECT_EQ(fit.values, y);
+            EXPECT_EQ(fit.derivative, std::vector<double>{0.0});
+        } else {
+            const ExactFit exact = chebyshevFit(y, degree);
+            expectWithin(fit.values, exact.values, 1e-9, "values");
+            if (fit.derivAbsMax > 0) {
+                expectWithin(fit.derivative, exact.derivative, 1e-9, "derivative");
+            } else {  // dropped as rounding noise: it must have been no more than that
+                const double ulp = std::nextafter(fit.absMax, INFINITY) - fit.absMax;
+                EXPECT_LE(largestMagnitude(exact.derivative), 8 * ulp);
+            }
+        }
+        EXPECT_EQ(fit.absMax, largestMagnitude(fit.values));
+        EXPECT_EQ(fit.derivAbsMax, largestMagnitude(fit.derivative));
+    }
 }
 
-std::vector<BitCase> bitCases() {
-    std::vector<BitCase> cases;
-    for (int m = 1; m <= 10; ++m) {
-        const std::string deg = "_m" + std::to_string(m);
-        cases.push_back({"line_1000" + deg, line, 1000, m});
-        cases.push_back({"noisy_1000" + deg, noisyCurve, 1000, m});
-        cases.push_back({"offset_1000" + deg, largeOffset, 1000, m});
-        cases.push_back({"noisy_interpolating" + deg, noisyCurve, std::size_t(m) + 1, m});
+std::vector<AccuracyCase> accuracyCases() {
+    std::vector<AccuracyCase> cases;
+    const std::vector<std::pair<std::string, Maker>> shapes{{"line", line},
+                                                            {"parabola", parabola},
+                                                            {"noisy_sine", noisySine},
+                                                            {"offset_1e6", offset1e6},
+                                                            {"offset_1e9", offset1e9},
+                                                            {"scaled_1e300", huge},
+                                                            {"scaled_1e-300", tiny},
+                                                            {"tiny_bump", tinyBump}};
+    for (const auto& [name, make] : shapes) {
+        for (std::size_t n : {2, 3, 400, 65535})
+            cases.push_back({name + "_" + std::to_string(n), make, n});
+        cases.push_back({name + "_interpolating", make, 0});
     }
-    for (int m : {1, 3, 7, 10}) {
-        const std::string deg = "_m" + std::to_string(m);
-        cases.push_back({"noisy_100000" + deg, noisyCurve, 100000, m});
-        cases.push_back({"constant_5000" + deg, constant, 5000, m});
-    }
-    cases.push_back({"line_2_m1", line, 2, 1});
-    cases.push_back({"offset_65535_m10", largeOffset, 65535, 10});
-    cases.push_back({"line_100000_m10", line, 100000, 10});
-    // Long enough to be evaluated on several threads, in odd-sized parts.
-    cases.push_back({"noisy_200001_m10", noisyCurve, 200001, 10});
+    cases.push_back({"noisy_sine_1000000", noisySine, 1000000});
+    cases.push_back({"offset_1e9_1000000", offset1e9, 1000000});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsm, LsmMatchesLiteralAlgorithm, testing::ValuesIn(bitCases()),
-                         [](const testing::TestParamInfo<BitCase>& info) {
-                             return info.param.name;
+INSTANTIATE_TEST_SUITE_P(Lsm, LsmIsTheLeastSquaresPolynomial, testing::ValuesIn(accuracyCases()),
+                         [](const testing::TestParamInfo<AccuracyCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', 'm');
+                             return name;
                          });
 
-TEST(Lsm, StraightLineIsReproducedExactly) {
-    const velkora::LsmResult fit = mnk({1, 3, 5, 7, 9}, 1);
-    EXPECT_EQ(fit.values, (std::vector<double>{1, 3, 5, 7, 9}));
-    EXPECT_EQ(fit.derivative, (std::vector<double>(5, 2.0)));
-    EXPECT_EQ(fit.absMax, 9.0);
-    EXPECT_EQ(fit.derivAbsMax, 2.0);
+// Polynomials of the fitted degree or less come back as they are, whatever the degree asked.
+TEST(Lsm, PolynomialsAreReproduced) {
+    for (int m = 1; m <= 10; ++m) {
+        SCOPED_TRACE("degree " + std::to_string(m));
+        const LsmResult fit = mnk(line(1000), m);
+        for (std::size_t k = 0; k < 1000; ++k) {
+            ASSERT_NEAR(fit.values[k], 1.0 + 2.0 * static_cast<double>(k), 1e-9 * 2000) << k;
+            ASSERT_NEAR(fit.derivative[k], 2.0, 1e-9 * 2) << k;
+        }
+        if (m < 2) continue;
+        const LsmResult p = mnk(parabola(1000), m);
+        for (std::size_t k = 0; k < 1000; ++k)
+            ASSERT_NEAR(p.derivative[k], -0.5 + 0.5 * static_cast<double>(k), 1e-9 * 500) << k;
+    }
 }
 
-TEST(Lsm, ZeroOneTwoExample) {
-    const velkora::LsmResult fit = mnk({0, 1, 2}, 1);
-    EXPECT_EQ(fit.values, (std::vector<double>{0, 1, 2}));
-    EXPECT_EQ(fit.derivative, (std::vector<double>{1, 1, 1}));
-    EXPECT_EQ(fit.absMax, 2.0);
-    EXPECT_EQ(fit.derivAbsMax, 1.0);
+// A line of whole numbers with degree 1: the data and its slope, to a few units in the last
+// place; the scales are the arrays' largest magnitudes.
+TEST(Lsm, WholeNumberLinesAreReproduced) {
+    struct Case {
+        std::vector<double> y;
+        double slope;
+    };
+    for (const Case& c : {Case{{1, 3, 5, 7, 9}, 2}, Case{{0, 1, 2}, 1}, Case{{7, 4, 1, -2}, -3}}) {
+        const LsmResult fit = mnk(c.y, 1);
+        for (std::size_t k = 0; k < c.y.size(); ++k) {
+            EXPECT_NEAR(fit.values[k], c.y[k], 4 * std::numeric_limits<double>::epsilon() * 9) << k;
+            EXPECT_NEAR(fit.derivative[k], c.slope, 4 * std::numeric_limits<double>::epsilon() * 2)
+                << k;
+        }
+        EXPECT_EQ(fit.absMax, largestMagnitude(fit.values));
+        EXPECT_EQ(fit.derivAbsMax, largestMagnitude(fit.derivative));
+    }
 }
 
-class LsmInterpolates : public testing::TestWithParam<int> {};
-
-// With N = m + 1 the polynomial passes through every value. The normal equations in the raw
-// index scale lose about 1.4 decimal digits per degree (a few per cent at degree 10), so the
-// tolerance grows with the degree.
-TEST_P(LsmInterpolates, WhenSamplesEqualUnknowns) {
-    const int m = GetParam();
-    const std::vector<double> y = noise(std::size_t(m) + 1, 99);
-    const velkora::LsmResult fit = mnk(y, m);
-    const double tolerance = std::pow(10.0, -15.0 + 1.4 * m);
-    ASSERT_EQ(fit.values.size(), y.size());
-    for (std::size_t k = 0; k < y.size(); ++k) EXPECT_NEAR(fit.values[k], y[k], tolerance) << k;
-}
-
-INSTANTIATE_TEST_SUITE_P(Lsm, LsmInterpolates, testing::Range(1, 11));
-
-// Fewer samples than unknowns: the fit drops to the highest degree the samples determine,
-// exactly as the algorithm computes that degree.
 struct ShortCase {
     std::size_t n;
     int m;
@@ -155,30 +258,39 @@ struct ShortCase {
     }
 };
 
-class LsmShortSeries : public testing::TestWithParam<ShortCase> {};
+class LsmThroughEveryValue : public testing::TestWithParam<ShortCase> {};
 
-TEST_P(LsmShortSeries, FitsDegreeNMinusOne) {
+// With N <= m + 1 the fit is of degree N - 1 and passes through every value.
+TEST_P(LsmThroughEveryValue, WhenSamplesDoNotOutnumberUnknowns) {
     const auto [n, m] = GetParam();
-    const std::vector<double> y = noisyCurve(n);
-    const velkora::LsmResult fit = mnk(y, m);
-    const lsm_oracle::Fit expected = lsm_oracle::literalFit(y, static_cast<int>(n) - 1);
-    EXPECT_EQ(fit.degree, static_cast<int>(n) - 1);
-    expectSameBits(fit.values, expected.values, "values");
-    expectSameBits(fit.derivative, expected.derivative, "derivative");
-    EXPECT_TRUE(std::isfinite(fit.absMax));
-    EXPECT_TRUE(std::isfinite(fit.derivAbsMax));
+    const std::vector<double> y = noise(n, 99 + n);
+    const LsmResult fit = mnk(y, m);
+    EXPECT_EQ(fit.degree, static_cast<int>(std::min<std::size_t>(m, n - 1)));
+    expectWithin(fit.values, y, 1e-12, "values");
+    for (double d : fit.derivative) EXPECT_TRUE(std::isfinite(d));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsm, LsmShortSeries,
-                         testing::Values(ShortCase{1, 1}, ShortCase{1, 10}, ShortCase{2, 2},
-                                         ShortCase{2, 10}, ShortCase{5, 7}, ShortCase{10, 10}),
+INSTANTIATE_TEST_SUITE_P(Lsm, LsmThroughEveryValue,
+                         testing::Values(ShortCase{2, 1}, ShortCase{4, 3}, ShortCase{8, 7},
+                                         ShortCase{11, 10}, ShortCase{1, 10}, ShortCase{2, 10},
+                                         ShortCase{5, 7}, ShortCase{10, 10}),
                          [](const testing::TestParamInfo<ShortCase>& info) {
                              return "N" + std::to_string(info.param.n) + "_m" +
                                     std::to_string(info.param.m);
                          });
 
+TEST(Lsm, CallingTwiceLeavesOnlyTheSecondFit) {
+    const std::vector<double> y = noisySine(300);
+    const LsmResult first = mnk(y, 9);
+    const LsmResult second = mnk(y, 2);
+    const ExactFit exact = chebyshevFit(y, 2);
+    EXPECT_EQ(second.degree, 2);
+    expectWithin(second.values, exact.values, 1e-12, "values");
+    EXPECT_NE(first.values, second.values);
+}
+
 TEST(Lsm, SingleValueIsAConstantWithZeroSlope) {
-    const velkora::LsmResult fit = mnk({-3.5}, 7);
+    const LsmResult fit = mnk({-3.5}, 7);
     EXPECT_EQ(fit.values, (std::vector<double>{-3.5}));
     EXPECT_EQ(fit.derivative, (std::vector<double>{0.0}));
     EXPECT_EQ(fit.absMax, 3.5);
@@ -186,25 +298,32 @@ TEST(Lsm, SingleValueIsAConstantWithZeroSlope) {
 }
 
 TEST(Lsm, EmptySeriesGivesEmptyOutputs) {
-    const velkora::LsmResult fit = mnk({}, 3);
+    const LsmResult fit = mnk({}, 3);
     EXPECT_TRUE(fit.values.empty());
     EXPECT_TRUE(fit.derivative.empty());
     EXPECT_EQ(fit.absMax, 0.0);
     EXPECT_EQ(fit.derivAbsMax, 0.0);
 }
 
-// Sums that overflow the double range would give infinities; the fit falls back to a lower
-// degree and finally to the mean, which stays finite.
-TEST(Lsm, ValuesNearTheDoubleLimitStayFinite) {
-    const std::vector<double> y{1.5e308, 1.6e308, 1.7e308, 1.6e308};
-    const velkora::LsmResult fit = mnk(y, 2);
-    ASSERT_EQ(fit.values.size(), y.size());
-    for (std::size_t k = 0; k < y.size(); ++k) {
-        EXPECT_TRUE(std::isfinite(fit.values[k])) << k;
-        EXPECT_NEAR(fit.values[k], 1.6e308, 0.11e308) << k;
-        EXPECT_TRUE(std::isfinite(fit.derivative[k])) << k;
+// Data at the end of the double range: the fit stays finite and close to the data, saturating
+// where the polynomial itself would leave the range.
+TEST(Lsm, ValuesAtTheEndOfTheDoubleRangeStayFinite) {
+    const double big = std::numeric_limits<double>::max();
+    for (const std::vector<double>& y : {std::vector<double>{1.5e308, 1.6e308, 1.7e308, 1.6e308},
+                                         std::vector<double>{big, -big, big, -big, big}}) {
+        for (int m = 1; m <= 10; ++m) {
+            const LsmResult fit = mnk(y, m);
+            ASSERT_EQ(fit.values.size(), y.size());
+            for (std::size_t k = 0; k < y.size(); ++k) {
+                EXPECT_TRUE(std::isfinite(fit.values[k])) << k;
+                EXPECT_TRUE(std::isfinite(fit.derivative[k])) << k;
+            }
+            EXPECT_TRUE(std::isfinite(fit.absMax));
+            EXPECT_TRUE(std::isfinite(fit.derivAbsMax));
+        }
     }
-    EXPECT_TRUE(std::isfinite(fit.absMax));
+    const LsmResult fit = mnk({1.5e308, 1.6e308, 1.7e308, 1.6e308}, 2);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(fit.values[k], 1.6e308, 0.11e308) << k;
 }
 
 TEST(Lsm, DegreeOutsideOneToTenIsRefused) {

@@ -1,7 +1,7 @@
-// A literal transcription of the least-squares algorithm, step by step and in the same order
-// of operations, kept as the oracle that the production fit must match to the last bit. Every
-// power is built afresh by multiplying an accumulator that starts at 1, as the algorithm
-// states, so this costs O(N * m^2); the production code must not.
+// The least-squares fit by its normal equations in the raw sample index, transcribed literally
+// step by step: the reference the program's fit is raced against. Every power is built afresh
+// by multiplying an accumulator that starts at 1, so this costs O(N * m^2), and the sums of
+// powers up to x^20 lose the fit in rounding at high degrees; it is kept only to be raced.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 
 #include "numerics/vkd.h"
 
-namespace lsm_oracle {
+namespace lsm_literal {
 
 struct Fit {
     std::vector<double> coefficients;
@@ -88,4 +88,4 @@ inline Fit literalFit(const std::vector<double>& y, int m) {
     return fit;
 }
 
-}  // namespace lsm_oracle
+}  // namespace lsm_literal
