@@ -1,8 +1,14 @@
 #include "numerics/spline.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "numerics/derivative_noise.h"
+#include "numerics/parallel.h"
 #include "numerics/vkd.h"
 
 namespace velkora {
@@ -88,21 +94,118 @@ void scaleBackSaturating(std::vector<double>& v) {
     for (double& x : v) x = std::clamp(x * safetyScale, -largest, largest);
 }
 
-// Fills the outputs at the sub-points u = (i - 1) + 0.02 k, k = 1..50, of every interval i:
-// each interval's right knot is a sub-point, its left one is not.
-void evaluateSubPoints(const detail::SplineCoefficients& s, SplineResult& out) {
-    constexpr std::size_t subPointsPerInterval = 50;
-    const std::size_t knots = s.a.size();
-    out.pointCount = subPointsPerInterval * (knots - 1);
-    out.values = std::vector<double>(out.pointCount);
-    out.derivative = std::vector<double>(out.pointCount);
-    std::size_t j = 0;
-    for (std::size_t i = 1; i < knots; ++i) {
-        for (std::size_t k = 1; k <= subPointsPerInterval; ++k, ++j) {
-            const double u = static_cast<double>(0.02L * k + static_cast<long double>(i - 1));
-            out.values[j] = detail::F3(s, i, u);
-            out.derivative[j] = detail::F3p(s, i, u);
+// The sub-points of interval i lie at u = (i - 1) + 0.02 k, k = 1..50, each rounded to a
+// double from extended precision; t = u - i is then exact in double for every i >= 2.
+constexpr std::size_t subPointsPerInterval = 50;
+
+// Position of sub-point k (1..50) of interval i.
+double subPointPosition(std::size_t i, std::size_t k) {
+    static const std::array<long double, subPointsPerInterval + 1> fractions = [] {
+        std::array<long double, subPointsPerInterval + 1> f{};
+        for (std::size_t k = 1; k <= subPointsPerInterval; ++k) f[k] = 0.02L * k;
+        return f;
+    }();
+    return static_cast<double>(fractions[k] + static_cast<long double>(i - 1));
+}
+
+// The offsets t = u - i of interval i's sub-points (i >= 2). They depend only on the binade of
+// i - 1, [2^e, 2^(e+1)): i - 1 is a multiple of that binade's spacing, in extended as in double
+// precision, so adding it to 0.02 k rounds the fraction the same way for every interval of
+// the binade, except its last, where u reaches the next power of two. They are computed once
+// per binade and for each last interval.
+class IntervalOffsets {
+  public:
+    const std::array<double, subPointsPerInterval>& of(std::size_t i) {
+        const std::size_t n = i - 1;
+        const bool lastOfBinade = (n & (n + 1)) == 0;
+        const int binade = std::bit_width(n);
+        if (lastOfBinade || binade != binade_) {
+            for (std::size_t k = 1; k <= subPointsPerInterval; ++k)
+                offsets_[k - 1] = subPointPosition(i, k) - static_cast<double>(i);
+            binade_ = lastOfBinade ? -1 : binade;
         }
+        return offsets_;
+    }
+
+  private:
+    std::array<double, subPointsPerInterval> offsets_{};
+    int binade_ = -1;
+};
+
+// One step r := r t + coefficient of a compensated Horner scheme: r is the rounded result and
+// e carries the exact rounding errors of the products and sums (error-free transformations),
+// themselves evaluated by Horner. The result r + e is as accurate as a Horner scheme in twice
+// the double precision, so it matches an extended-precision evaluation to its last bits while
+// every operation stays in double, four or eight sub-points to an instruction.
+[[gnu::always_inline]] inline void compensatedStep(double& r, double& e, double t,
+                                                   double coefficient) {
+    const double product = r * t;
+    const double productError = std::fma(r, t, -product);
+    const double sum = product + coefficient;
+    const double z = sum - product;
+    const double sumError = (product - (sum - z)) + (coefficient - z);
+    e = e * t + (productError + sumError);
+    r = sum;
+}
+
+// Value d t^3 + c t^2 + b t + a and slope 3d t^2 + 2c t + b of intervals first..last-1 (from
+// 2), written from sub-point 50 (first - 1) on. Compiled also for processors with fused
+// multiply-add; without it std::fma is a library call, slower but giving the same bits.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void evaluateIntervals(
+    const detail::SplineCoefficients& s, std::size_t first, std::size_t last, double* values,
+    double* slopes) {
+    IntervalOffsets offsets;
+    for (std::size_t i = first; i < last; ++i) {
+        const auto& t = offsets.of(i);
+        const double a = s.a[i], b = s.b[i], c = s.c[i], d = s.d[i];
+        const double c2 = 2 * c;
+        const double d3 = 3 * d;  // and its rounding error, exactly: 3d = 2d + d
+        const double d3z = d3 - 2 * d;
+        const double d3Error = (2 * d - (d3 - d3z)) + (d - d3z);
+        double* value = values + subPointsPerInterval * (i - 1);
+        double* slope = slopes + subPointsPerInterval * (i - 1);
+        for (std::size_t k = 0; k < subPointsPerInterval; ++k) {
+            double r = d, e = 0;
+            compensatedStep(r, e, t[k], c);
+            compensatedStep(r, e, t[k], b);
+            compensatedStep(r, e, t[k], a);
+            value[k] = r + e;
+            r = d3;
+            e = d3Error;
+            compensatedStep(r, e, t[k], c2);
+            compensatedStep(r, e, t[k], b);
+            slope[k] = r + e;
+        }
+    }
+}
+
+// Fills the outputs at every sub-point, a piece of intervals per thread, and their largest
+// magnitudes, each piece's taken while it is still in the cache. Interval 1, whose offsets t
+// are not exact in double, is evaluated in extended precision.
+void evaluateSubPoints(const detail::SplineCoefficients& s, SplineResult& out) {
+    const std::size_t knots = s.a.size();
+    for (std::size_t k = 1; k <= subPointsPerInterval; ++k) {
+        const double u = subPointPosition(1, k);
+        out.values[k - 1] = detail::F3(s, 1, u);
+        out.derivative[k - 1] = detail::F3p(s, 1, u);
+    }
+    constexpr std::size_t intervalsPerPiece = 1024;
+    struct Largest {
+        double value = 0, slope = 0;
+    };
+    std::vector<Largest> largest(1 + (knots - 2 + intervalsPerPiece - 1) / intervalsPerPiece);
+    largest[0] = {Maxa(out.values.data(), subPointsPerInterval),
+                  Maxa(out.derivative.data(), subPointsPerInterval)};
+    forEachPiece(knots - 2, intervalsPerPiece, [&](std::size_t from, std::size_t to) {
+        evaluateIntervals(s, from + 2, to + 2, out.values.data(), out.derivative.data());
+        const std::size_t first = subPointsPerInterval * (from + 1);
+        const auto count = static_cast<std::uint32_t>(subPointsPerInterval * (to - from));
+        largest[1 + from / intervalsPerPiece] = {Maxa(out.values.data() + first, count),
+                                                 Maxa(out.derivative.data() + first, count)};
+    });
+    for (const Largest& l : largest) {
+        out.absMax = std::max(out.absMax, l.value);
+        out.derivAbsMax = std::max(out.derivAbsMax, l.slope);
     }
 }
 
@@ -112,16 +215,28 @@ SplineResult spline(const std::vector<double>& columnData) {
     SplineResult out;
     if (columnData.size() < 2) return out;  // no interval, no sub-point
 
+    // Clearing the two output arrays costs as much as filling them (it is also when their
+    // pages are first touched); it runs on two threads of its own while the coefficients are
+    // solved for. The memory is taken here, from this thread's heap.
     const bool scaleDown = vkd::maxAbs(columnData) > overflowRisk;
-    evaluateSubPoints(scaleDown ? detail::SetSystem3D(scaled(columnData, 1.0 / safetyScale))
-                                : detail::SetSystem3D(columnData),
-                      out);
+    out.pointCount = subPointsPerInterval * (columnData.size() - 1);
+    out.values.reserve(out.pointCount);
+    out.derivative.reserve(out.pointCount);
+    detail::SplineCoefficients coefficients;
+    runSideBySide(
+        [&] {
+            coefficients = scaleDown ? detail::SetSystem3D(scaled(columnData, 1.0 / safetyScale))
+                                     : detail::SetSystem3D(columnData);
+        },
+        [&] { out.values.resize(out.pointCount); }, [&] { out.derivative.resize(out.pointCount); });
+    evaluateSubPoints(coefficients, out);
     if (scaleDown) {
         scaleBackSaturating(out.values);
         scaleBackSaturating(out.derivative);
+        out.absMax = vkd::maxAbs(out.values);
+        out.derivAbsMax = vkd::maxAbs(out.derivative);
     }
-    out.absMax = vkd::maxAbs(out.values);
-    out.derivAbsMax = vkd::maxAbs(out.derivative);
+    dropRoundingNoise(out.derivative, out.derivAbsMax, out.absMax);
     return out;
 }
 

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,87 @@ TEST(Spline, NaturalEndsAndSmoothInteriorKnots) {
         EXPECT_NEAR(2 * s.c[i], 6 * s.d[i + 1] * -1 + 2 * s.c[i + 1], tolerance) << i;
     }
 }
+
+namespace {
+
+__extension__ typedef __float128 Quad;
+
+double ulpAt(double x) {
+    x = std::fabs(x);
+    return std::nextafter(x, std::numeric_limits<double>::infinity()) - x;
+}
+
+// Columns of a real series in ../shared/cases/timeseries: the numbers of column `column`
+// (0-based, comma-separated) on every line from `firstLine` on.
+std::vector<double> caseColumn(const std::string& file, std::size_t firstLine, std::size_t column) {
+    std::ifstream in(std::string(VELKORA_CASES_DIR) + "/timeseries/" + file);
+    std::vector<double> values;
+    std::string line;
+    for (std::size_t n = 0; std::getline(in, line); ++n) {
+        if (n < firstLine) continue;
+        std::stringstream fields(line);
+        std::string field;
+        for (std::size_t c = 0; c <= column && std::getline(fields, field, ','); ++c) {
+        }
+        values.push_back(std::strtod(field.c_str(), nullptr));
+    }
+    return values;
+}
+
+struct EvaluationCase {
+    std::string name;
+    std::vector<double> y;
+    friend void PrintTo(const EvaluationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<EvaluationCase> evaluationCases() {
+    std::vector<EvaluationCase> cases{
+        {"three_values", {0, 4, 1}},
+        {"zigzag", {0, 1, 0, 1, 0, 1}},
+        {"noisy_2000", noisy(2000)},
+        {"large_offset", noisy(300, 1.0e9)},
+        {"tiny_bump", {3, 3, 3, 3 + 1e-7, 3, 3, 3}},
+        {"noisy_65535", noisy(65535)},
+        {"ecg_one_lead", caseColumn("DenisMot__ECG_hz.txt", 0, 0)},
+        {"ecg_lead_V1", caseColumn("DenisMot__ECG_12L.csv", 3, 6)},
+        {"temperatures", caseColumn("jbrownlee__daily-min-temperatures.csv", 1, 1)},
+        {"accelerometer_z", caseColumn("BennyJHui__Accelerometer.csv", 1, 2)},
+    };
+    return cases;
+}
+
+}  // namespace
+
+class SplineEvaluation : public testing::TestWithParam<EvaluationCase> {};
+
+// Every value and slope within 4 units in the last place of the extended-precision evaluation
+// of the same interval's polynomial at the same position (F3, F3p), apart from that
+// evaluation's own rounding error: where its terms cancel, it strays from the exact value of
+// the polynomial (taken in quadruple precision) by far more than 4 ulp itself.
+TEST_P(SplineEvaluation, MatchesExtendedPrecisionWithinFourUlp) {
+    const std::vector<double>& y = GetParam().y;
+    if (y.size() < 2) GTEST_SKIP() << "the real series is not in " VELKORA_CASES_DIR;
+    const SplineResult out = spline(y);
+    const auto s = SetSystem3D(y);
+    const auto expectClose = [](double actual, double extended, Quad exact, std::size_t j) {
+        const double ownError = std::fabs(extended - static_cast<double>(exact));
+        ASSERT_LE(std::fabs(actual - extended), 4 * ulpAt(extended) + ownError)
+            << "sub-point " << j << ": " << actual << " vs " << extended;
+    };
+    for (std::size_t j = 0; j < out.pointCount; ++j) {
+        const std::size_t i = j / 50 + 1, k = j % 50 + 1;
+        const double u = static_cast<double>(0.02L * k + static_cast<long double>(i - 1));
+        const Quad t = static_cast<Quad>(u) - static_cast<Quad>(i);
+        const Quad a = s.a[i], b = s.b[i], c = s.c[i], d = s.d[i];
+        expectClose(out.values[j], F3(s, i, u), ((d * t + c) * t + b) * t + a, j);
+        expectClose(out.derivative[j], F3p(s, i, u), (3 * d * t + 2 * c) * t + b, j);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spline, SplineEvaluation, testing::ValuesIn(evaluationCases()),
+                         [](const testing::TestParamInfo<EvaluationCase>& info) {
+                             return info.param.name;
+                         });
 
 // 65,535 knots give 3,276,700 sub-points, past every 16-bit count and index.
 TEST(Spline, LongColumnCountsPast16Bits) {
