@@ -3,17 +3,18 @@
 #   scripts/bench.sh [NAME ...]
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench
 #        schedule_window_bench portrait_window_bench workbook (the side-by-side script)
+#        spline_scipy (the spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/setup.sh" xlsx2csv time python3-pandas
+"$root/scripts/setup.sh" xlsx2csv time python3-pandas python3-scipy
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench schedule_bench workbook
-                                 schedule_window_bench portrait_window_bench)
+[ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy schedule_bench
+                                 workbook schedule_window_bench portrait_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -28,6 +29,11 @@ for name in "${names[@]}"; do
     case $name in
         data_base_bench)
             "$root/bench/data_base_vs_pandas.py" "$build/bin/$name" ;;
+        numerics_bench)
+            "$build/bin/$name"
+            "$build/bin/$name" --warm --benchmark_filter='spline|write' ;;
+        spline_scipy)
+            /usr/bin/python3 "$root/bench/spline_scipy.py" ;;  # Debian's, where python3-scipy is
         workbook)
             VELKORA_BUILD_DIR=$build "$root/bench/workbook_bench.sh" ;;
         schedule_window_bench)
