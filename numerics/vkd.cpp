@@ -1,44 +1,41 @@
 #define VKD_BUILDING
 #include "numerics/vkd.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
 double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
-// Folds values[0..n-1] into start with pick(best, value), over four interleaved lanes so that a
-// plain comparison becomes vector max or min instructions (std::fmax is a call per element).
-// Like fmax and fmin, a comparison with NaN keeps what was picked before.
-template <class Pick>
-double fold(const double* values, std::uint32_t n, double start, Pick pick) {
-    double lane[4] = {start, start, start, start};
-    std::uint32_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (int l = 0; l < 4; ++l) lane[l] = pick(lane[l], values[i + l]);
-    for (; i < n; ++i) lane[0] = pick(lane[0], values[i]);
-    return pick(pick(lane[0], lane[1]), pick(lane[2], lane[3]));
-}
-
 }  // namespace
 
 extern "C" {
 
+// The searches are vector max and min instructions over the whole array (the series are
+// finite, so the order in which the lanes are compared does not matter).
 double Maxa(const double* values, std::uint32_t n) {
-    return fold(values, n, 0.0, [](double best, double v) {
-        v = std::fabs(v);
-        return v > best ? v : best;
-    });
+    double best = 0.0;
+#pragma omp simd reduction(max : best)
+    for (std::size_t i = 0; i < n; ++i) best = std::max(best, std::fabs(values[i]));
+    return best;
 }
 
 double Maxm(const double* values, std::uint32_t n) {
     if (n == 0) return 0.0;
-    return fold(values, n, values[0], [](double best, double v) { return v > best ? v : best; });
+    double best = values[0];
+#pragma omp simd reduction(max : best)
+    for (std::size_t i = 1; i < n; ++i) best = std::max(best, values[i]);
+    return best;
 }
 
 double Mina(const double* values, std::uint32_t n) {
     if (n == 0) return 0.0;
-    return fold(values, n, values[0], [](double best, double v) { return v < best ? v : best; });
+    double best = values[0];
+#pragma omp simd reduction(min : best)
+    for (std::size_t i = 1; i < n; ++i) best = std::min(best, values[i]);
+    return best;
 }
 
 double Normir(const double* values, std::uint32_t i, double scale) {
