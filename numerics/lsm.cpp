@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
-#include <utility>
 
 #include "numerics/derivative_noise.h"
 #include "numerics/parallel.h"
@@ -81,100 +80,133 @@ double saturated(double x) {
     return std::clamp(x, -largest, largest);
 }
 
-// Sums are taken per block of samples and the blocks added in their order with compensation,
-// so the rounding of N = 10,000,000 samples stays that of a few thousand, and the result does
-// not depend on how the blocks were shared among threads.
-constexpr std::size_t blockSize = 4096;
-constexpr std::size_t blocksPerPiece = 16;
+// Samples are worked on eight at a time, side by side, each in its own lane of every sum, so
+// that each step is one or two vector instructions. The kernels are compiled also for
+// processors with wider vectors; the operations and their order, hence the bits, are the same.
+constexpr std::size_t lanes = 8;
+using Lanes = std::array<double, lanes>;
+using Coefficients = std::array<double, maxDegree + 1>;
 
-// One pass per degree M, so that the recurrence stays in registers.
-template <int M>
-struct GramFit {
-    using Sums = std::array<double, M + 1>;
+// The recurrence for a group of samples: q_{n+1} from q_n and q_{n-1}.
+struct GroupRecurrence {
+    Lanes s, previous, current;
 
-    // <y, q_n> over samples first..last-1 of one block.
-    static Sums projectBlock(const double* y, std::size_t first, std::size_t last,
-                             const GramBasis& g, const Normalisation& z) {
-        Sums sums{};
-        for (std::size_t k = first; k < last; ++k) {
-            const double v = (y[k] - z.centre) * z.scale;
-            const double s = g.s(k);
-            double previous = 1, current = s;
-            sums[0] += v;
-            sums[1] += v * current;
-            for (int n = 1; n < M; ++n) {
-                const double next = g.alpha[n] * s * current - g.beta[n] * previous;
-                sums[n + 1] += v * next;
-                previous = current;
-                current = next;
-            }
-        }
-        return sums;
-    }
-
-    static Sums coefficients(const std::vector<double>& y, const GramBasis& g,
-                             const Normalisation& z) {
-        const std::size_t count = y.size();
-        const std::size_t blocks = (count + blockSize - 1) / blockSize;
-        std::vector<Sums> blockSums(blocks);
-        forEachPiece(blocks, blocksPerPiece, [&](std::size_t firstBlock, std::size_t lastBlock) {
-            for (std::size_t b = firstBlock; b < lastBlock; ++b)
-                blockSums[b] = projectBlock(y.data(), b * blockSize,
-                                            std::min(count, (b + 1) * blockSize), g, z);
-        });
-        Sums c{};
-        for (int n = 0; n <= M; ++n) {
-            // Neumaier's compensated sum of the block sums.
-            double sum = 0, compensation = 0;
-            for (const Sums& s : blockSums) {
-                const double x = s[n], t = sum + x;
-                compensation += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
-                sum = t;
-            }
-            c[n] = (sum + compensation) / g.squaredNorm[n];
-        }
-        return c;
-    }
-
-    // Value and slope of sum c_n q_n at samples first..last-1, back in the data's units.
-    static void evaluate(const Sums& c, const GramBasis& g, const Normalisation& z,
-                         std::size_t first, std::size_t last, LsmResult& out) {
-        const double slopeUnit = g.sPerIndex * z.unscale;
-        for (std::size_t k = first; k < last; ++k) {
-            const double s = g.s(k);
-            double previous = 1, current = s;    // q_{n-1}, q_n
-            double dPrevious = 0, dCurrent = 1;  // their derivatives in s
-            double value = c[0] + c[1] * s;
-            double slope = c[1];
-            for (int n = 1; n < M; ++n) {
-                const double next = g.alpha[n] * s * current - g.beta[n] * previous;
-                const double dNext = g.alpha[n] * (current + s * dCurrent) - g.beta[n] * dPrevious;
-                value += c[n + 1] * next;
-                slope += c[n + 1] * dNext;
-                previous = current;
-                current = next;
-                dPrevious = dCurrent;
-                dCurrent = dNext;
-            }
-            out.values[k] = saturated(z.centre + value * z.unscale);
-            out.derivative[k] = saturated(slope * slopeUnit);
+    GroupRecurrence(const GramBasis& g, std::size_t first) {
+        for (std::size_t l = 0; l < lanes; ++l) {
+            s[l] = g.s(first + l);
+            previous[l] = 1;
+            current[l] = s[l];
         }
     }
-
-    static void fit(const std::vector<double>& y, LsmResult& out) {
-        const GramBasis g(y.size());
-        const Normalisation z(y);
-        const Sums c = coefficients(y, g, z);
-        forEachPiece(
-            y.size(), blockSize * blocksPerPiece,
-            [&](std::size_t first, std::size_t last) { evaluate(c, g, z, first, last, out); });
+    void step(double alpha, double beta) {
+        for (std::size_t l = 0; l < lanes; ++l) {
+            const double next = alpha * s[l] * current[l] - beta * previous[l];
+            previous[l] = current[l];
+            current[l] = next;
+        }
     }
 };
 
-template <int... M>
-constexpr auto fitsByDegree(std::integer_sequence<int, M...>) {
-    using Fit = void (*)(const std::vector<double>&, LsmResult&);
-    return std::array<Fit, sizeof...(M)>{GramFit<M + 1>::fit...};
+// <y, q_n> for n = 0..degree over samples first..last-1 of one block.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) Coefficients
+projectBlock(const double* y, std::size_t first, std::size_t last, int degree, const GramBasis& g,
+             const Normalisation& z) {
+    std::array<Lanes, maxDegree + 1> sums{};
+    for (std::size_t k = first; k < last; k += lanes) {
+        Lanes padded;  // the last group, filled up with samples that add nothing
+        const double* samples = y + k;
+        if (k + lanes > last) {
+            for (std::size_t l = 0; l < lanes; ++l) padded[l] = k + l < last ? y[k + l] : z.centre;
+            samples = padded.data();
+        }
+        Lanes v;
+        for (std::size_t l = 0; l < lanes; ++l) v[l] = (samples[l] - z.centre) * z.scale;
+        GroupRecurrence q(g, k);
+        for (std::size_t l = 0; l < lanes; ++l) {
+            sums[0][l] += v[l];
+            sums[1][l] += v[l] * q.current[l];
+        }
+        for (int n = 1; n < degree; ++n) {
+            q.step(g.alpha[n], g.beta[n]);
+            for (std::size_t l = 0; l < lanes; ++l) sums[n + 1][l] += v[l] * q.current[l];
+        }
+    }
+    Coefficients total{};
+    for (int n = 0; n <= degree; ++n)
+        for (double lane : sums[n]) total[n] += lane;
+    return total;
+}
+
+// The coefficients of q_0..q_degree: the projections, summed per block and the blocks added in
+// their order with compensation, so that the rounding of 10,000,000 samples stays that of a
+// few thousand and does not depend on how the blocks were shared among threads.
+Coefficients project(const std::vector<double>& y, int degree, const GramBasis& g,
+                     const Normalisation& z) {
+    constexpr std::size_t blockSize = 4096, blocksPerPiece = 16;
+    const std::size_t count = y.size();
+    std::vector<Coefficients> blockSums((count + blockSize - 1) / blockSize);
+    forEachPiece(blockSums.size(), blocksPerPiece, [&](std::size_t first, std::size_t last) {
+        for (std::size_t b = first; b < last; ++b)
+            blockSums[b] = projectBlock(y.data(), b * blockSize,
+                                        std::min(count, (b + 1) * blockSize), degree, g, z);
+    });
+    Coefficients c{};
+    for (int n = 0; n <= degree; ++n) {
+        double sum = 0, compensation = 0;  // Neumaier's compensated sum
+        for (const Coefficients& block : blockSums) {
+            const double x = block[n], t = sum + x;
+            compensation += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+            sum = t;
+        }
+        c[n] = (sum + compensation) / g.squaredNorm[n];
+    }
+    return c;
+}
+
+// Value and slope of sum c_n q_n at samples first..last-1, back in the data's units.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void evaluate(
+    const Coefficients& c, int degree, const GramBasis& g, const Normalisation& z,
+    std::size_t first, std::size_t last, double* values, double* slopes) {
+    const double slopeUnit = g.sPerIndex * z.unscale;
+    for (std::size_t k = first; k < last; k += lanes) {
+        GroupRecurrence q(g, k);
+        Lanes dPrevious{}, dCurrent, value, slope;  // dq/ds of q_{n-1} and q_n
+        for (std::size_t l = 0; l < lanes; ++l) {
+            dCurrent[l] = 1;
+            value[l] = c[0] + c[1] * q.s[l];
+            slope[l] = c[1];
+        }
+        for (int n = 1; n < degree; ++n) {
+            const double alpha = g.alpha[n], beta = g.beta[n];
+            for (std::size_t l = 0; l < lanes; ++l) {
+                const double dNext =
+                    alpha * (q.current[l] + q.s[l] * dCurrent[l]) - beta * dPrevious[l];
+                dPrevious[l] = dCurrent[l];
+                dCurrent[l] = dNext;
+                slope[l] += c[n + 1] * dNext;
+            }
+            q.step(alpha, beta);
+            for (std::size_t l = 0; l < lanes; ++l) value[l] += c[n + 1] * q.current[l];
+        }
+        const std::size_t width = std::min(lanes, last - k);
+        for (std::size_t l = 0; l < width; ++l) {
+            values[k + l] = saturated(z.centre + value[l] * z.unscale);
+            slopes[k + l] = saturated(slope[l] * slopeUnit);
+        }
+    }
+}
+
+void fit(const std::vector<double>& y, int degree, LsmResult& out) {
+    const GramBasis g(y.size());
+    const Normalisation z(y);
+    Coefficients c;
+    // The output arrays are cleared (their pages first touched) beside the projection.
+    runSideBySide([&] { c = project(y, degree, g, z); }, [&] { out.values.resize(y.size()); },
+                  [&] { out.derivative.resize(y.size()); });
+    constexpr std::size_t samplesPerPiece = 65536;
+    forEachPiece(y.size(), samplesPerPiece, [&](std::size_t first, std::size_t last) {
+        evaluate(c, degree, g, z, first, last, out.values.data(), out.derivative.data());
+    });
 }
 
 }  // namespace
@@ -184,15 +216,15 @@ LsmResult mnk(const std::vector<double>& columnData, int m) {
     const std::size_t count = columnData.size();
     LsmResult out;
     if (count == 0) return out;
-    out.values.resize(count);
-    out.derivative.resize(count);
+    out.values.reserve(count);  // here, from this thread's heap
+    out.derivative.reserve(count);
     if (count == 1) {
-        out.values[0] = columnData[0];
+        out.values = columnData;
+        out.derivative = {0.0};
     } else {
         // N samples determine a polynomial of degree N - 1 at most.
         out.degree = static_cast<int>(std::min<std::size_t>(m, count - 1));
-        static constexpr auto fits = fitsByDegree(std::make_integer_sequence<int, maxDegree>{});
-        fits[static_cast<std::size_t>(out.degree - 1)](columnData, out);
+        fit(columnData, out.degree, out);
     }
     out.absMax = vkd::maxAbs(out.values);
     out.derivAbsMax = vkd::maxAbs(out.derivative);

@@ -151,9 +151,9 @@ class IntervalOffsets {
 // Value d t^3 + c t^2 + b t + a and slope 3d t^2 + 2c t + b of intervals first..last-1 (from
 // 2), written from sub-point 50 (first - 1) on. Compiled also for processors with fused
 // multiply-add; without it std::fma is a library call, slower but giving the same bits.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void evaluateIntervals(
-    const detail::SplineCoefficients& s, std::size_t first, std::size_t last, double* values,
-    double* slopes) {
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+evaluateIntervals(const detail::SplineCoefficients& s, std::size_t first, std::size_t last,
+                  double* values, double* slopes) {
     IntervalOffsets offsets;
     for (std::size_t i = first; i < last; ++i) {
         const auto& t = offsets.of(i);
