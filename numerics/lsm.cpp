@@ -55,7 +55,7 @@ struct GramBasis {
 };
 
 // The samples are fitted centred and scaled by a power of two, (y - centre) * scale, which
-// brings them within 1 of 0 without rounding the scaling: a constant offset (1e9 on a small
+// brings them within 2 of 0 without rounding in the scaling: a constant offset (1e9 on a small
 // signal) costs nothing, and neither data near the end of the double range nor subnormal data
 // overflow or lose digits in the sums.
 struct Normalisation {
