@@ -201,8 +201,9 @@ void fit(const std::vector<double>& y, int degree, LsmResult& out) {
     const Normalisation z(y);
     Coefficients c;
     // The output arrays are cleared (their pages first touched) beside the projection.
-    runSideBySide([&] { c = project(y, degree, g, z); }, [&] { out.values.resize(y.size()); },
-                  [&] { out.derivative.resize(y.size()); });
+    runSideBySide(
+        y.size(), [&] { c = project(y, degree, g, z); }, [&] { out.values.resize(y.size()); },
+        [&] { out.derivative.resize(y.size()); });
     constexpr std::size_t samplesPerPiece = 65536;
     forEachPiece(y.size(), samplesPerPiece, [&](std::size_t first, std::size_t last) {
         evaluate(c, degree, g, z, first, last, out.values.data(), out.derivative.data());

@@ -135,8 +135,9 @@ class IntervalOffsets {
 // One step r := r t + coefficient of a compensated Horner scheme: r is the rounded result and
 // e carries the exact rounding errors of the products and sums (error-free transformations),
 // themselves evaluated by Horner. The result r + e is as accurate as a Horner scheme in twice
-// the double precision, so it matches an extended-precision evaluation to its last bits while
-// every operation stays in double, four or eight sub-points to an instruction.
+// the double precision (within about an ulp of the exact value, closer than an evaluation in
+// extended precision), while every operation stays in double, four or eight sub-points to an
+// instruction.
 [[gnu::always_inline]] inline void compensatedStep(double& r, double& e, double t,
                                                    double coefficient) {
     const double product = r * t;
@@ -224,6 +225,7 @@ SplineResult spline(const std::vector<double>& columnData) {
     out.derivative.reserve(out.pointCount);
     detail::SplineCoefficients coefficients;
     runSideBySide(
+        out.pointCount,
         [&] {
             coefficients = scaleDown ? detail::SetSystem3D(scaled(columnData, 1.0 / safetyScale))
                                      : detail::SetSystem3D(columnData);
