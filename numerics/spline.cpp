@@ -29,35 +29,40 @@ void System_3D(const std::vector<double>& a, std::vector<double>& b, const std::
 // The natural-spline equations c[j-1] + 4 c[j] + c[j+1] = 3 (y[j+1] - 2 y[j] + y[j-1]) at the
 // interior knots, divided by 3, give the second-order terms; the first- and third-order terms
 // of each interval follow from them. Each formula is evaluated in extended precision and
-// stored as a double.
+// stored as a double; the formulas of different knots are independent, so long columns share
+// them among the cores. Only the solve itself runs in one sequence.
 SplineCoefficients SetSystem3D(const std::vector<double>& y) {
+    constexpr std::size_t knotsPerPiece = 65536;
     const std::size_t count = y.size();
     std::vector<double> sub(count, 0.0), diag(count, 0.0), super(count, 0.0), rhs(count, 0.0);
-    for (std::size_t j = 1; j + 1 < count; ++j) {
-        sub[j] = static_cast<double>(1.0L / 3.0L);
-        diag[j] = static_cast<double>(4.0L / 3.0L);
-        super[j] = static_cast<double>(1.0L / 3.0L);
-        rhs[j] = static_cast<double>((static_cast<long double>(y[j + 1]) - y[j]) +
-                                     (static_cast<long double>(y[j - 1]) - y[j]));
-    }
+    forEachPiece(count, knotsPerPiece, [&](std::size_t first, std::size_t last) {
+        for (std::size_t j = std::max<std::size_t>(first, 1); j < last && j + 1 < count; ++j) {
+            sub[j] = static_cast<double>(1.0L / 3.0L);
+            diag[j] = static_cast<double>(4.0L / 3.0L);
+            super[j] = static_cast<double>(1.0L / 3.0L);
+            rhs[j] = static_cast<double>((static_cast<long double>(y[j + 1]) - y[j]) +
+                                         (static_cast<long double>(y[j - 1]) - y[j]));
+        }
+    });
     System_3D(sub, diag, super, rhs);
 
-    SplineCoefficients s{std::vector<double>(count, 0.0), std::vector<double>(count, 0.0),
-                         std::vector<double>(count, 0.0), std::vector<double>(count, 0.0)};
-    for (std::size_t j = 1; j + 1 < count; ++j) s.c[j] = rhs[j];
+    SplineCoefficients s{y, std::vector<double>(count, 0.0), std::move(rhs),
+                         std::vector<double>(count, 0.0)};
+    s.a[0] = 0.0;
+    s.c[0] = 0.0;
     s.c[count - 1] = 0.0;
 
     const long double c1 = s.c[1];
-    s.a[1] = y[1];
     s.b[1] = static_cast<double>((static_cast<long double>(y[1]) - y[0]) + 2.0L * c1 / 3.0L);
     s.d[1] = static_cast<double>(c1 / 3.0L);
-    for (std::size_t l = 2; l < count; ++l) {
-        const long double cl = s.c[l], cPrev = s.c[l - 1];
-        s.a[l] = y[l];
-        s.d[l] = static_cast<double>((cl - cPrev) / 3.0L);
-        s.b[l] = static_cast<double>((static_cast<long double>(y[l]) - y[l - 1]) + cPrev / 3.0L +
-                                     2.0L * cl / 3.0L);
-    }
+    forEachPiece(count, knotsPerPiece, [&](std::size_t first, std::size_t last) {
+        for (std::size_t l = std::max<std::size_t>(first, 2); l < last; ++l) {
+            const long double cl = s.c[l], cPrev = s.c[l - 1];
+            s.d[l] = static_cast<double>((cl - cPrev) / 3.0L);
+            s.b[l] = static_cast<double>((static_cast<long double>(y[l]) - y[l - 1]) +
+                                         cPrev / 3.0L + 2.0L * cl / 3.0L);
+        }
+    });
     return s;
 }
 
