@@ -2,30 +2,59 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace velkora {
 namespace {
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// What each byte may be, looked up in one table on the paths every tag and text takes.
+enum : std::uint8_t {
+    kNameStart = 1,
+    kNameChar = 2,
+    kBlank = 4,
+    // Text that needs no further look: printable ASCII other than < & ] (and \r, which becomes
+    // \n, and the control characters, which XML does not allow).
+    kPlainText = 8,
+    // The same in an attribute value, where quotes may end it and blanks are normalised.
+    kPlainValue = 16,
+};
 
-bool isNameStart(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-}
-
-bool isNameChar(unsigned char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-// Bytes of text that need no further look: printable ASCII other than < & ] (and \r, which
-// becomes \n, and the control characters, which XML does not allow).
-constexpr std::array<bool, 256> kPlainText = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = true;
-    plain['\t'] = plain['\n'] = true;
-    plain['<'] = plain['&'] = plain[']'] = false;
-    return plain;
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        std::uint8_t k = 0;
+        const bool nameStart =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        if (nameStart) k |= kNameStart | kNameChar;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') k |= kNameChar;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') k |= kBlank;
+        if ((c >= 0x20 && c < 0x80 && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n')
+            k |= kPlainText;
+        if (c >= 0x20 && c < 0x80 && c != '<' && c != '&' && c != '"' && c != '\'')
+            k |= kPlainValue;
+        classes[static_cast<std::size_t>(c)] = k;
+    }
+    return classes;
 }();
+
+bool is(char c, std::uint8_t kind) {
+    return (kByteClass[static_cast<unsigned char>(c)] & kind) != 0;
+}
+bool isBlank(unsigned char c) { return is(static_cast<char>(c), kBlank); }
+bool isNameStart(unsigned char c) { return is(static_cast<char>(c), kNameStart); }
+bool isNameChar(unsigned char c) { return is(static_cast<char>(c), kNameChar); }
+
+std::uint64_t countNewlines(const char* p, const char* end) {
+    std::uint64_t lines = 0;
+    while (p < end) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (p == nullptr) break;
+        ++lines;
+        ++p;
+    }
+    return lines;
+}
 
 constexpr char kNewline = '\n';
 
@@ -152,13 +181,13 @@ Reference readReference(const char* p, const char* end, char* out) {
 
 // The end of the name at p (p itself when there is none).
 const char* nameEnd(const char* p, const char* end) {
-    if (p == end || !isNameStart(static_cast<unsigned char>(*p))) return p;
-    while (p < end && isNameChar(static_cast<unsigned char>(*p))) ++p;
+    if (p == end || !is(*p, kNameStart)) return p;
+    while (p < end && is(*p, kNameChar)) ++p;
     return p;
 }
 
 const char* skipBlanks(const char* p, const char* end) {
-    while (p < end && isBlank(static_cast<unsigned char>(*p))) ++p;
+    while (p < end && is(*p, kBlank)) ++p;
     return p;
 }
 
@@ -170,9 +199,14 @@ const char* find(const char* p, const char* end, std::string_view what) {
 
 }  // namespace
 
+std::runtime_error overlongConstruct(std::uint64_t line) {
+    return std::runtime_error("its XML holds a tag, comment or CDATA section longer than " +
+                              std::to_string(XmlScanner::kMaxConstructBytes >> 20) +
+                              " MiB (at line " + std::to_string(line) + ")");
+}
+
 void XmlScanner::fail(const char* at, const char* problem) const {
-    const std::uint64_t line =
-        lines_ + 1 + static_cast<std::uint64_t>(std::count(dataBegin_, at, '\n'));
+    const std::uint64_t line = lines_ + 1 + countNewlines(dataBegin_, at);
     throw std::runtime_error(std::string("its XML is malformed (") + problem + " at line " +
                              std::to_string(line) + ")");
 }
@@ -184,11 +218,14 @@ void XmlScanner::feed(std::string_view bytes) {
     } else {
         pending_.append(bytes);
         // A construct that spans many pieces is tried again only when the data has doubled,
-        // so that reading it costs time in proportion to its length.
+        // so that reading it costs time in proportion to its length, and once it has passed
+        // the longest allowed.
         if (pending_.size() < retryAt_) return;
         pending_.erase(0, scan(pending_, false));
     }
-    retryAt_ = 2 * pending_.size();
+    // What is left is one construct that the data cuts off.
+    if (pending_.size() > kMaxConstructBytes) throw overlongConstruct(lines_ + 1);
+    retryAt_ = std::min(2 * pending_.size(), kMaxConstructBytes + 1);
 }
 
 void XmlScanner::finish() {
@@ -209,10 +246,12 @@ std::size_t XmlScanner::scan(std::string_view data, bool last) {
     while (p < end) {
         const char* next = *p == '<' ? markup(p, end, last) : text(p, end, last);
         if (next == nullptr || next == p) break;  // the construct at p is not complete yet
+        if (*p == '<' && static_cast<std::size_t>(next - p) > kMaxConstructBytes)
+            throw overlongConstruct(lines_ + 1 + countNewlines(dataBegin_, next));
         p = next;
     }
     const std::size_t used = static_cast<std::size_t>(p - data.data());
-    lines_ += static_cast<std::uint64_t>(std::count(data.data(), p, '\n'));
+    lines_ += countNewlines(data.data(), p);
     dataBegin_ = p;
     return used;
 }
@@ -234,7 +273,7 @@ const char* XmlScanner::text(const char* p, const char* end, bool last) {
     const char* run = p;
     while (p < end) {
         const auto c = static_cast<unsigned char>(*p);
-        if (kPlainText[c]) {
+        if (is(*p, kPlainText)) {
             ++p;
             continue;
         }
@@ -350,12 +389,23 @@ const char* XmlScanner::markup(const char* p, const char* end, bool last) {
 }
 
 const char* XmlScanner::endTag(const char* p, const char* end) {
+    const std::size_t begin = openEnds_.size() < 2 ? 0 : openEnds_[openEnds_.size() - 2];
+    if (!openEnds_.empty()) {
+        // Nearly always the tag closes the innermost element, right after its name.
+        const std::string_view open = std::string_view(openNames_).substr(begin);
+        if (static_cast<std::size_t>(end - p) > open.size() + 2 && p[2 + open.size()] == '>' &&
+            std::memcmp(p + 2, open.data(), open.size()) == 0) {
+            handler_.endElement(localName(open));
+            openEnds_.pop_back();
+            openNames_.resize(begin);
+            return p + 3 + open.size();
+        }
+    }
     const char* nameStop = nameEnd(p + 2, end);
     const char* q = skipBlanks(nameStop, end);
     if (q == end) return nullptr;
     if (*q != '>' || nameStop == p + 2) fail(p, "not well-formed (invalid token)");
     const std::string_view name(p + 2, static_cast<std::size_t>(nameStop - p - 2));
-    const std::size_t begin = openEnds_.size() < 2 ? 0 : openEnds_[openEnds_.size() - 2];
     if (openEnds_.empty() ||
         std::string_view(openNames_).substr(begin, openEnds_.back() - begin) != name)
         fail(p, "mismatched tag");
@@ -372,7 +422,8 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
     const std::string_view name(p + 1, static_cast<std::size_t>(nameStop - p - 1));
     attributes_.clear();
     qualifiedNames_.clear();
-    needsDecoding_.clear();
+    if (!manyNames_.empty()) manyNames_ = {};  // clear() would cost its buckets every time
+    toDecode_.clear();
     std::size_t decodedSize = 0;
     const char* q = nameStop;
     bool empty = false;
@@ -405,10 +456,16 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
         if (quote != '"' && quote != '\'') fail(q, "not well-formed (invalid token)");
         const char* valueBegin = ++q;
         bool decode = false;
-        while (q < end && *q != quote) {
+        for (;;) {
+            while (q < end && is(*q, kPlainValue)) ++q;
+            if (q == end) return nullptr;
             const auto b = static_cast<unsigned char>(*q);
-            if (b == '<') fail(q, "not well-formed (invalid token)");
-            if (b == '&' || b == '\t' || b == '\n' || b == '\r') {
+            if (b == quote) break;
+            if (b == '"' || b == '\'') {
+                ++q;
+            } else if (b == '<') {
+                fail(q, "not well-formed (invalid token)");
+            } else if (b == '&' || b == '\t' || b == '\n' || b == '\r') {
                 decode = true;
                 ++q;
             } else if (b >= 0x80) {
@@ -416,33 +473,32 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
                 if (length == kIncomplete) return nullptr;
                 if (length == kInvalid) fail(q, "not well-formed (invalid token)");
                 q += length;
-            } else if (b < 0x20) {
-                fail(q, "not well-formed (invalid token)");
             } else {
-                ++q;
+                fail(q, "not well-formed (invalid token)");
             }
         }
         if (q == end) return nullptr;
-        for (std::string_view other : qualifiedNames_)
-            if (other == attribute) fail(blanksEnd, "duplicate attribute");
-        qualifiedNames_.push_back(attribute);
+        if (repeatsAttribute(attribute)) fail(blanksEnd, "duplicate attribute");
         const std::string_view value(valueBegin, static_cast<std::size_t>(q - valueBegin));
         attributes_.push_back({localName(attribute), value});
-        needsDecoding_.push_back(decode);
-        if (decode) decodedSize += value.size();
+        if (decode) {
+            toDecode_.push_back(attributes_.size() - 1);
+            decodedSize += value.size();
+        }
         ++q;
     }
     if (rootSeen_ && openEnds_.empty()) fail(p, "junk after document element");
     // Values with references or blanks, normalised into decoded_, which never grows longer
     // than what it replaces and so keeps the views valid.
-    decoded_.clear();
-    decoded_.reserve(decodedSize);
-    for (std::size_t i = 0; i < attributes_.size(); ++i)
-        if (needsDecoding_[i]) {
+    if (!toDecode_.empty()) {
+        decoded_.clear();
+        decoded_.reserve(decodedSize);
+        for (const std::size_t i : toDecode_) {
             const std::size_t begin = decoded_.size();
             decodeValue(attributes_[i].value);
             attributes_[i].value = std::string_view(decoded_).substr(begin);
         }
+    }
     rootSeen_ = true;
     openNames_ += name;
     openEnds_.push_back(openNames_.size());
@@ -454,6 +510,23 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
         handler_.endElement(local);
     }
     return q;
+}
+
+// Whether the element already has an attribute of that qualified name; if not, it is recorded.
+// A few names are compared one by one, many through a hash set, so that an element of a
+// hundred thousand attributes costs no more than as many elements of one.
+bool XmlScanner::repeatsAttribute(std::string_view name) {
+    constexpr std::size_t kFew = 16;
+    if (qualifiedNames_.size() < kFew) {
+        if (std::find(qualifiedNames_.begin(), qualifiedNames_.end(), name) !=
+            qualifiedNames_.end())
+            return true;
+    } else {
+        if (manyNames_.empty()) manyNames_.insert(qualifiedNames_.begin(), qualifiedNames_.end());
+        if (!manyNames_.insert(name).second) return true;
+    }
+    qualifiedNames_.push_back(name);
+    return false;
 }
 
 // An attribute value as a conforming parser reports it: references replaced, a line end and

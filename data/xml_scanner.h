@@ -7,16 +7,25 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "data/xml_stream.h"
 
 namespace velkora {
 
+// The refusal of a construct longer than XmlScanner::kMaxConstructBytes, which ends at line.
+std::runtime_error overlongConstruct(std::uint64_t line);
+
 class XmlScanner {
   public:
+    // The longest tag, comment, processing instruction or CDATA section held while later pieces
+    // complete it: no workbook part needs more, and a hostile one cannot make it grow.
+    static constexpr std::size_t kMaxConstructBytes = std::size_t{4} << 20;
+
     explicit XmlScanner(XmlHandler& handler) : handler_(handler) {}
 
     // Throw std::runtime_error with a message on malformed XML or a document type
@@ -32,6 +41,7 @@ class XmlScanner {
     const char* endTag(const char* p, const char* end);
     void emit(const char* begin, const char* end);
     void decodeValue(std::string_view raw);
+    bool repeatsAttribute(std::string_view name);
     [[noreturn]] void fail(const char* at, const char* problem) const;
 
     XmlHandler& handler_;
@@ -46,7 +56,8 @@ class XmlScanner {
     std::vector<std::size_t> openEnds_;
     std::vector<XmlAttribute> attributes_;
     std::vector<std::string_view> qualifiedNames_;
-    std::vector<bool> needsDecoding_;
+    std::unordered_set<std::string_view> manyNames_;  // the names once an element has many
+    std::vector<std::size_t> toDecode_;               // the attributes with references or blanks
     std::string decoded_;  // attribute values with references or blanks to normalise
 };
 

@@ -2,7 +2,8 @@
 
 #include <expat.h>
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -55,16 +56,23 @@ class ExpatParser {
         XML_SetStartDoctypeDeclHandler(parser_, onDoctype);
         XML_SetEntityDeclHandler(parser_, onEntity);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+        XML_SetDefaultHandlerExpand(parser_, onOther);
     }
     ~ExpatParser() { XML_ParserFree(parser_); }
     ExpatParser(const ExpatParser&) = delete;
     ExpatParser& operator=(const ExpatParser&) = delete;
 
+    // Fed in pieces of half the longest construct, so that one that grows beyond it inside
+    // expat's buffer is seen (nothing was reported for that long) while text, which expat
+    // reports piece by piece, never comes in a longer event.
     void feed(std::string_view bytes) {
         while (!bytes.empty()) {
-            const std::size_t piece = bytes.size() < INT_MAX / 2 ? bytes.size() : INT_MAX / 2;
+            const std::size_t piece = std::min(bytes.size(), XmlScanner::kMaxConstructBytes / 2);
             parse(bytes.data(), static_cast<int>(piece), false);
             bytes.remove_prefix(piece);
+            fed_ += piece;
+            if (fed_ - reported_ > XmlScanner::kMaxConstructBytes)
+                throw overlongConstruct(XML_GetCurrentLineNumber(parser_));
         }
     }
     void finish() { parse(nullptr, 0, true); }
@@ -81,6 +89,15 @@ class ExpatParser {
                                      std::to_string(XML_GetCurrentLineNumber(parser_)) + ")");
     }
 
+    // Notes that expat has reported everything up to the end of the current event; the event
+    // itself, a tag, a comment or an instruction, is no longer than the scanner allows.
+    void reported() {
+        const auto count = static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser_));
+        reported_ = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_)) + count;
+        if (count > XmlScanner::kMaxConstructBytes)
+            throw overlongConstruct(XML_GetCurrentLineNumber(parser_));
+    }
+
     void stop(std::exception_ptr e) {
         if (!failure_) failure_ = e;
         XML_StopParser(parser_, XML_FALSE);
@@ -90,6 +107,7 @@ class ExpatParser {
     static void guarded(void* data, F&& f) {
         auto& self = *static_cast<ExpatParser*>(data);
         try {
+            self.reported();
             f(self);
         } catch (...) {
             self.stop(std::current_exception());
@@ -112,6 +130,9 @@ class ExpatParser {
             self.handler_.characters(std::string_view(text, static_cast<std::size_t>(length)));
         });
     }
+    static void XMLCALL onOther(void* data, const XML_Char*, int) {
+        guarded(data, [](ExpatParser&) {});
+    }
     static void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
                                   int) {
         auto& self = *static_cast<ExpatParser*>(data);
@@ -129,6 +150,7 @@ class ExpatParser {
     std::vector<XmlAttribute> attributes_;
     std::exception_ptr failure_;  // an exception of the handler, rethrown after the parser stops
     bool doctype_ = false;
+    std::uint64_t fed_ = 0, reported_ = 0;  // bytes given to expat, and reported by it
 };
 
 struct XmlStream::Impl {

@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
+#include "data/xml_scanner.h"
 #include "data/xml_stream.h"
 
 namespace velkora {
@@ -127,6 +129,63 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"LateDeclaration", "<r/><?xml version=\"1.0\"?>"},
         Document{"DoubleHyphenInComment", "<r><!-- a -- b --></r>"},
         Document{"CdataOutside", "<![CDATA[x]]><r/>"}, Document{"CutInTag", "<r><c r=\"A1\""}));
+
+// Documents far larger than the table above can afford to cut at every size, fed in the pieces
+// a workbook's parts come in.
+struct LargeDocument {
+    const char* name;
+    std::string text;
+    std::string refusal;        // a part of the message; empty when the document is read
+    bool expatStreams = false;  // expat reads the construct as it comes, so need not bound it
+};
+
+void PrintTo(const LargeDocument& d, std::ostream* out) { *out << d.name; }
+
+class LargeXmlDocument
+    : public ::testing::TestWithParam<std::tuple<LargeDocument, XmlStream::Engine>> {};
+
+TEST_P(LargeXmlDocument, IsReadOrRefusedByBothEngines) {
+    const auto& [document, engine] = GetParam();
+    const std::string got = parse(document.text, engine, 1 << 16);
+    if (document.refusal.empty() || (document.expatStreams && engine == XmlStream::Engine::Expat)) {
+        EXPECT_EQ(got, parse(document.text, XmlStream::Engine::Expat, document.text.size()));
+        EXPECT_FALSE(got.starts_with("refused")) << got.substr(0, 200);
+    } else {
+        EXPECT_TRUE(got.starts_with("refused")) << got.substr(0, 200);
+        EXPECT_NE(got.find(document.refusal), std::string::npos) << got.substr(0, 200);
+    }
+}
+
+std::string manyAttributes(int count, const std::string& last) {
+    std::string tag = "<r";
+    for (int i = 0; i < count; ++i)
+        tag += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    return tag + last + "/>";
+}
+
+const std::string kBeyondConstruct(XmlScanner::kMaxConstructBytes + 1, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, LargeXmlDocument,
+    ::testing::Combine(
+        ::testing::Values(LargeDocument{"ManyAttributes", manyAttributes(100'000, ""), ""},
+                          LargeDocument{"ManyAttributesOneRepeated",
+                                        manyAttributes(100'000, " a99998='x'"),
+                                        "duplicate attribute"},
+                          LargeDocument{"LongText", "<r>" + kBeyondConstruct + "</r>", ""},
+                          LargeDocument{"LongAttribute", "<r a='" + kBeyondConstruct + "'/>",
+                                        "longer than 4 MiB"},
+                          LargeDocument{"LongComment", "<r><!--" + kBeyondConstruct + "--></r>",
+                                        "longer than 4 MiB"},
+                          LargeDocument{"LongCdata", "<r><![CDATA[" + kBeyondConstruct + "]]></r>",
+                                        "longer than 4 MiB", true},
+                          LargeDocument{"LongInstruction", "<r><?pi " + kBeyondConstruct + "?></r>",
+                                        "longer than 4 MiB"}),
+        ::testing::Values(XmlStream::Engine::Automatic, XmlStream::Engine::Expat)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == XmlStream::Engine::Expat ? "Expat" : "Scanner");
+    });
 
 }  // namespace
 }  // namespace velkora
