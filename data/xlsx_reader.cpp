@@ -456,7 +456,7 @@ std::string workbookPart(ZipPackage& package) {
 }  // namespace
 
 DataBase readXlsx(std::string_view bytes, const NumberFormat& format) {
-    ZipPackage package(bytes);
+    ZipPackage package = ZipPackage::fromBytes(bytes);
     const std::string workbook = workbookPart(package);
     WorkbookHandler book;
     package.parseXml(workbook, book);

@@ -1,16 +1,21 @@
 #include "data/zip_package.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
-#include <condition_variable>
-#include <deque>
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <functional>
-#include <mutex>
-#include <stdexcept>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "data/bounded_queue.h"
+#include "data/zip_layout.h"
 
 namespace velkora {
 namespace {
@@ -23,10 +28,6 @@ std::string zipErrorText(int code) {
     return text;
 }
 
-struct FileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-
 // Reads a part in a second thread, a few pieces ahead of the caller, so that inflating and
 // parsing run side by side. count is called (in that thread) with the size of every piece
 // before the caller sees it, and may throw to stop the reading; the exception, like an error of
@@ -35,15 +36,12 @@ class Inflater {
   public:
     Inflater(zip_file_t* file, std::function<void(std::uint64_t)> count, const std::string& name)
         : file_(file), count_(std::move(count)), name_(name) {
-        for (std::size_t i = 0; i < kPieces; ++i) spare_.emplace_back(kPieceSize);
+        for (std::size_t i = 0; i < kPieces; ++i) spare_.push(std::vector<char>(kPieceSize));
         thread_ = std::thread([this] { run(); });
     }
     ~Inflater() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
+        spare_.close();
+        ready_.close();
         thread_.join();
     }
     Inflater(const Inflater&) = delete;
@@ -51,90 +49,123 @@ class Inflater {
 
     // The next piece, valid until the next call; empty at the end of the part.
     std::string_view next() {
-        std::unique_lock lock(mutex_);
-        if (taken_.capacity() != 0) spare_.push_back(std::move(taken_));
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return !ready_.empty() || done_; });
-        if (ready_.empty()) {
+        if (taken_.capacity() != 0) spare_.push(std::exchange(taken_, {}));
+        std::optional<std::vector<char>> piece = ready_.pop();
+        if (!piece) {
             if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
             return {};
         }
-        taken_ = std::move(ready_.front());
-        ready_.pop_front();
+        taken_ = std::move(*piece);
         return std::string_view(taken_.data(), taken_.size());
     }
 
   private:
-    static constexpr std::size_t kPieces = 4;
-    static constexpr std::size_t kPieceSize = 1 << 16;
+    static constexpr std::size_t kPieces = 16;
+    static constexpr std::size_t kPieceSize = 1 << 18;
 
     void run() {
         try {
-            for (;;) {
-                std::vector<char> buffer;
-                {
-                    std::unique_lock lock(mutex_);
-                    changed_.wait(lock, [this] { return stop_ || !spare_.empty(); });
-                    if (stop_) return;
-                    buffer = std::move(spare_.front());
-                    spare_.pop_front();
-                }
-                buffer.resize(kPieceSize);
-                const zip_int64_t got = zip_fread(file_, buffer.data(), buffer.size());
+            while (std::optional<std::vector<char>> buffer = spare_.pop()) {
+                buffer->resize(kPieceSize);
+                const zip_int64_t got = zip_fread(file_, buffer->data(), buffer->size());
                 if (got < 0)
                     throw std::runtime_error("the part \"" + name_ + "\" is damaged (" +
                                              zip_file_strerror(file_) + ")");
                 if (got == 0) break;
                 count_(static_cast<std::uint64_t>(got));
-                buffer.resize(static_cast<std::size_t>(got));
-                {
-                    const std::lock_guard lock(mutex_);
-                    ready_.push_back(std::move(buffer));
-                }
-                changed_.notify_all();
+                buffer->resize(static_cast<std::size_t>(got));
+                if (!ready_.push(std::move(*buffer))) return;
             }
         } catch (...) {
-            const std::lock_guard lock(mutex_);
-            failure_ = std::current_exception();
+            failure_ = std::current_exception();  // seen by next() after ready_ closes
         }
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
+        ready_.close();
     }
 
     zip_file_t* file_;
     std::function<void(std::uint64_t)> count_;
     const std::string& name_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::vector<char>> ready_, spare_;
+    BoundedQueue<std::vector<char>> ready_{kPieces}, spare_{kPieces};
     std::vector<char> taken_;
     std::exception_ptr failure_;
-    bool done_ = false, stop_ = false;
     std::thread thread_;
+};
+
+class MemoryArchive : public ArchiveReader {
+  public:
+    explicit MemoryArchive(std::string_view bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::string read(std::uint64_t offset, std::size_t count) const override {
+        if (offset >= bytes_.size()) return {};
+        return std::string(bytes_.substr(static_cast<std::size_t>(offset), count));
+    }
+
+  private:
+    std::string_view bytes_;
+};
+
+class FileArchive : public ArchiveReader {
+  public:
+    explicit FileArchive(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info {};
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+            if (fd_ >= 0) ::close(fd_);
+            throw std::runtime_error("it cannot be opened");
+        }
+        size_ = static_cast<std::uint64_t>(info.st_size);
+    }
+    ~FileArchive() override { ::close(fd_); }
+    FileArchive(const FileArchive&) = delete;
+    FileArchive& operator=(const FileArchive&) = delete;
+
+    int descriptor() const { return fd_; }
+    std::uint64_t size() const override { return size_; }
+    std::string read(std::uint64_t offset, std::size_t count) const override {
+        if (offset >= size_) return {};
+        std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset)),
+                        '\0');
+        std::size_t got = 0;
+        while (got < out.size()) {
+            const ssize_t n =
+                ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        out.resize(got);
+        return out;
+    }
+
+  private:
+    int fd_;
+    std::uint64_t size_ = 0;
+};
+
+struct FileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
 }  // namespace
 
 struct ZipPackage::Archive {
+    std::unique_ptr<ArchiveReader> reader;
     zip_t* zip = nullptr;
     ~Archive() {
         if (zip != nullptr) zip_discard(zip);
     }
 };
 
-ZipPackage::ZipPackage(std::string_view bytes) : archive_(std::make_unique<Archive>()) {
+namespace {
+
+// Opens the archive without libzip's consistency check, which refuses archives that Excel and
+// the other spreadsheet programs read (local headers with other times, versions or extra fields
+// than the central directory, or sizes left to a data descriptor); checkZipLayout checks what
+// matters instead, and libzip checks each part's checksum and size as it is read.
+void openArchive(ZipPackage::Archive& archive, zip_source_t* source) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (source == nullptr) {
-        zip_error_fini(&error);
-        throw std::bad_alloc();
-    }
-    archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (archive_->zip == nullptr) {
+    archive.zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (archive.zip == nullptr) {
         zip_source_free(source);
         const int code = zip_error_code_zip(&error);
         zip_error_fini(&error);
@@ -145,9 +176,58 @@ ZipPackage::ZipPackage(std::string_view bytes) : archive_(std::make_unique<Archi
                                      : "its zip archive is damaged (" + zipErrorText(code) + ")");
     }
     zip_error_fini(&error);
+    std::vector<std::string> names;
+    const zip_int64_t entries = zip_get_num_entries(archive.zip, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive.zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        names.emplace_back(name == nullptr ? "" : name);
+    }
+    checkZipLayout(*archive.reader, names);
+}
+
+}  // namespace
+
+ZipPackage::ZipPackage(std::unique_ptr<Archive> archive) : archive_(std::move(archive)) {}
+
+ZipPackage ZipPackage::fromBytes(std::string_view bytes) {
+    auto archive = std::make_unique<Archive>();
+    archive->reader = std::make_unique<MemoryArchive>(bytes);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_error_fini(&error);
+    if (source == nullptr) throw std::bad_alloc();
+    openArchive(*archive, source);
+    return ZipPackage(std::move(archive));
+}
+
+ZipPackage ZipPackage::fromFile(const std::string& path) {
+    auto archive = std::make_unique<Archive>();
+    auto file = std::make_unique<FileArchive>(path);
+    // libzip reads through its own handle on the same open file, so both see the same bytes.
+    const int copy = ::dup(file->descriptor());
+    std::FILE* stream = copy < 0 ? nullptr : ::fdopen(copy, "rb");
+    if (stream == nullptr) {
+        if (copy >= 0) ::close(copy);
+        throw std::runtime_error("it cannot be opened");
+    }
+    archive->reader = std::move(file);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &error);
+    zip_error_fini(&error);
+    if (source == nullptr) {
+        std::fclose(stream);
+        throw std::bad_alloc();
+    }
+    openArchive(*archive, source);
+    return ZipPackage(std::move(archive));
 }
 
 ZipPackage::~ZipPackage() = default;
+ZipPackage::ZipPackage(ZipPackage&&) noexcept = default;
+
+std::uint64_t ZipPackage::archiveSize() const { return archive_->reader->size(); }
 
 bool ZipPackage::has(const std::string& name) const {
     return zip_name_locate(archive_->zip, name.c_str(), ZIP_FL_NOCASE) >= 0;
@@ -182,10 +262,8 @@ void ZipPackage::parseXml(const std::string& name, XmlHandler& handler) {
         },
         name);
     XmlStream xml(handler);
-    const auto named = [&](const std::runtime_error& e) {
-        // Messages of the XML parser say what is wrong; name the part they concern.
-        return std::runtime_error("the part \"" + name + "\": " + e.what());
-    };
+    // Messages of the XML parser and the handler say what is wrong; name the part they concern.
+    const auto named = [&](const std::runtime_error& e) { return partError(name, e.what()); };
     for (;;) {
         const std::string_view piece = inflater.next();
         if (piece.empty()) break;
@@ -200,6 +278,10 @@ void ZipPackage::parseXml(const std::string& name, XmlHandler& handler) {
     } catch (const std::runtime_error& e) {
         throw named(e);
     }
+}
+
+std::runtime_error partError(const std::string& part, const std::string& problem) {
+    return std::runtime_error("the part \"" + part + "\": " + problem);
 }
 
 std::string resolvePartName(const std::string& sourcePart, std::string_view target) {

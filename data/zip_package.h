@@ -1,9 +1,10 @@
-// The parts of a zip archive held in memory (libzip), read with bounds: what the parts expand to
-// is counted while it is read, never taken from the sizes the archive declares.
+// The parts of a zip archive (libzip), read with bounds: what the parts expand to is counted
+// while it is read, never taken from the sizes the archive declares.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -19,24 +20,32 @@ class ZipPackage {
     // deflate cannot exceed about 1032, so more is a crafted archive.
     static constexpr std::uint64_t kMaxExpansionRatio = 1100;
 
-    // Opens the archive in bytes, which must outlive the package. Throws std::runtime_error
-    // describing the problem when it is not a readable zip archive.
-    explicit ZipPackage(std::string_view bytes);
+    // Open the archive held in bytes (which must outlive the package) or in the file at path
+    // (read as its parts are read, never whole). Throw std::runtime_error describing the
+    // problem when it is not a readable zip archive.
+    static ZipPackage fromBytes(std::string_view bytes);
+    static ZipPackage fromFile(const std::string& path);
     ~ZipPackage();
-    ZipPackage(const ZipPackage&) = delete;
-    ZipPackage& operator=(const ZipPackage&) = delete;
+    ZipPackage(ZipPackage&&) noexcept;
+    ZipPackage& operator=(ZipPackage&&) = delete;
 
+    std::uint64_t archiveSize() const;
     // Whether the archive holds the part (names compared without regard to case).
     bool has(const std::string& name) const;
     // Streams the part through an XML parser into handler. Throws std::runtime_error naming the
     // part when it is missing, damaged, encrypted, beyond the bounds or not well-formed XML.
     void parseXml(const std::string& name, XmlHandler& handler);
 
+    struct Archive;  // libzip's archive and a reader of its bytes
+
   private:
-    struct Archive;
+    explicit ZipPackage(std::unique_ptr<Archive> archive);
     std::unique_ptr<Archive> archive_;
     std::uint64_t expandedBytes_ = 0;
 };
+
+// A problem found in a part, its message naming the part.
+std::runtime_error partError(const std::string& part, const std::string& problem);
 
 // The part a relationship target names, resolved against the folder of the part that holds
 // the relationship ("xl/workbook.xml" + "worksheets/sheet1.xml" = "xl/worksheets/sheet1.xml").

@@ -12,8 +12,9 @@ build=${VELKORA_FUZZ_DIR:-$root/build-fuzz}
 cases=$root/../shared/cases/workbooks
 mkdir -p "$build/obj" "$build/corpus-$target" "$build/findings-$target"
 
-sources=(number_format data_table text_file code_pages vsdb_reader data_base workbook_reader date_time_text
-         xml_stream xml_scanner zip_package xlsx_reader xls_reader delimited_text vsdb_writer)
+sources=(number_format data_table text_file code_pages vsdb_reader data_base workbook_reader
+         date_time_text xml_stream xml_scanner zip_package zip_layout xlsx_reader xls_reader
+         delimited_text vsdb_writer)
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
        -fno-sanitize-recover=undefined -I"$root")
 objects=()
