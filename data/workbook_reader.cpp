@@ -73,9 +73,25 @@ DataBase readCompound(std::string_view bytes, const std::string* path, const Num
     return readXls(file.path(), format);
 }
 
+// Runs read, turning its failures into a LoadError naming the file.
+template <typename Read>
+DataBase withFileName(const std::string& fileName, Read&& read) {
+    try {
+        return read();
+    } catch (const LoadError&) {
+        throw;
+    } catch (const std::length_error& e) {
+        throw workbookError(fileName, e.what());
+    } catch (const std::bad_alloc&) {
+        throw workbookError(fileName, "it is too large for the memory available");
+    } catch (const std::runtime_error& e) {
+        throw workbookError(fileName, e.what());
+    }
+}
+
 DataBase readAny(std::string_view bytes, const std::string* path, const NumberFormat& format,
                  const std::string& fileName) {
-    try {
+    return withFileName(fileName, [&] {
         switch (containerOf(bytes)) {
             case Container::Zip:
                 return readXlsx(bytes, format);
@@ -89,37 +105,50 @@ DataBase readAny(std::string_view bytes, const std::string* path, const NumberFo
         }
         throw std::runtime_error(bytes.empty() ? "it is empty"
                                                : "it is neither an .xlsx nor an .xls workbook");
-    } catch (const LoadError&) {
-        throw;
-    } catch (const std::length_error& e) {
-        throw workbookError(fileName, e.what());
-    } catch (const std::bad_alloc&) {
-        throw workbookError(fileName, "it is too large for the memory available");
-    } catch (const std::runtime_error& e) {
-        throw workbookError(fileName, e.what());
-    }
+    });
 }
 
-std::string readWholeFile(const std::string& path, const std::string& fileName) {
+// Opens the file for reading, after checking that it is a file of a workbook's size.
+std::ifstream openWorkbookFile(const std::string& path, const std::string& fileName,
+                               std::uintmax_t& size) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         throw LoadError("Cannot read \"" + fileName + "\": it is a folder.");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError("Cannot open \"" + fileName + "\": it cannot be read.");
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    size = std::filesystem::file_size(path, error);
     if (error) throw LoadError("Cannot open \"" + fileName + "\": its size cannot be read.");
     if (size > kMaxWorkbookBytes) throw workbookError(fileName, "it is larger than 1 GiB");
+    return in;
+}
+
+std::string readWholeFile(std::ifstream& in, std::uintmax_t size, const std::string& fileName) {
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
         throw LoadError("Cannot read \"" + fileName + "\": the read failed.");
     return bytes;
 }
 
+bool startsWithZipSignature(std::ifstream& in) {
+    char head[4] = {};
+    in.read(head, sizeof head);
+    const bool zip =
+        in.gcount() == sizeof head && containerOf({head, sizeof head}) == Container::Zip;
+    in.clear();
+    in.seekg(0);
+    return zip;
+}
+
 }  // namespace
 
 DataBase readWorkbook(const std::string& path, const NumberFormat& format) {
     const std::string fileName = std::filesystem::path(path).filename().string();
-    const std::string bytes = readWholeFile(path, fileName);
+    std::uintmax_t size = 0;
+    std::ifstream in = openWorkbookFile(path, fileName, size);
+    // An .xlsx package is read part by part from the file; it may be large.
+    if (startsWithZipSignature(in))
+        return withFileName(fileName, [&] { return readXlsxFile(path, format); });
+    const std::string bytes = readWholeFile(in, size, fileName);
     return readAny(bytes, &path, format, fileName);
 }
 

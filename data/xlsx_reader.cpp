@@ -1,12 +1,18 @@
 #include "data/xlsx_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <exception>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "data/bounded_queue.h"
 #include "data/date_time_text.h"
 #include "data/number_format.h"
 #include "data/zip_package.h"
@@ -17,6 +23,45 @@ namespace {
 // Cells stored into the table, counting the empty ones below which a column is filled: a few
 // cells far down many columns must not make the table allocate without bound.
 constexpr std::size_t kMaxStoredCells = 32'000'000;
+
+// A cell holds at most 32,767 characters. No character takes more than 7 bytes of the text the
+// parser hands over (the escape _xHHHH_), so more bytes than this are always too many.
+constexpr std::size_t kMaxCellCharacters = 32'767;
+constexpr std::size_t kMaxCellBytes = 7 * (kMaxCellCharacters + 1);
+
+// What reading one workbook may keep in memory: its shared strings, relationships, formats and
+// cells, counted before they are stored. The parts of a small file can expand a thousandfold,
+// so the limit follows the file's size, not what its parts expand to.
+class MemoryBudget {
+  public:
+    static constexpr std::uint64_t kMinimum = 200'000'000;
+    static constexpr std::uint64_t kPerArchiveByte = 16;
+
+    explicit MemoryBudget(std::uint64_t archiveBytes)
+        : limit_(std::max(kMinimum, kPerArchiveByte * archiveBytes)) {}
+
+    void charge(std::uint64_t bytes) {
+        used_ += bytes;
+        if (used_ > limit_)
+            throw std::runtime_error("its cells and strings would take more than " +
+                                     std::to_string(limit_ / 1'000'000) +
+                                     " MB of memory, the most for a workbook of its size");
+    }
+
+  private:
+    std::uint64_t limit_;
+    std::uint64_t used_ = 0;
+};
+
+// Appends more to the text of a cell, refusing it beyond what a cell can hold.
+void appendCellText(std::string& text, std::size_t begin, std::string_view more) {
+    if (text.size() - begin + more.size() > kMaxCellBytes)
+        throw std::runtime_error("a cell's text takes more than " +
+                                 std::to_string(kMaxCellBytes >> 10) + " KiB, far more than the " +
+                                 std::to_string(kMaxCellCharacters) +
+                                 " characters a cell can hold");
+    text += more;
+}
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -61,11 +106,13 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Workbook text escapes characters that XML cannot carry as _xHHHH_ (_x000D_ is a CR).
-std::string decodeEscapes(std::string text) {
-    if (text.find("_x") == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size());
+// Workbook text escapes characters that XML cannot carry as _xHHHH_ (_x000D_ is a CR); appends
+// text to out with them decoded.
+void appendDecoded(std::string& out, std::string_view text) {
+    if (text.find("_x") == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
             std::uint32_t code = 0;
@@ -83,7 +130,6 @@ std::string decodeEscapes(std::string text) {
         }
         out += text[i];
     }
-    return out;
 }
 
 struct Relationship {
@@ -93,7 +139,8 @@ struct Relationship {
 
 class RelationshipsHandler : public XmlHandler {
   public:
-    explicit RelationshipsHandler(std::string sourcePart) : source_(std::move(sourcePart)) {}
+    RelationshipsHandler(std::string sourcePart, MemoryBudget& budget)
+        : source_(std::move(sourcePart)), budget_(budget) {}
     std::map<std::string, Relationship> byId;
 
     void startElement(std::string_view name, XmlAttributes attributes) override {
@@ -102,6 +149,7 @@ class RelationshipsHandler : public XmlHandler {
         const auto type = findAttribute(attributes, "Type");
         const auto target = findAttribute(attributes, "Target");
         if (!id || !target || findAttribute(attributes, "TargetMode") == "External") return;
+        budget_.charge(kEntryBytes + id->size() + type.value_or("").size() + target->size());
         byId[std::string(*id)] = {std::string(type.value_or("")),
                                   resolvePartName(source_, *target)};
     }
@@ -109,28 +157,37 @@ class RelationshipsHandler : public XmlHandler {
     void characters(std::string_view) override {}
 
   private:
+    static constexpr std::size_t kEntryBytes = 160;  // a map node of three strings
     std::string source_;
+    MemoryBudget& budget_;
 };
 
 class WorkbookHandler : public XmlHandler {
   public:
+    explicit WorkbookHandler(MemoryBudget& budget) : budget_(budget) {}
     std::vector<std::string> sheetIds;  // relationship ids of the sheets, in tab order
     bool date1904 = false;
 
     void startElement(std::string_view name, XmlAttributes attributes) override {
         if (name == "sheet") {
-            sheetIds.emplace_back(findAttribute(attributes, "id").value_or(""));
+            const std::string_view id = findAttribute(attributes, "id").value_or("");
+            budget_.charge(sizeof(std::string) + id.size());
+            sheetIds.emplace_back(id);
         } else if (name == "workbookPr") {
             date1904 = isTrue(findAttribute(attributes, "date1904"));
         }
     }
     void endElement(std::string_view) override {}
     void characters(std::string_view) override {}
+
+  private:
+    MemoryBudget& budget_;
 };
 
 // For every cell format (the s attribute of a cell), whether it shows a date or a time.
 class StylesHandler : public XmlHandler {
   public:
+    explicit StylesHandler(MemoryBudget& budget) : budget_(budget) {}
     std::vector<bool> dateTimeStyle;
 
     void startElement(std::string_view name, XmlAttributes attributes) override {
@@ -154,34 +211,45 @@ class StylesHandler : public XmlHandler {
   private:
     void readFormat(XmlAttributes attributes) {
         const auto id = parseUnsigned(findAttribute(attributes, "numFmtId").value_or(""));
-        if (id)
+        if (id) {
+            budget_.charge(kFormatBytes);
             customDateTime_[*id] =
                 isDateTimeFormatCode(findAttribute(attributes, "formatCode").value_or(""));
+        }
     }
     void readCellFormat(XmlAttributes attributes) {
         const auto id =
             parseUnsigned(findAttribute(attributes, "numFmtId").value_or("")).value_or(0);
         const auto custom = customDateTime_.find(id);
+        budget_.charge(1);
         dateTimeStyle.push_back(custom != customDateTime_.end()
                                     ? custom->second
                                     : id < 1000 && isBuiltInDateTimeFormat(static_cast<int>(id)));
     }
+    static constexpr std::size_t kFormatBytes = 48;  // a map node
     std::map<std::uint64_t, bool> customDateTime_;
     bool inNumFmts_ = false;
     bool inCellXfs_ = false;
+    MemoryBudget& budget_;
 };
 
-// The shared strings, packed into one buffer. Rich text is the concatenation of its runs;
-// phonetic guides (rPh) are left out.
-class SharedStringsHandler : public XmlHandler {
-  public:
+// The shared strings, packed into one buffer.
+struct SharedStrings {
     std::string chars;
     std::vector<std::size_t> ends;
 
+    std::size_t size() const { return ends.size(); }
     std::string_view at(std::size_t i) const {
         const std::size_t begin = i == 0 ? 0 : ends[i - 1];
         return std::string_view(chars).substr(begin, ends[i] - begin);
     }
+};
+
+// Rich text is the concatenation of its runs; phonetic guides (rPh) are left out.
+class SharedStringsHandler : public XmlHandler {
+  public:
+    SharedStringsHandler(SharedStrings& strings, MemoryBudget& budget)
+        : strings_(strings), budget_(budget) {}
 
     void startElement(std::string_view name, XmlAttributes) override {
         if (name == "si")
@@ -197,16 +265,19 @@ class SharedStringsHandler : public XmlHandler {
         } else if (name == "rPh") {
             --phonetic_;
         } else if (name == "si") {
-            chars += decodeEscapes(std::move(current_));
+            budget_.charge(current_.size() + sizeof(std::size_t));  // decoding only shortens it
+            appendDecoded(strings_.chars, current_);
             current_.clear();
-            ends.push_back(chars.size());
+            strings_.ends.push_back(strings_.chars.size());
         }
     }
     void characters(std::string_view text) override {
-        if (inText_) current_ += text;
+        if (inText_) appendCellText(current_, 0, text);
     }
 
   private:
+    SharedStrings& strings_;
+    MemoryBudget& budget_;
     std::string current_;
     int phonetic_ = 0;
     bool inText_ = false;
@@ -217,102 +288,319 @@ struct CellRef {
     std::size_t column = 0;  // from 1
 };
 
-std::runtime_error tooLarge() {
-    return std::runtime_error("its first worksheet claims more than " +
-                              std::to_string(kMaxSheetRows) + " rows or " +
-                              std::to_string(kMaxSheetColumns) + " columns");
+const std::string kSheetExtent = "a sheet's " + std::to_string(kMaxSheetRows) + " rows and " +
+                                 std::to_string(kMaxSheetColumns) + " columns";
+
+enum class RefStatus { Valid, Malformed, Beyond };
+
+// The decimal digits at text[i] on (i moves past them), their value held at most a little above
+// a sheet's last row so that it cannot overflow; nothing when there are none.
+std::optional<std::size_t> readRowDigits(std::string_view text, std::size_t& i) {
+    const std::size_t begin = i;
+    std::size_t row = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (row <= kMaxSheetRows) row = row * 10 + static_cast<std::size_t>(text[i] - '0');
+    if (i == begin) return std::nullopt;
+    return row;
 }
 
-// "B12" (optionally "$B$12") as row 12, column 2. Throws beyond a sheet's extent.
-std::optional<CellRef> parseCellRef(std::string_view text) {
-    CellRef ref;
+// "B12", with or without $ before the column and the row, as row 12, column 2.
+RefStatus parseCellRef(std::string_view text, CellRef& ref) {
     std::size_t i = 0;
-    if (i < text.size() && text[i] == '$') ++i;
-    std::size_t letters = 0;
+    const auto skipDollar = [&] {
+        if (i < text.size() && text[i] == '$') ++i;
+    };
+    skipDollar();
+    std::size_t letters = 0, column = 0;
     for (; i < text.size(); ++i, ++letters) {
         char c = text[i];
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (c < 'A' || c > 'Z') break;
-        if (letters == 3) throw tooLarge();
-        ref.column = ref.column * 26 + static_cast<std::size_t>(c - 'A' + 1);
+        if (letters < 4) column = column * 26 + static_cast<std::size_t>(c - 'A' + 1);
     }
-    if (i < text.size() && text[i] == '$') ++i;
-    const auto row = parseUnsigned(text.substr(i));
-    if (letters == 0 || !row || *row == 0) return std::nullopt;
-    if (*row > kMaxSheetRows || ref.column > kMaxSheetColumns) throw tooLarge();
-    ref.row = static_cast<std::size_t>(*row);
-    return ref;
+    skipDollar();
+    const auto row = readRowDigits(text, i);
+    if (letters == 0 || !row || i != text.size() || *row == 0) return RefStatus::Malformed;
+    if (letters > 3 || column > kMaxSheetColumns || *row > kMaxSheetRows) return RefStatus::Beyond;
+    ref = {*row, column};
+    return RefStatus::Valid;
 }
 
-class SheetHandler : public XmlHandler {
+CellRef cellRef(std::string_view text) {
+    CellRef ref;
+    const RefStatus status = parseCellRef(text, ref);
+    if (status == RefStatus::Valid) return ref;
+    throw std::runtime_error("the cell reference \"" + std::string(text) +
+                             (status == RefStatus::Beyond ? "\" lies beyond " + kSheetExtent
+                                                          : std::string("\" is not valid")));
+}
+
+// The r attribute of a row: its number, 1 to a sheet's last row.
+std::size_t rowNumber(std::string_view text) {
+    std::size_t i = 0;
+    const auto row = readRowDigits(text, i);
+    if (!row || i != text.size() || *row == 0)
+        throw std::runtime_error("the row number \"" + std::string(text) + "\" is not valid");
+    if (*row > kMaxSheetRows)
+        throw std::runtime_error("the row number \"" + std::string(text) + "\" lies beyond " +
+                                 kSheetExtent);
+    return *row;
+}
+
+// The t attribute of a cell; unknown types read as numbers.
+enum class CellType : std::uint8_t { Number, SharedString, String, Boolean, Error, IsoDate };
+
+CellType cellType(std::string_view t) {
+    if (t == "s") return CellType::SharedString;
+    if (t == "str" || t == "inlineStr") return CellType::String;
+    if (t == "b") return CellType::Boolean;
+    if (t == "e") return CellType::Error;
+    if (t == "d") return CellType::IsoDate;
+    return CellType::Number;
+}
+
+// Cells of some rows as the sheet gives them, on their way from the parser to the writer.
+struct CellBatch {
+    struct Cell {
+        std::uint32_t column = 0;  // from 0
+        std::uint32_t row = 0;     // from 0
+        std::uint32_t style = 0;
+        std::uint32_t valueEnd = 0;  // the value is values[previous cell's end, valueEnd)
+        CellType type = CellType::Number;
+    };
+    std::vector<Cell> cells;
+    std::string values;
+
+    static constexpr std::size_t kCells = 16384;
+    static constexpr std::size_t kBytes = std::size_t{1} << 20;
+    bool full() const { return cells.size() >= kCells || values.size() >= kBytes; }
+};
+
+// Turns the values of the cells into their texts and stores them into the table, in a thread
+// of its own, so that this work runs beside the parsing and the inflating. The parser fills one
+// batch at a time and hands it over; the writer hands empty ones back.
+class CellWriter {
   public:
-    SheetHandler(const SharedStringsHandler& strings, const std::vector<bool>& dateTimeStyle,
-                 bool date1904, const NumberFormat& format, DataTable& table)
+    CellWriter(const SharedStrings& strings, const std::vector<bool>& dateTimeStyle, bool date1904,
+               const NumberFormat& format, DataTable& table, MemoryBudget& budget)
         : strings_(strings),
           dateTimeStyle_(dateTimeStyle),
           date1904_(date1904),
           format_(format),
-          table_(table) {}
+          table_(table),
+          budget_(budget) {
+        for (std::size_t i = 1; i < kBatches; ++i) empty_.push(CellBatch());
+        thread_ = std::thread([this] { run(); });
+    }
+    ~CellWriter() { finish(); }
+    CellWriter(const CellWriter&) = delete;
+    CellWriter& operator=(const CellWriter&) = delete;
+
+    // Thrown to the parser when the writer has stopped on an error, which finish() returns.
+    struct Stopped {};
+
+    // The parser's side: the value of the cell being read grows by appendValue and ends with
+    // endCell (or dropValue when the cell has none).
+    void appendValue(std::string_view text) { appendCellText(current_.values, valueBegin(), text); }
+    void dropValue() { current_.values.resize(valueBegin()); }
+    void endCell(std::size_t column, std::size_t row, CellType type, std::uint64_t style) {
+        const std::uint32_t valueEnd = static_cast<std::uint32_t>(current_.values.size());
+        current_.cells.push_back({static_cast<std::uint32_t>(column),
+                                  static_cast<std::uint32_t>(row),
+                                  static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                      style, std::numeric_limits<std::uint32_t>::max())),
+                                  valueEnd, type});
+        if (current_.full()) handOver();
+    }
+
+    // Hands over the cells read so far and waits until they are stored. The writer's error,
+    // if it had one, comes back (and once only): it concerns cells before any point where the
+    // parser may have stopped.
+    std::exception_ptr finish() {
+        if (thread_.joinable()) {
+            if (!current_.cells.empty()) full_.push(std::move(current_));
+            full_.close();
+            thread_.join();
+        }
+        return std::exchange(failure_, nullptr);
+    }
+
+  private:
+    static constexpr std::size_t kBatches = 16;
+
+    std::size_t valueBegin() const {
+        return current_.cells.empty() ? 0 : current_.cells.back().valueEnd;
+    }
+
+    void handOver() {
+        if (!full_.push(std::move(current_))) throw Stopped();
+        std::optional<CellBatch> next = empty_.pop();
+        if (!next) throw Stopped();
+        current_ = std::move(*next);
+    }
+
+    void run() {
+        try {
+            while (std::optional<CellBatch> batch = full_.pop()) {
+                store(*batch);
+                batch->cells.clear();
+                batch->values.clear();
+                if (!empty_.push(std::move(*batch))) break;
+            }
+        } catch (...) {
+            failure_ = std::current_exception();  // read by finish() after the join
+        }
+        full_.close();
+        empty_.close();
+    }
+
+    void store(const CellBatch& batch) {
+        std::size_t begin = 0;
+        for (const CellBatch::Cell& cell : batch.cells) {
+            const std::string_view value =
+                std::string_view(batch.values).substr(begin, cell.valueEnd - begin);
+            begin = cell.valueEnd;
+            const std::string_view text = cellText(cell, value);
+            if (!text.empty()) store(cell.column, cell.row, text);
+        }
+    }
+
+    // The text of a cell; a view of its value, text_ or the shared strings.
+    std::string_view cellText(const CellBatch::Cell& cell, std::string_view value) {
+        switch (cell.type) {
+            case CellType::SharedString: {
+                const auto index = parseUnsigned(value);
+                if (!index || *index >= strings_.size())
+                    throw std::runtime_error(
+                        "a cell refers to a shared string that does not exist");
+                return strings_.at(static_cast<std::size_t>(*index));
+            }
+            case CellType::String:
+                text_.clear();
+                appendDecoded(text_, value);
+                return text_;
+            case CellType::Boolean:
+                return trimmed(value) == "1" || trimmed(value) == "true" ? "TRUE" : "FALSE";
+            case CellType::Error:
+                return trimmed(value);
+            case CellType::IsoDate:
+                if (auto date = isoDateTimeText(trimmed(value), format_)) return text_ = *date;
+                return value;
+            case CellType::Number:
+                break;
+        }
+        return numberText(value, cell.style);
+    }
+
+    std::string_view numberText(std::string_view value, std::uint32_t style) {
+        const std::string_view text = trimmed(value);
+        const bool dateTime = style < dateTimeStyle_.size() && dateTimeStyle_[style];
+        text_.clear();
+        if (!dateTime && appendGeneralOfDecimal(text, format_, text_)) return text_;
+        double number = 0.0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            return value;  // not a number after all: keep what the cell holds
+        if (dateTime) {
+            if (auto date = dateSerialText(number, date1904_, format_)) return text_ = *date;
+        }
+        return text_ = formatGeneral(number, format_);
+    }
+
+    void store(std::size_t column, std::size_t row, std::string_view text) {
+        const std::size_t stored = table_.storedRowCount(column);
+        const std::size_t newCells = row >= stored ? row + 1 - stored : 0;
+        storedCells_ += newCells;
+        if (storedCells_ > kMaxStoredCells)
+            throw std::length_error("its first worksheet holds more cells than can be shown");
+        // A cell written again is kept apart from its column's buffer.
+        budget_.charge(text.size() + newCells * sizeof(std::uint32_t) +
+                       (newCells == 0 ? kRewrittenCellBytes : 0));
+        table_.setCell(column, row, text);
+    }
+
+    static constexpr std::size_t kRewrittenCellBytes = 80;
+
+    const SharedStrings& strings_;
+    const std::vector<bool>& dateTimeStyle_;
+    const bool date1904_;
+    const NumberFormat& format_;
+    DataTable& table_;
+    MemoryBudget& budget_;
+    std::string text_;  // the text of a cell when made from its value
+    std::size_t storedCells_ = 0;
+
+    CellBatch current_;  // filled by the parser
+    BoundedQueue<CellBatch> full_{kBatches}, empty_{kBatches};
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
+// Reads the cells of a worksheet part and hands them to the writer; finds the used range.
+class SheetHandler : public XmlHandler {
+  public:
+    explicit SheetHandler(CellWriter& writer) : writer_(writer) {}
 
     std::size_t lastRow = 0;  // the used range, from 1; 0 while nothing is used
     std::size_t lastColumn = 0;
 
+    // Millions of cells come through here: one-letter names are told apart by their letter.
     void startElement(std::string_view name, XmlAttributes attributes) override {
-        if (name == "c")
-            startCell(attributes);
-        else if (name == "v" && inCell_)
-            inValue_ = hasValue_ = true;
-        else if (name == "row")
+        if (!rootSeen_) {
+            rootSeen_ = true;
+            if (name != "worksheet")
+                throw std::runtime_error("it holds <" + std::string(name) + ">, not a worksheet");
+        }
+        if (name.size() == 1) {
+            if (name[0] == 'c')
+                startCell(attributes);
+            else if (name[0] == 'v' && inCell_)
+                inValue_ = hasValue_ = true;
+            else if (name[0] == 't' && inInline_)
+                inInlineText_ = phonetic_ == 0;
+        } else if (name == "row") {
             startRow(attributes);
-        else if (name == "is" && inCell_)
-            inInline_ = hasValue_ = true;
-        else if (name == "rPh")
+        } else if (name == "is") {
+            if (inCell_) inInline_ = hasValue_ = true;
+        } else if (name == "rPh") {
             ++phonetic_;
-        else if (name == "t" && inInline_)
-            inInlineText_ = phonetic_ == 0;
-        else if (name == "mergeCell")
+        } else if (name == "mergeCell") {
             addMergedArea(findAttribute(attributes, "ref"));
+        }
     }
 
     void endElement(std::string_view name) override {
-        if (name == "v")
-            inValue_ = false;
-        else if (name == "c")
-            endCell();
-        else if (name == "is")
+        if (name.size() == 1) {
+            if (name[0] == 'v')
+                inValue_ = false;
+            else if (name[0] == 'c')
+                endCell();
+            else if (name[0] == 't')
+                inInlineText_ = false;
+        } else if (name == "is") {
             inInline_ = false;
-        else if (name == "t")
-            inInlineText_ = false;
-        else if (name == "rPh")
+        } else if (name == "rPh") {
             --phonetic_;
+        }
     }
 
     void characters(std::string_view text) override {
-        if (inValue_ || inInlineText_) value_ += text;
+        if (inValue_ || inInlineText_) writer_.appendValue(text);
     }
 
   private:
-    // The t attribute of a cell; unknown types read as numbers.
-    enum class CellType { Number, SharedString, String, Boolean, Error, IsoDate };
-
-    static CellType cellType(std::string_view t) {
-        if (t == "s") return CellType::SharedString;
-        if (t == "str" || t == "inlineStr") return CellType::String;
-        if (t == "b") return CellType::Boolean;
-        if (t == "e") return CellType::Error;
-        if (t == "d") return CellType::IsoDate;
-        return CellType::Number;
-    }
-
     void startRow(XmlAttributes attributes) {
-        const auto r = findAttribute(attributes, "r");
-        const auto number = r ? parseUnsigned(*r) : std::nullopt;
-        row_ = number && *number > 0 ? static_cast<std::size_t>(*number) : row_ + 1;
-        if (row_ > kMaxSheetRows) throw tooLarge();
+        if (const auto r = findAttribute(attributes, "r")) {
+            row_ = rowNumber(*r);
+        } else if (++row_ > kMaxSheetRows) {
+            throw std::runtime_error("its first worksheet has more than " +
+                                     std::to_string(kMaxSheetRows) + " rows");
+        }
         column_ = 0;
     }
 
     void startCell(XmlAttributes attributes) {
+        if (inCell_) writer_.dropValue();  // a cell inside a cell: the outer one is not read
         std::optional<std::string_view> r, t, s;
         for (const XmlAttribute& a : attributes) {
             if (a.name.size() != 1) continue;  // the cell's attributes are one letter
@@ -323,66 +611,30 @@ class SheetHandler : public XmlHandler {
             else if (a.name[0] == 's')
                 s = a.value;
         }
-        const auto ref = r ? parseCellRef(*r) : std::nullopt;
-        if (ref) {
-            cellRow_ = ref->row;
-            column_ = ref->column;
+        if (r) {
+            const CellRef ref = cellRef(*r);
+            cellRow_ = ref.row;
+            column_ = ref.column;
         } else {
             cellRow_ = row_ == 0 ? 1 : row_;
-            if (++column_ > kMaxSheetColumns) throw tooLarge();
+            if (++column_ > kMaxSheetColumns)
+                throw std::runtime_error("a row of its first worksheet has more than " +
+                                         std::to_string(kMaxSheetColumns) + " columns");
         }
         type_ = t ? cellType(*t) : CellType::Number;
         style_ = s ? parseUnsigned(*s).value_or(0) : 0;
-        value_.clear();
         inCell_ = true;
         hasValue_ = inValue_ = inInline_ = inInlineText_ = false;
     }
 
     void endCell() {
+        if (!inCell_) return;
         inCell_ = inValue_ = inInline_ = inInlineText_ = false;
         if (hasValue_ || style_ != 0) extendUsedRange(cellRow_, column_);
-        if (!hasValue_) return;
-        const std::string_view text = cellText();
-        if (!text.empty()) store(column_ - 1, cellRow_ - 1, text);
-    }
-
-    // The text of the cell just read; a view of value_, text_ or the shared strings.
-    std::string_view cellText() {
-        switch (type_) {
-            case CellType::SharedString: {
-                const auto index = parseUnsigned(value_);
-                if (!index || *index >= strings_.ends.size())
-                    throw std::runtime_error(
-                        "a cell refers to a shared string that does not exist");
-                return strings_.at(static_cast<std::size_t>(*index));
-            }
-            case CellType::String:
-                return text_ = decodeEscapes(value_);
-            case CellType::Boolean:
-                return trimmed(value_) == "1" || trimmed(value_) == "true" ? "TRUE" : "FALSE";
-            case CellType::Error:
-                return trimmed(value_);
-            case CellType::IsoDate:
-                return text_ = isoDateTimeText(trimmed(value_), format_).value_or(value_);
-            case CellType::Number:
-                break;
-        }
-        return numberText();
-    }
-
-    std::string_view numberText() {
-        const std::string_view text = trimmed(value_);
-        const bool dateTime = style_ < dateTimeStyle_.size() && dateTimeStyle_[style_];
-        text_.clear();
-        if (!dateTime && appendGeneralOfDecimal(text, format_, text_)) return text_;
-        double number = 0.0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size())
-            return value_;  // not a number after all: keep what the cell holds
-        if (dateTime) {
-            if (auto date = dateSerialText(number, date1904_, format_)) return text_ = *date;
-        }
-        return text_ = formatGeneral(number, format_);
+        if (hasValue_)
+            writer_.endCell(column_ - 1, cellRow_ - 1, type_, style_);
+        else
+            writer_.dropValue();
     }
 
     void addMergedArea(std::optional<std::string_view> ref) {
@@ -392,7 +644,14 @@ class SheetHandler : public XmlHandler {
         for (std::string_view corner :
              {area.substr(0, colon),
               colon == std::string_view::npos ? area : area.substr(colon + 1)}) {
-            if (const auto cell = parseCellRef(corner)) extendUsedRange(cell->row, cell->column);
+            CellRef cell;
+            const RefStatus status = parseCellRef(corner, cell);
+            if (status != RefStatus::Valid)
+                throw std::runtime_error("the merged area \"" + std::string(area) +
+                                         (status == RefStatus::Beyond
+                                              ? "\" reaches beyond " + kSheetExtent
+                                              : std::string("\" is not valid")));
+            extendUsedRange(cell.row, cell.column);
         }
     }
 
@@ -401,50 +660,56 @@ class SheetHandler : public XmlHandler {
         if (column > lastColumn) lastColumn = column;
     }
 
-    void store(std::size_t column, std::size_t row, std::string_view text) {
-        const std::size_t stored = table_.storedRowCount(column);
-        if (row >= stored) storedCells_ += row + 1 - stored;
-        if (storedCells_ > kMaxStoredCells)
-            throw std::length_error("its first worksheet holds more cells than can be shown");
-        table_.setCell(column, row, text);
-    }
-
-    const SharedStringsHandler& strings_;
-    const std::vector<bool>& dateTimeStyle_;
-    const bool date1904_;
-    const NumberFormat& format_;
-    DataTable& table_;
-
+    CellWriter& writer_;
+    bool rootSeen_ = false;
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     std::size_t cellRow_ = 0;
     CellType type_ = CellType::Number;
     std::uint64_t style_ = 0;
-    std::string value_;  // the cell's value as the XML gives it
-    std::string text_;   // the cell's text when made from value_
     bool inCell_ = false, hasValue_ = false, inValue_ = false, inInline_ = false,
          inInlineText_ = false;
     int phonetic_ = 0;
-    std::size_t storedCells_ = 0;
 };
 
-std::map<std::string, Relationship> readRelationships(ZipPackage& package,
-                                                      const std::string& part) {
+[[noreturn]] void rethrowInPart(const std::exception_ptr& failure, const std::string& part) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::runtime_error& e) {
+        throw partError(part, e.what());
+    }
+}
+
+// Reads the sheet part into the table: the parser in this thread, the writer beside it.
+void readSheet(ZipPackage& package, const std::string& part, SheetHandler& sheet,
+               CellWriter& writer) {
+    try {
+        package.parseXml(part, sheet);
+    } catch (...) {
+        // The writer's cells all lie before where the parser stopped, so its error comes first.
+        if (const std::exception_ptr earlier = writer.finish()) rethrowInPart(earlier, part);
+        throw;
+    }
+    if (const std::exception_ptr failure = writer.finish()) rethrowInPart(failure, part);
+}
+
+std::map<std::string, Relationship> readRelationships(ZipPackage& package, const std::string& part,
+                                                      MemoryBudget& budget) {
     const std::size_t slash = part.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
     const std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
     const std::string relsPart = folder + "_rels/" + file + ".rels";
-    RelationshipsHandler handler(part);
+    RelationshipsHandler handler(part, budget);
     if (package.has(relsPart)) package.parseXml(relsPart, handler);
     return handler.byId;
 }
 
 // The workbook part named by the package's relationships, or the usual part when those are
 // missing or unreadable (some writers damage them; the workbook itself may still be sound).
-std::string workbookPart(ZipPackage& package) {
+std::string workbookPart(ZipPackage& package, MemoryBudget& budget) {
     const std::string usual = "xl/workbook.xml";
     try {
-        for (const auto& [id, rel] : readRelationships(package, ""))
+        for (const auto& [id, rel] : readRelationships(package, "", budget))
             if (endsWith(rel.type, "/officeDocument")) return rel.target;
     } catch (const std::runtime_error&) {
         if (!package.has(usual)) throw;
@@ -453,14 +718,12 @@ std::string workbookPart(ZipPackage& package) {
     throw std::runtime_error("it holds no workbook");
 }
 
-}  // namespace
-
-DataBase readXlsx(std::string_view bytes, const NumberFormat& format) {
-    ZipPackage package = ZipPackage::fromBytes(bytes);
-    const std::string workbook = workbookPart(package);
-    WorkbookHandler book;
+DataBase readPackage(ZipPackage& package, const NumberFormat& format) {
+    MemoryBudget budget(package.archiveSize());
+    const std::string workbook = workbookPart(package, budget);
+    WorkbookHandler book(budget);
     package.parseXml(workbook, book);
-    const auto relationships = readRelationships(package, workbook);
+    const auto relationships = readRelationships(package, workbook, budget);
 
     std::string sheetPart;
     for (const std::string& id : book.sheetIds) {
@@ -472,23 +735,37 @@ DataBase readXlsx(std::string_view bytes, const NumberFormat& format) {
     }
     if (sheetPart.empty()) throw std::runtime_error("it holds no worksheet");
 
-    StylesHandler styles;
-    SharedStringsHandler strings;
+    StylesHandler styles(budget);
+    SharedStrings strings;
+    SharedStringsHandler stringsHandler(strings, budget);
     for (const auto& [id, rel] : relationships) {
         if (endsWith(rel.type, "/styles") && package.has(rel.target))
             package.parseXml(rel.target, styles);
         else if (endsWith(rel.type, "/sharedStrings") && package.has(rel.target))
-            package.parseXml(rel.target, strings);
+            package.parseXml(rel.target, stringsHandler);
     }
 
     DataBase db;
-    SheetHandler sheet(strings, styles.dateTimeStyle, book.date1904, format, db.table);
-    package.parseXml(sheetPart, sheet);
+    CellWriter writer(strings, styles.dateTimeStyle, book.date1904, format, db.table, budget);
+    SheetHandler sheet(writer);
+    readSheet(package, sheetPart, sheet, writer);
     // An empty sheet's last used cell is A1, as for a sheet that holds only A1.
     db.dbRowCount = sheet.lastRow == 0 ? 1 : sheet.lastRow;
     db.dbColCount = sheet.lastColumn == 0 ? 1 : sheet.lastColumn;
     db.table.setDisplaySize(db.dbColCount, db.dbRowCount + 2);
     return db;
+}
+
+}  // namespace
+
+DataBase readXlsx(std::string_view bytes, const NumberFormat& format) {
+    ZipPackage package = ZipPackage::fromBytes(bytes);
+    return readPackage(package, format);
+}
+
+DataBase readXlsxFile(const std::string& path, const NumberFormat& format) {
+    ZipPackage package = ZipPackage::fromFile(path);
+    return readPackage(package, format);
 }
 
 }  // namespace velkora

@@ -16,4 +16,7 @@ constexpr std::size_t kMaxSheetColumns = 16'384;
 // std::length_error, std::bad_alloc) describing the problem; the caller names the file.
 DataBase readXlsx(std::string_view bytes, const NumberFormat& format);
 
+// The same for the workbook in the file at path, read as its parts are read (never whole).
+DataBase readXlsxFile(const std::string& path, const NumberFormat& format);
+
 }  // namespace velkora

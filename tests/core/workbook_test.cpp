@@ -13,11 +13,13 @@
 
 #include "data/load_error.h"
 #include "data/workbook_reader.h"
+#include "tests/core/xlsx_package.h"
 
 namespace velkora {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace velkora::test;
 
 NumberFormat commaFormat() {
     NumberFormat format;
@@ -39,66 +41,6 @@ class TempDir {
   private:
     fs::path path_;
 };
-
-// A zip archive of the given parts, compressed with method (ZIP_CM_DEFLATE by default).
-std::string zipOf(const std::map<std::string, std::string>& parts,
-                  zip_int32_t method = ZIP_CM_DEFLATE) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    for (const auto& [name, text] : parts) {
-        zip_source_t* part = zip_source_buffer(zip, text.data(), text.size(), 0);
-        const zip_int64_t index = zip_file_add(zip, name.c_str(), part, ZIP_FL_OVERWRITE);
-        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), method, 0);
-    }
-    zip_close(zip);
-    zip_source_open(buffer);
-    zip_source_seek(buffer, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(buffer);
-    zip_source_seek(buffer, 0, SEEK_SET);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
-}
-
-const std::string kRelsType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-// A package whose workbook lists the sheets of sheetsXml (<sheet .../> elements) with the
-// given relationships (id -> type suffix and target), plus further parts.
-std::string packageOf(const std::string& sheetsXml,
-                      const std::map<std::string, std::pair<std::string, std::string>>& rels,
-                      std::map<std::string, std::string> parts) {
-    parts["_rels/.rels"] = "<Relationships><Relationship Id=\"rId1\" Type=\"" + kRelsType +
-                           "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
-    parts["xl/workbook.xml"] =
-        "<workbook xmlns:r=\"" + kRelsType + "\"><sheets>" + sheetsXml + "</sheets></workbook>";
-    std::string relsXml = "<Relationships>";
-    for (const auto& [id, rel] : rels)
-        relsXml += "<Relationship Id=\"" + id + "\" Type=\"" + kRelsType + "/" + rel.first +
-                   "\" Target=\"" + rel.second + "\"/>";
-    parts["xl/_rels/workbook.xml.rels"] = relsXml + "</Relationships>";
-    return zipOf(parts);
-}
-
-// A package of one worksheet whose <sheetData> is the given XML.
-std::string oneSheet(const std::string& sheetData, const std::string& sharedStrings = "",
-                     const std::string& prolog = "") {
-    std::map<std::string, std::pair<std::string, std::string>> rels = {
-        {"rId1", {"worksheet", "worksheets/data.xml"}}};
-    std::map<std::string, std::string> parts = {
-        {"xl/worksheets/data.xml",
-         prolog + "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
-    if (!sharedStrings.empty()) {
-        rels["rId2"] = {"sharedStrings", "sharedStrings.xml"};
-        parts["xl/sharedStrings.xml"] = "<sst>" + sharedStrings + "</sst>";
-    }
-    return packageOf("<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>", rels, parts);
-}
 
 DataBase read(const std::string& bytes, const NumberFormat& format = commaFormat()) {
     return readWorkbookBytes(bytes, format, "book.xlsx");
@@ -245,6 +187,17 @@ TEST(XlsxPackage, DimensionTagIsNotTrusted) {
     EXPECT_EQ(db.table.cell(1, 2), "7");
 }
 
+TEST(XlsxPackage, ReferencesWithDollarsAndElementsOfManyAttributes) {
+    // Duplicates among many attributes are found by a hash, not by comparing every pair.
+    std::string manyAttributes;
+    for (int i = 0; i < 100'000; ++i) manyAttributes += " a" + std::to_string(i) + "=\"1\"";
+    const DataBase db = read(oneSheet("<row r=\"2\"><c r=\"$C$2\"" + manyAttributes +
+                                      "><v>5</v></c><c r=\"d$2\"><v>6</v></c></row>"));
+    EXPECT_EQ(db.table.cell(2, 1), "5");
+    EXPECT_EQ(db.table.cell(3, 1), "6");
+    EXPECT_EQ(db.dbColCount, 4u);
+}
+
 struct BadPackage {
     std::string name;
     std::string bytes;
@@ -266,7 +219,21 @@ TEST_P(BadWorkbook, IsRefusedWithAMessageNamingTheFile) {
     }
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 std::vector<BadPackage> badPackages() {
+    const std::string kSheet = "the part \"xl/worksheets/data.xml\": ";
+    const std::string kLong(300'000, 'x');
+    const auto cellAt = [](const std::string& ref) {
+        return oneSheet("<row r=\"1\"><c r=\"" + ref + "\"><v>1</v></c></row>");
+    };
+    const auto rowAt = [](const std::string& r) {
+        return oneSheet("<row r=\"" + r + "\"><c><v>1</v></c></row>");
+    };
     const std::string valid = oneSheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
     const std::string billionLaughs =
         "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
@@ -301,6 +268,56 @@ std::vector<BadPackage> badPackages() {
              return cells + "</row>";
          }()),
          "more cells than can be shown"},
+        // Cell references and row numbers that would shift cells: refused, naming the part
+        // and the reference.
+        {"CellRefRowZero", cellAt("A0"), kSheet + "the cell reference \"A0\" is not valid"},
+        {"CellRefDigitsFirst", cellAt("1A"), kSheet + "the cell reference \"1A\" is not valid"},
+        {"CellRefNegativeRow", cellAt("A-1"), kSheet + "the cell reference \"A-1\" is not"},
+        {"CellRefEmpty", cellAt(""), kSheet + "the cell reference \"\" is not valid"},
+        {"CellRefDollarOnly", cellAt("$"), kSheet + "the cell reference \"$\" is not valid"},
+        {"CellRefRange", cellAt("A1:B2"), kSheet + "the cell reference \"A1:B2\" is not valid"},
+        {"CellRefNonAsciiLetter",
+         cellAt("\xC3\x84"
+                "1"),
+         kSheet + "the cell reference \"\xC3\x84"
+                  "1\" is not valid"},
+        {"CellRefRowOf23Digits", cellAt("A12345678901234567890123"),
+         kSheet + "the cell reference \"A12345678901234567890123\" lies beyond"},
+        {"RowNumberZero", rowAt("0"), kSheet + "the row number \"0\" is not valid"},
+        {"RowNumberNegative", rowAt("-1"), kSheet + "the row number \"-1\" is not valid"},
+        {"RowNumberOf23Digits", rowAt("12345678901234567890123"),
+         kSheet + "the row number \"12345678901234567890123\" lies beyond"},
+        {"MergedAreaCutShort",
+         oneSheet("</sheetData><mergeCells><mergeCell ref=\"A1:\"/></mergeCells><sheetData>"),
+         kSheet + "the merged area \"A1:\" is not valid"},
+        {"WorksheetIsTheWorkbook",
+         packageOf("<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>",
+                   {{"rId1", {"worksheet", "workbook.xml"}}}, {}),
+         "the part \"xl/workbook.xml\": it holds <workbook>, not a worksheet"},
+        // Text is limited before it is stored: a cell's text, and all the text together.
+        {"SharedStringBeyondACell",
+         oneSheet("<row><c t=\"s\"><v>0</v></c></row>", "<si><t>" + kLong + "</t></si>"),
+         "the part \"xl/sharedStrings.xml\": a cell's text takes more than"},
+        {"InlineStringBeyondACell",
+         oneSheet("<row><c t=\"inlineStr\"><is><t>" + kLong + "</t></is></c></row>"),
+         kSheet + "a cell's text takes more than"},
+        {"NumberBeyondACell",
+         oneSheet("<row><c><v>" + std::string(kLong.size(), '1') + "</v></c></row>"),
+         kSheet + "a cell's text takes more than"},
+        {"CellsBeyondTheMemoryLimit",
+         oneSheet(repeated("<row><c t=\"s\"><v>0</v></c></row>", 7000),
+                  "<si><t>" + std::string(30'000, 'x') + "</t></si>"),
+         kSheet + "its cells and strings would take more than 200 MB of memory"},
+        // An error found while storing cells comes before one of the XML after them, also when
+        // the parser has run far ahead.
+        {"MissingSharedStringThenMalformedXml",
+         oneSheet("<row><c t=\"s\"><v>9</v></c></row>" +
+                  repeated("<row><c><v>1</v></c></row>", 50'000) + "<row><c><v>1</c></row>"),
+         kSheet + "a cell refers to a shared string that does not exist"},
+        {"MissingSharedStringThenManyCells",
+         oneSheet("<row><c t=\"s\"><v>9</v></c></row>" +
+                  repeated("<row><c><v>1</v></c></row>", 400'000)),
+         kSheet + "a cell refers to a shared string that does not exist"},
         {"ZipBomb",
          zipOf({{"_rels/.rels", "<Relationships><Relationship Id=\"r\" Type=\"" + kRelsType +
                                     "/officeDocument\" Target=\"xl/workbook.xml\"/>"
