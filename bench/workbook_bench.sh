@@ -1,41 +1,68 @@
 #!/usr/bin/env bash
-# Times reading a workbook of 100,000 rows x 10 columns of numbers: VELKORA_converter (our
-# reader, writing .vsdb; and the reader alone, bench/workbook_read_bench.cpp) against Debian's xlsx2csv (writing CSV) on the same file, side by side,
-# with the peak memory of each. Needs a build (scripts/build.sh) and xlsx2csv.
+# Times reading a workbook of ROWS rows x COLUMNS columns of numbers (1,000,000 x 10 unless
+# given) against the floor, unzip inflating its worksheet to nowhere, in interleaved rounds: the
+# reader alone to the table (bench/workbook_read_bench.cpp) and VELKORA_converter writing .vsdb.
+# Debian's xlsx2csv, the peer, runs once. Prints the best time and the peak memory of each, the
+# size of the finished table, and the targets: within 1.3 x the floor, peak below 2 x the table.
+# Needs a build (scripts/build.sh, or VELKORA_BUILD_DIR) and xlsx2csv.
 #   bench/workbook_bench.sh [ROWS] [COLUMNS] [DECIMALS]   (numbers at full precision unless
 #   DECIMALS is given)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELKORA_BUILD_DIR:-$root/build}
-rows=${1:-100000}
+rows=${1:-1000000}
 columns=${2:-10}
 decimals=${3:-}
+rounds=3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cc -O2 "$root/bench/make_numbers_xlsx.c" -o "$work/make_numbers_xlsx" \
     $(pkg-config --cflags --libs xlsxwriter) -lm
-"$work/make_numbers_xlsx" "$work/numbers.xlsx" "$rows" "$columns" $decimals
-echo "workbook: $rows rows x $columns columns, $(stat -c %s "$work/numbers.xlsx") bytes"
+book=$work/numbers.xlsx
+"$work/make_numbers_xlsx" "$book" "$rows" "$columns" $decimals
+echo "workbook: $rows rows x $columns columns, $(stat -c %s "$book") bytes"
 
-# Prints the best wall time (s) of three runs and the largest peak RSS (MB) of the command.
+# Runs the command once; prints its wall time (s) and peak RSS (MB).
 measure() {
-    local best="" peak=0
-    for _ in 1 2 3; do
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
-            { cat "$work/err"; exit 1; }
-        read -r seconds kb <"$work/time"
-        best=$(awk -v a="$seconds" -v b="${best:-$seconds}" 'BEGIN { print (a < b ? a : b) }')
-        peak=$(( kb > peak ? kb : peak ))
-    done
-    echo "$best $(( peak / 1024 ))"
+    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>"$work/err" ||
+        { cat "$work/err"; exit 1; }
+    read -r seconds kb <"$work/time"
+    echo "$seconds $(( kb / 1024 ))"
 }
 
-read -r ours oursMb < <(measure "$build/bin/VELKORA_converter" "$work/numbers.xlsx" "$work/out.vsdb")
-read -r theirs theirsMb < <(measure xlsx2csv "$work/numbers.xlsx" "$work/out.csv")
-printf '%-22s %8s s %8s MB\n' "VELKORA_converter" "$ours" "$oursMb" "xlsx2csv" "$theirs" "$theirsMb"
-# The reader alone, as the program opens a workbook (no .vsdb written).
-VELKORA_BENCH_WORKBOOK="$work/numbers.xlsx" "$build/bin/workbook_read_bench" 2>/dev/null | tail -n 1
-awk -v a="$ours" -v b="$theirs" -v m="$oursMb" 'BEGIN {
-    printf "ratio: %.3f of xlsx2csv time (target at most 0.2); memory target below 200 MB\n", a / b
-    exit !(a <= b / 5 && m < 200) }'
+# The reader alone: its own time (without starting the program) and counters.
+read_table() {
+    VELKORA_BENCH_WORKBOOK=$book "$build/bin/workbook_read_bench" --benchmark_format=csv \
+        2>/dev/null | awk -F, '
+        /^name,/ { for (i = 1; i <= NF; ++i) column[$i] = i; next }
+        /readWorkbookFile/ { printf "%.3f %d %.1f\n", $column["real_time"] / 1000,
+                             $column["\"peak_rss_MB\""], $column["\"table_MB\""] }'
+}
+
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b ? a : b) }'; }
+floor="" converter="" reader=""
+converterMb=0 readerMb=0
+for round in $(seq "$rounds"); do
+    read -r t _ < <(measure sh -c "unzip -p '$book' xl/worksheets/sheet1.xml >/dev/null")
+    floor=$(best "$t" "$floor")
+    read -r t mb < <(measure "$build/bin/VELKORA_converter" "$book" "$work/out.vsdb")
+    converter=$(best "$t" "$converter"); converterMb=$(( mb > converterMb ? mb : converterMb ))
+    read -r t mb tableMb < <(read_table)
+    reader=$(best "$t" "$reader"); readerMb=$(( mb > readerMb ? mb : readerMb ))
+    echo "round $round: floor ${floor} s, converter ${converter} s, reader ${reader} s (best so far)"
+done
+read -r peer peerMb < <(measure xlsx2csv "$book" "$work/out.csv")
+
+printf '%-34s %8s s %8s MB\n' "unzip -p of the sheet (floor)" "$floor" "-" \
+    "VELKORA_converter to .vsdb" "$converter" "$converterMb" \
+    "reader to the table" "$reader" "$readerMb" "xlsx2csv (peer)" "$peer" "$peerMb"
+echo "finished table: $tableMb MB (cell texts and their ends)"
+awk -v f="$floor" -v c="$converter" -v r="$reader" -v cm="$converterMb" -v rm="$readerMb" \
+    -v t="$tableMb" -v p="$peer" 'BEGIN {
+    verdict = "met"
+    printf "converter: %.2f x the floor, peak %.2f x the table\n", c / f, cm / t
+    printf "reader:    %.2f x the floor, peak %.2f x the table\n", r / f, rm / t
+    printf "converter against xlsx2csv: %.3f of its time\n", c / p
+    if (r > 1.3 * f || rm >= 2 * t) verdict = "missed"
+    printf "targets for the reader (1.3 x floor, peak below 2 x table): %s\n", verdict }'

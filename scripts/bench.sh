@@ -2,8 +2,8 @@
 # Builds the benchmarks in Release mode (build-release/) and runs them, or only those named:
 #   scripts/bench.sh [NAME ...]
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench
-#        schedule_window_bench portrait_window_bench workbook (the side-by-side script)
-#        spline_scipy (the spline's peer)
+#        schedule_window_bench portrait_window_bench hostile_workbook_bench
+#        workbook (the side-by-side script) spline_scipy (the spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +14,8 @@ cmake --build "$build" -j "$(nproc)"
 
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy schedule_bench
-                                 workbook schedule_window_bench portrait_window_bench)
+                                 workbook hostile_workbook_bench schedule_window_bench
+                                 portrait_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -36,6 +37,11 @@ for name in "${names[@]}"; do
             /usr/bin/python3 "$root/bench/spline_scipy.py" ;;  # Debian's, where python3-scipy is
         workbook)
             VELKORA_BUILD_DIR=$build "$root/bench/workbook_bench.sh" ;;
+        hostile_workbook_bench)
+            # One process a case, so that each peak memory is that case's own.
+            for case in $("$build/bin/$name" --benchmark_list_tests); do
+                "$build/bin/$name" --benchmark_filter="^$case\$"
+            done ;;
         schedule_window_bench)
             for what in construct memory animate; do in_window "$build/bin/$name" "$what"; done ;;
         portrait_window_bench)
