@@ -12,14 +12,13 @@
 
 #include "data/load_error.h"
 #include "data/workbook_reader.h"
+#include "tests/core/xlsx_package.h"
 
 namespace {
 
+using velkora::test::endRecord;
+using velkora::test::putField;
 using Writer = std::function<void(const std::function<void(std::string_view)>&)>;
-
-void put(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 // A zip archive of deflated parts whose text each writer hands over piece by piece, so that a
 // part of a gigabyte is compressed without being held.
@@ -51,30 +50,22 @@ std::string zipOf(const std::vector<std::pair<std::string, Writer>>& parts) {
         deflatePiece({}, Z_FINISH);
         deflateEnd(&z);
         std::string header;
-        put(header, 20, 2);
-        put(header, 0, 2);
-        put(header, 8, 2);
-        put(header, 0, 4);
-        put(header, crc, 4);
-        put(header, data.size(), 4);
-        put(header, size, 4);
-        put(header, name.size(), 2);
-        put(header, 0, 2);
+        putField(header, 20, 2);
+        putField(header, 0, 2);
+        putField(header, 8, 2);
+        putField(header, 0, 4);
+        putField(header, crc, 4);
+        putField(header, data.size(), 4);
+        putField(header, size, 4);
+        putField(header, name.size(), 2);
+        putField(header, 0, 2);
         directory += std::string("PK\x01\x02") + "\x1E\x03" + header;
-        put(directory, 0, 10);
-        put(directory, out.size(), 4);
+        putField(directory, 0, 10);
+        putField(directory, out.size(), 4);
         directory += name;
         out += "PK\x03\x04" + header + name + data;
     }
-    const std::size_t offset = out.size();
-    out += directory + "PK\x05\x06";
-    put(out, 0, 4);
-    put(out, parts.size(), 2);
-    put(out, parts.size(), 2);
-    put(out, directory.size(), 4);
-    put(out, offset, 4);
-    put(out, 0, 2);
-    return out;
+    return out + directory + endRecord(parts.size(), directory.size(), out.size());
 }
 
 Writer text(std::string value) {

@@ -4,11 +4,29 @@
 
 #include <zip.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 
 namespace velkora::test {
+
+// Appends value as a little-endian field of the given width, as zip records hold numbers.
+inline void putField(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The end record of an archive whose central directory of `entries` entries lies at offset.
+inline std::string endRecord(std::size_t entries, std::size_t directorySize, std::size_t offset) {
+    std::string out = "PK\x05\x06";
+    putField(out, 0, 4);
+    putField(out, entries, 2);
+    putField(out, entries, 2);
+    putField(out, directorySize, 4);
+    putField(out, offset, 4);
+    putField(out, 0, 2);
+    return out;
+}
 
 // A zip archive of the given parts, compressed with method (ZIP_CM_DEFLATE by default).
 inline std::string zipOf(const std::map<std::string, std::string>& parts,

@@ -15,6 +15,8 @@
 namespace velkora {
 namespace {
 
+using test::putField;
+
 std::uint32_t crc32(std::string_view data) {
     std::uint32_t crc = 0xFFFFFFFF;
     for (const char c : data) {
@@ -45,20 +47,16 @@ struct Entry {
     bool descriptor = false;  // a data descriptor follows the data
 };
 
-void put(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 void putCommon(std::string& out, const Header& h) {
-    put(out, h.flags, 2);
-    put(out, h.method, 2);
-    put(out, h.time, 2);
-    put(out, h.date, 2);
-    put(out, h.crc, 4);
-    put(out, h.compressedSize, 4);
-    put(out, h.size, 4);
-    put(out, h.name.size(), 2);
-    put(out, h.extra.size(), 2);
+    putField(out, h.flags, 2);
+    putField(out, h.method, 2);
+    putField(out, h.time, 2);
+    putField(out, h.date, 2);
+    putField(out, h.crc, 4);
+    putField(out, h.compressedSize, 4);
+    putField(out, h.size, 4);
+    putField(out, h.name.size(), 2);
+    putField(out, h.extra.size(), 2);
 }
 
 std::string archiveOf(const std::vector<Entry>& entries, const std::string& trailing) {
@@ -66,32 +64,25 @@ std::string archiveOf(const std::vector<Entry>& entries, const std::string& trai
     for (const Entry& e : entries) {
         const std::size_t offset = out.size();
         out += e.signature;
-        put(out, e.local.version, 2);
+        putField(out, e.local.version, 2);
         putCommon(out, e.local);
         out += e.local.name + e.local.extra + e.data;
         if (e.descriptor) {
             out += "PK\x07\x08";
-            put(out, e.central.crc, 4);
-            put(out, e.central.compressedSize, 4);
-            put(out, e.central.size, 4);
+            putField(out, e.central.crc, 4);
+            putField(out, e.central.compressedSize, 4);
+            putField(out, e.central.size, 4);
         }
         directory += "PK\x01\x02";
-        put(directory, 0x031E, 2);  // made by
-        put(directory, e.central.version, 2);
+        putField(directory, 0x031E, 2);  // made by
+        putField(directory, e.central.version, 2);
         putCommon(directory, e.central);
-        put(directory, 0, 2 + 2 + 2 + 4);  // comment, disk, attributes
-        put(directory, offset, 4);
+        putField(directory, 0, 2 + 2 + 2 + 4);  // comment, disk, attributes
+        putField(directory, offset, 4);
         directory += e.central.name + e.central.extra;
     }
-    const std::size_t directoryOffset = out.size();
-    out += directory + "PK\x05\x06";
-    put(out, 0, 4);
-    put(out, entries.size(), 2);
-    put(out, entries.size(), 2);
-    put(out, directory.size(), 4);
-    put(out, directoryOffset, 4);
-    put(out, 0, 2);
-    return out + trailing;
+    return out + directory + test::endRecord(entries.size(), directory.size(), out.size()) +
+           trailing;
 }
 
 const std::string kSheet = "xl/s.xml";  // the last entry
