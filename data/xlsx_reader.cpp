@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/bounded_queue.h"
+#include "data/cell_format.h"
 #include "data/date_time_text.h"
 #include "data/number_format.h"
 #include "data/zip_package.h"
@@ -184,11 +185,11 @@ class WorkbookHandler : public XmlHandler {
     MemoryBudget& budget_;
 };
 
-// For every cell format (the s attribute of a cell), whether it shows a date or a time.
+// The cell formats (the s attribute of a cell) and the number formats they show.
 class StylesHandler : public XmlHandler {
   public:
     explicit StylesHandler(MemoryBudget& budget) : budget_(budget) {}
-    std::vector<bool> dateTimeStyle;
+    CellFormats formats;
 
     void startElement(std::string_view name, XmlAttributes attributes) override {
         if (name == "numFmts")
@@ -213,21 +214,15 @@ class StylesHandler : public XmlHandler {
         const auto id = parseUnsigned(findAttribute(attributes, "numFmtId").value_or(""));
         if (id) {
             budget_.charge(kFormatBytes);
-            customDateTime_[*id] =
-                isDateTimeFormatCode(findAttribute(attributes, "formatCode").value_or(""));
+            formats.defineNumberFormat(*id, findAttribute(attributes, "formatCode").value_or(""));
         }
     }
     void readCellFormat(XmlAttributes attributes) {
-        const auto id =
-            parseUnsigned(findAttribute(attributes, "numFmtId").value_or("")).value_or(0);
-        const auto custom = customDateTime_.find(id);
         budget_.charge(1);
-        dateTimeStyle.push_back(custom != customDateTime_.end()
-                                    ? custom->second
-                                    : id < 1000 && isBuiltInDateTimeFormat(static_cast<int>(id)));
+        formats.addCellFormat(
+            parseUnsigned(findAttribute(attributes, "numFmtId").value_or("")).value_or(0));
     }
     static constexpr std::size_t kFormatBytes = 48;  // a map node
-    std::map<std::uint64_t, bool> customDateTime_;
     bool inNumFmts_ = false;
     bool inCellXfs_ = false;
     MemoryBudget& budget_;
@@ -501,10 +496,7 @@ class CellWriter {
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
         if (text.empty() || error != std::errc() || end != text.data() + text.size())
             return value;  // not a number after all: keep what the cell holds
-        if (dateTime) {
-            if (auto date = dateSerialText(number, date1904_, format_)) return text_ = *date;
-        }
-        return text_ = formatGeneral(number, format_);
+        return text_ = numberCellText(number, dateTime, date1904_, format_);
     }
 
     void store(std::size_t column, std::size_t row, std::string_view text) {
@@ -746,7 +738,8 @@ DataBase readPackage(ZipPackage& package, const NumberFormat& format) {
     }
 
     DataBase db;
-    CellWriter writer(strings, styles.dateTimeStyle, book.date1904, format, db.table, budget);
+    const std::vector<bool> dateTimeStyle = styles.formats.dateTimeFlags();
+    CellWriter writer(strings, dateTimeStyle, book.date1904, format, db.table, budget);
     SheetHandler sheet(writer);
     readSheet(package, sheetPart, sheet, writer);
     // An empty sheet's last used cell is A1, as for a sheet that holds only A1.

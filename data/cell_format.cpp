@@ -1,0 +1,35 @@
+#include "data/cell_format.h"
+
+#include "data/date_time_text.h"
+
+namespace velkora {
+
+void CellFormats::defineNumberFormat(std::uint64_t id, std::string_view code) {
+    definedDateTime_[id] = isDateTimeFormatCode(code);
+}
+
+void CellFormats::addCellFormat(std::uint64_t numberFormatId) {
+    cellFormatIds_.push_back(numberFormatId);
+}
+
+bool CellFormats::showsDateTime(std::uint64_t id) const {
+    const auto defined = definedDateTime_.find(id);
+    if (defined != definedDateTime_.end()) return defined->second;
+    return builtIns_ && id < 1000 && isBuiltInDateTimeFormat(static_cast<int>(id));
+}
+
+std::vector<bool> CellFormats::dateTimeFlags() const {
+    std::vector<bool> flags;
+    flags.reserve(cellFormatIds_.size());
+    for (const std::uint64_t id : cellFormatIds_) flags.push_back(showsDateTime(id));
+    return flags;
+}
+
+std::string numberCellText(double value, bool dateTime, bool date1904, const NumberFormat& format) {
+    if (dateTime) {
+        if (auto date = dateSerialText(value, date1904, format)) return std::move(*date);
+    }
+    return formatGeneral(value, format);
+}
+
+}  // namespace velkora
