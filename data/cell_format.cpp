@@ -12,16 +12,21 @@ void CellFormats::addCellFormat(std::uint64_t numberFormatId) {
     cellFormatIds_.push_back(numberFormatId);
 }
 
-bool CellFormats::showsDateTime(std::uint64_t id) const {
+bool CellFormats::numberFormatShowsDateTime(std::uint64_t id) const {
     const auto defined = definedDateTime_.find(id);
     if (defined != definedDateTime_.end()) return defined->second;
     return builtIns_ && id < 1000 && isBuiltInDateTimeFormat(static_cast<int>(id));
 }
 
+bool CellFormats::showsDateTime(std::size_t cellFormat) const {
+    return cellFormat < cellFormatIds_.size() &&
+           numberFormatShowsDateTime(cellFormatIds_[cellFormat]);
+}
+
 std::vector<bool> CellFormats::dateTimeFlags() const {
     std::vector<bool> flags;
     flags.reserve(cellFormatIds_.size());
-    for (const std::uint64_t id : cellFormatIds_) flags.push_back(showsDateTime(id));
+    for (const std::uint64_t id : cellFormatIds_) flags.push_back(numberFormatShowsDateTime(id));
     return flags;
 }
 

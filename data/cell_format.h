@@ -24,11 +24,13 @@ class CellFormats {
     // The next cell format in the workbook's order, which shows number format id.
     void addCellFormat(std::uint64_t numberFormatId);
 
-    // For every cell format, in order: whether it shows a date or a time.
+    // Whether the cell format of that index (in the workbook's order) shows a date or a time.
+    bool showsDateTime(std::size_t cellFormat) const;
+    // The same for every cell format, in order.
     std::vector<bool> dateTimeFlags() const;
 
   private:
-    bool showsDateTime(std::uint64_t numberFormatId) const;
+    bool numberFormatShowsDateTime(std::uint64_t id) const;
 
     bool builtIns_;
     std::map<std::uint64_t, bool> definedDateTime_;

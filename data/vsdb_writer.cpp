@@ -48,8 +48,7 @@ bool startsWithWorkbookSignature(const std::string& path) {
     char head[8] = {};
     in.read(head, sizeof head);
     const std::string_view bytes(head, static_cast<std::size_t>(in.gcount()));
-    return bytes.starts_with(std::string_view("PK\x03\x04", 4)) ||
-           bytes.starts_with(std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    return startsLikeWorkbook(bytes);
 }
 
 std::string lowerExtension(const std::string& path) {

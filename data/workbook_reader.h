@@ -14,7 +14,11 @@ namespace velkora {
 // LoadError naming the file and the problem.
 DataBase readWorkbook(const std::string& path, const NumberFormat& format);
 
-// The same for a workbook held in memory; fileName is used in messages only.
+// Whether a file that starts with head (8 bytes are enough) is read as a workbook: a zip
+// package, an OLE2 compound file or a bare BIFF stream.
+bool startsLikeWorkbook(std::string_view head);
+
+// The same as readWorkbook for a workbook held in memory; fileName is used in messages only.
 DataBase readWorkbookBytes(std::string_view bytes, const NumberFormat& format,
                            const std::string& fileName);
 

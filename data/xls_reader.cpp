@@ -1,284 +1,630 @@
 #include "data/xls_reader.h"
 
-#include <freexl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <bit>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
-#include "data/date_time_text.h"
+#include "data/biff_records.h"
+#include "data/cell_format.h"
+#include "data/compound_file.h"
 
 namespace velkora {
 namespace {
 
-// FreeXL keeps every cell of the sheet's declared extent in memory; BIFF8 allows 65,536 rows
-// of 256 columns, and more than that is a damaged or crafted file.
-constexpr std::size_t kMaxXlsCells = std::size_t{65'536} * 256;
+// Record types. Excel 2.1 writes its own numbers for several of them.
+enum : std::uint16_t {
+    kBlank2 = 0x0001,
+    kInteger2 = 0x0002,
+    kNumber2 = 0x0003,
+    kLabel2 = 0x0004,
+    kBoolErr2 = 0x0005,
+    kFormula2 = 0x0006,  // also the FORMULA of BIFF5 and BIFF8
+    kString2 = 0x0007,
+    kFormat2 = 0x001E,
+    kDateMode = 0x0022,
+    kFilePass = 0x002F,
+    kCodePage = 0x0042,
+    kXf2 = 0x0043,
+    kWsBool = 0x0081,
+    kBoundSheet = 0x0085,
+    kMulRk = 0x00BD,
+    kMulBlank = 0x00BE,
+    kRString = 0x00D6,
+    kXf = 0x00E0,
+    kMergedCells = 0x00E5,
+    kSst = 0x00FC,
+    kLabelSst = 0x00FD,
+    kBlank = 0x0201,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kFormula3 = 0x0206,
+    kString = 0x0207,
+    kXf3 = 0x0243,
+    kRk = 0x027E,
+    kFormula4 = 0x0406,
+    kFormat = 0x041E,
+    kXf4 = 0x0443,
+};
 
-class Workbook {
+// The kinds of substream a BOF record opens.
+enum : std::uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010, kBiff4Workbook = 0x0100 };
+
+// A table cell store beyond this many cells (counting the empty ones below which a column is
+// filled) is refused: a few cells far down many columns must not allocate without bound.
+constexpr std::size_t kMaxStoredCells = 32'000'000;
+
+bool isBof(std::uint16_t id) {
+    return id == biff::kBof2 || id == biff::kBof3 || id == biff::kBof4 || id == biff::kBof;
+}
+
+double ieeeDouble(std::string_view bytes, std::size_t at) {
+    const std::uint64_t bits = le32(bytes, at) | std::uint64_t{le32(bytes, at + 4)} << 32;
+    return std::bit_cast<double>(bits);
+}
+
+// An RK number: 30 bits of an integer or of a double's high half, optionally divided by 100.
+double rkValue(std::uint32_t rk) {
+    const double value = (rk & 0x02) != 0
+                             ? static_cast<double>(static_cast<std::int32_t>(rk) >> 2)
+                             : std::bit_cast<double>(std::uint64_t{rk & 0xFFFFFFFC} << 32);
+    return (rk & 0x01) != 0 ? value / 100.0 : value;
+}
+
+std::string_view errorText(std::uint8_t code) {
+    switch (code) {
+        case 0x00:
+            return "#NULL!";
+        case 0x07:
+            return "#DIV/0!";
+        case 0x0F:
+            return "#VALUE!";
+        case 0x17:
+            return "#REF!";
+        case 0x1D:
+            return "#NAME?";
+        case 0x24:
+            return "#NUM!";
+        case 0x2B:
+            return "#GETTING_DATA";
+        default:
+            return "#N/A";
+    }
+}
+
+// What the workbook's globals give the cells: its version, text, formats and shared strings.
+class Globals {
   public:
-    explicit Workbook(const std::string& path) {
-        const int rc = freexl_open(path.c_str(), &handle_);
-        if (rc != FREEXL_OK || handle_ == nullptr) throw std::runtime_error(problem(rc));
-    }
-    ~Workbook() {
-        if (handle_ != nullptr) freexl_close(handle_);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
+    explicit Globals(int version) : version(version), formats_(version >= 5) {}
 
-    unsigned int info(unsigned short what) const {
-        unsigned int value = 0;
-        if (freexl_get_info(handle_, what, &value) != FREEXL_OK) return FREEXL_UNKNOWN;
-        return value;
-    }
-    const void* handle() const { return handle_; }
+    const int version;  // 2, 3, 4, 5 (BIFF5/7) or 8
+    bool date1904 = false;
 
-    static std::string problem(int rc) {
-        switch (rc) {
-            case FREEXL_INSUFFICIENT_MEMORY:
-                throw std::bad_alloc();
-            case FREEXL_FILE_NOT_FOUND:
-                return "the file cannot be opened";
-            case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-                return "it holds no workbook";
-            case FREEXL_CRAFTED_FILE:
-                return "it is damaged (its structure is inconsistent)";
-            default:
-                return "it is damaged or of a kind that cannot be read (code " +
-                       std::to_string(rc) + ")";
+    void setCodePage(unsigned codePage) { codePage_ = codePage; }
+    // 8-bit text of the workbook's code page.
+    void appendText(std::string_view bytes, std::string& out) {
+        if (!text_ || textCodePage_ != codePage_) {
+            text_ = std::make_unique<CodePageText>(codePage_);
+            textCodePage_ = codePage_;
         }
+        text_->append(bytes, out);
+    }
+
+    // FORMAT and XF records. Before BIFF5 the formats are numbered in the order they come,
+    // and Excel 2.1's cells name their format themselves.
+    void addFormat(std::uint64_t id, std::string_view code) {
+        formats_.defineNumberFormat(id, code);
+        if (version == 2) formats_.addCellFormat(id);
+        ++formatCount_;
+        lastCellFormat_.reset();
+    }
+    std::uint64_t nextFormatNumber() const { return formatCount_; }
+    void addCellFormat(std::uint64_t formatId) {
+        if (version == 2) return;
+        formats_.addCellFormat(formatId);
+        lastCellFormat_.reset();
+    }
+    // Cells mostly come in runs of one format, so the last answer is kept.
+    bool showsDateTime(std::size_t cellFormat) {
+        if (lastCellFormat_ != cellFormat) {
+            lastCellFormat_ = cellFormat;
+            lastShowsDateTime_ = formats_.showsDateTime(cellFormat);
+        }
+        return lastShowsDateTime_;
+    }
+
+    // The shared strings of BIFF8, packed into one buffer.
+    void addSharedString(std::string_view text) {
+        sharedChars_.append(text);
+        sharedEnds_.push_back(sharedChars_.size());
+    }
+    std::optional<std::string_view> sharedString(std::size_t i) const {
+        if (i >= sharedEnds_.size()) return std::nullopt;
+        const std::size_t begin = i == 0 ? 0 : sharedEnds_[i - 1];
+        return std::string_view(sharedChars_).substr(begin, sharedEnds_[i] - begin);
     }
 
   private:
-    const void* handle_ = nullptr;
+    unsigned codePage_ = 1252, textCodePage_ = 0;
+    std::unique_ptr<CodePageText> text_;
+    CellFormats formats_;
+    std::uint64_t formatCount_ = 0;
+    std::optional<std::size_t> lastCellFormat_;
+    bool lastShowsDateTime_ = false;
+    std::string sharedChars_;
+    std::vector<std::size_t> sharedEnds_;
 };
 
-// FreeXL gives dates as "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and times as "HH:MM:SS".
-std::string dateTimeCellText(const char* text, unsigned char type, const NumberFormat& format) {
-    const std::string_view value = text == nullptr ? "" : text;
-    if (type == FREEXL_CELL_TIME) {
-        DateTime parsed;
-        if (std::sscanf(value.data(), "%2d:%2d:%2d", &parsed.hour, &parsed.minute,
-                        &parsed.second) == 3)
-            return formatDateTimePattern(parsed, format.shortTime);
-        return std::string(value);
+// The cells of one worksheet into a table, with its used range.
+class SheetCells {
+  public:
+    SheetCells(Globals& globals, const NumberFormat& format, std::string damage)
+        : globals_(globals), format_(format), damage_(std::move(damage)) {}
+
+    // Takes a cell record, or the STRING record that holds a formula's text.
+    void take(const BiffRecord& record, BiffRecords& records);
+    void extendByMergedAreas(std::string_view body);
+    DataBase finish();
+
+  private:
+    std::runtime_error damaged(const BiffRecord& record, const char* what) const {
+        return std::runtime_error(damage_ + "the " + std::string(what) + " at byte " +
+                                  std::to_string(record.offset) + " is shorter than it says");
     }
-    return isoDateTimeText(value, format).value_or(std::string(value));
+    void require(const BiffRecord& record, std::size_t size, const char* what) const {
+        if (record.body.size() < size) throw damaged(record, what);
+    }
+    // The cell's format: its XF record, or for Excel 2.1 the format its attributes name.
+    std::size_t cellFormat(std::string_view body) {
+        if (globals_.version != 2) return le16(body, 4);
+        return static_cast<unsigned char>(body[5]) & 0x3F;
+    }
+    std::size_t valueAt() const { return globals_.version == 2 ? 7 : 6; }
+
+    void place(std::size_t row, std::size_t column);
+    void store(std::size_t row, std::size_t column, std::string_view text);
+    void number(std::size_t row, std::size_t column, double value, std::size_t cellFormat);
+    void formula(const BiffRecord& record);
+    void byteString(const BiffRecord& record, std::size_t lengthAt, std::size_t lengthSize);
+    void unicodeString(const BiffRecord& record, BiffRecords& records, std::size_t at);
+
+    Globals& globals_;
+    const NumberFormat& format_;
+    const std::string damage_;  // the start of a message on a damaged record
+    DataBase db_;
+    std::size_t lastRow_ = 0;  // the used range, from 1; 0 while nothing is used
+    std::size_t lastColumn_ = 0;
+    std::size_t storedCells_ = 0;
+    std::optional<std::pair<std::size_t, std::size_t>> formulaAwaitingText_;  // row, column
+    std::string text_;
+};
+
+void SheetCells::place(std::size_t row, std::size_t column) {
+    if (row >= lastRow_) lastRow_ = row + 1;
+    if (column >= lastColumn_) lastColumn_ = column + 1;
 }
 
-std::string cellText(const FreeXL_CellValue& cell, const NumberFormat& format) {
-    switch (cell.type) {
-        case FREEXL_CELL_INT:
-            return formatGeneral(cell.value.int_value, format);
-        case FREEXL_CELL_DOUBLE:
-            return formatGeneral(cell.value.double_value, format);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-            return cell.value.text_value ? cell.value.text_value : "";
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            return dateTimeCellText(cell.value.text_value, cell.type, format);
-        default:
-            return {};
-    }
+void SheetCells::store(std::size_t row, std::size_t column, std::string_view text) {
+    place(row, column);
+    if (text.empty()) return;
+    const std::size_t stored = db_.table.storedRowCount(column);
+    if (row >= stored) storedCells_ += row + 1 - stored;
+    if (storedCells_ > kMaxStoredCells)
+        throw std::length_error("its first worksheet holds more cells than can be shown");
+    db_.table.setCell(column, row, text);
 }
 
-}  // namespace
-
-bool isEncryptedXls(std::string_view bytes) {
-    // The workbook globals' BOF record (BIFF5 or BIFF8), then the record that follows it.
-    for (const std::string_view bof : {std::string_view("\x09\x08\x10\x00\x00\x06\x05\x00", 8),
-                                       std::string_view("\x09\x08\x08\x00\x00\x05\x05\x00", 8),
-                                       std::string_view("\x09\x08\x10\x00\x00\x05\x05\x00", 8)}) {
-        const std::size_t at = bytes.find(bof);
-        if (at == std::string_view::npos) continue;
-        const std::size_t next = at + 4 + static_cast<unsigned char>(bof[2]);
-        return next + 2 <= bytes.size() && bytes[next] == '\x2F' && bytes[next + 1] == '\0';
-    }
-    return false;
+void SheetCells::number(std::size_t row, std::size_t column, double value, std::size_t cellFormat) {
+    store(row, column,
+          numberCellText(value, globals_.showsDateTime(cellFormat), globals_.date1904, format_));
 }
 
-DataBase readXlsInProcess(const std::string& path, const NumberFormat& format) {
-    Workbook book(path);
-    if (book.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
-        throw std::runtime_error("it is protected by a password");
-    if (book.info(FREEXL_BIFF_SHEET_COUNT) == 0) throw std::runtime_error("it holds no worksheet");
-    if (freexl_select_active_worksheet(book.handle(), 0) != FREEXL_OK)
-        throw std::runtime_error("its first worksheet cannot be read");
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(book.handle(), &rows, &columns) != FREEXL_OK)
-        throw std::runtime_error("its first worksheet cannot be read");
-    if (static_cast<std::size_t>(rows) * columns > kMaxXlsCells)
-        throw std::runtime_error("its first worksheet claims more cells than a workbook can hold");
-
-    DataBase db;
-    for (unsigned short c = 0; c < columns; ++c) {
-        DataTable::Column& column = db.table.storedColumn(c);
-        for (unsigned int r = 0; r < rows; ++r) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(book.handle(), r, c, &cell) != FREEXL_OK) continue;
-            const std::string text = cellText(cell, format);
-            if (!text.empty()) column.set(r, text);
+void SheetCells::take(const BiffRecord& record, BiffRecords& records) {
+    const std::string_view body = record.body;
+    if (record.id != kString && record.id != kString2) formulaAwaitingText_.reset();
+    switch (record.id) {
+        case kNumber:
+        case kNumber2:
+            require(record, valueAt() + 8, "NUMBER record");
+            number(le16(body, 0), le16(body, 2), ieeeDouble(body, valueAt()), cellFormat(body));
+            break;
+        case kInteger2:
+            require(record, 9, "INTEGER record");
+            number(le16(body, 0), le16(body, 2), le16(body, 7), cellFormat(body));
+            break;
+        case kRk:
+            require(record, 10, "RK record");
+            number(le16(body, 0), le16(body, 2), rkValue(le32(body, 6)), le16(body, 4));
+            break;
+        case kMulRk:
+            require(record, 6, "MULRK record");
+            for (std::size_t at = 4, i = 0; at + 6 <= body.size() - 2; at += 6, ++i)
+                number(le16(body, 0), le16(body, 2) + i, rkValue(le32(body, at + 2)),
+                       le16(body, at));
+            break;
+        case kBlank:
+        case kBlank2:
+            require(record, 4, "BLANK record");
+            place(le16(body, 0), le16(body, 2));
+            break;
+        case kMulBlank:
+            require(record, 6, "MULBLANK record");
+            if (body.size() >= 8) place(le16(body, 0), le16(body, 2) + (body.size() - 8) / 2);
+            break;
+        case kBoolErr:
+        case kBoolErr2: {
+            require(record, valueAt() + 2, "BOOLERR record");
+            const auto value = static_cast<std::uint8_t>(body[valueAt()]);
+            store(le16(body, 0), le16(body, 2),
+                  body[valueAt() + 1] != 0 ? errorText(value)
+                  : value != 0             ? "TRUE"
+                                           : "FALSE");
+            break;
         }
+        case kFormula2:
+        case kFormula3:
+        case kFormula4:
+            formula(record);
+            break;
+        case kString:
+        case kString2:
+            if (!formulaAwaitingText_) break;
+            text_.clear();
+            if (record.id == kString2) {
+                require(record, 1, "STRING record");
+                byteString(record, 0, 1);
+            } else if (globals_.version == 8) {
+                unicodeString(record, records, 0);
+            } else {
+                require(record, 2, "STRING record");
+                byteString(record, 0, 2);
+            }
+            store(formulaAwaitingText_->first, formulaAwaitingText_->second, text_);
+            formulaAwaitingText_.reset();
+            break;
+        case kLabel:
+        case kRString:
+        case kLabel2:
+            text_.clear();
+            if (record.id == kLabel2) {
+                require(record, 8, "LABEL record");
+                byteString(record, 7, 1);
+            } else if (globals_.version == 8) {
+                require(record, 6, "LABEL record");
+                unicodeString(record, records, 6);
+            } else {
+                require(record, 8, "LABEL record");
+                byteString(record, 6, 2);
+            }
+            store(le16(body, 0), le16(body, 2), text_);
+            break;
+        case kLabelSst: {
+            require(record, 10, "LABELSST record");
+            const auto text = globals_.sharedString(le32(body, 6));
+            if (!text)
+                throw std::runtime_error("a cell refers to a shared string that does not exist");
+            store(le16(body, 0), le16(body, 2), *text);
+            break;
+        }
+        default:
+            break;
     }
+}
+
+void SheetCells::formula(const BiffRecord& record) {
+    const std::string_view body = record.body;
+    require(record, valueAt() + 8, "FORMULA record");
+    const std::size_t row = le16(body, 0), column = le16(body, 2);
+    const std::size_t at = valueAt();
+    // A result that is not a number is marked by FFFF in the double's top bytes.
+    if (le16(body, at + 6) != 0xFFFF) {
+        number(row, column, ieeeDouble(body, at), cellFormat(body));
+        return;
+    }
+    const auto value = static_cast<std::uint8_t>(body[at + 2]);
+    switch (body[at]) {
+        case 0:  // text, in the STRING record that follows
+            place(row, column);
+            formulaAwaitingText_.emplace(row, column);
+            break;
+        case 1:
+            store(row, column, value != 0 ? "TRUE" : "FALSE");
+            break;
+        case 2:
+            store(row, column, errorText(value));
+            break;
+        default:  // an empty text
+            place(row, column);
+            break;
+    }
+}
+
+void SheetCells::byteString(const BiffRecord& record, std::size_t lengthAt,
+                            std::size_t lengthSize) {
+    const std::string_view body = record.body;
+    const std::size_t length =
+        lengthSize == 1 ? static_cast<unsigned char>(body[lengthAt]) : le16(body, lengthAt);
+    const std::size_t at = lengthAt + lengthSize;
+    if (body.size() < at + length) throw damaged(record, "text");
+    globals_.appendText(body.substr(at, length), text_);
+}
+
+void SheetCells::unicodeString(const BiffRecord& record, BiffRecords& records, std::size_t at) {
+    ContinuedRecord bytes(record, records);
+    bytes.skip(at);
+    bytes.appendUnicodeString(false, text_);
+    if (bytes.exhausted()) throw damaged(record, "text");
+}
+
+void SheetCells::extendByMergedAreas(std::string_view body) {
+    if (body.size() < 2) return;
+    const std::size_t count = le16(body, 0);
+    for (std::size_t i = 0, at = 2; i < count && at + 8 <= body.size(); ++i, at += 8)
+        place(std::max(le16(body, at), le16(body, at + 2)),
+              std::max(le16(body, at + 4), le16(body, at + 6)));
+}
+
+DataBase SheetCells::finish() {
     // An empty sheet's last used cell is A1, as for a sheet that holds only A1.
-    db.dbRowCount = rows == 0 ? 1 : rows;
-    db.dbColCount = columns == 0 ? 1 : columns;
-    db.table.setDisplaySize(db.dbColCount, db.dbRowCount + 2);
-    return db;
+    db_.dbRowCount = lastRow_ == 0 ? 1 : lastRow_;
+    db_.dbColCount = lastColumn_ == 0 ? 1 : lastColumn_;
+    db_.table.setDisplaySize(db_.dbColCount, db_.dbRowCount + 2);
+    return std::move(db_);
 }
 
-namespace {
+// The workbook in one BIFF stream: its globals, then its first worksheet.
+class WorkbookStream {
+  public:
+    WorkbookStream(const PiecedBytes& stream, std::uint64_t declaredSize, std::string name,
+                   const NumberFormat& format)
+        : stream_(stream),
+          declaredSize_(declaredSize),
+          name_(std::move(name)),
+          format_(format),
+          records_(stream) {}
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+    DataBase firstWorksheet();
 
-// The child's report: a status byte ('T' a table, 'E' an error message), then the counts and
-// the cells, or the message.
-void putNumber(std::string& out, std::uint64_t value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+  private:
+    struct Sheet {
+        std::uint64_t offset;  // of its BOF record
+        bool worksheet;        // a worksheet or dialog sheet, not a chart, macro or module
+    };
+
+    std::runtime_error endedWithin(const std::string& part) const;
+    bool nextRecord(BiffRecord& record, const char* within);
+    // The records of the workbook's text and formats, and its password.
+    void readFormatting(const BiffRecord& record);
+    void readSharedStrings(const BiffRecord& sst);
+    void readGlobals();
+    std::optional<DataBase> readSheet();
+    // Reads the sheet that the sheet list places at offset into db when it is a worksheet;
+    // false when no sheet starts there.
+    bool sheetAt(std::uint64_t offset, std::optional<DataBase>& db);
+    std::optional<DataBase> nextWorksheetInOrder();
+    void skipSubstream(const char* within);
+
+    const PiecedBytes& stream_;
+    const std::uint64_t declaredSize_;
+    const std::string name_;  // "its Workbook stream", or "the file" for a bare stream
+    const NumberFormat& format_;
+    BiffRecords records_;
+    std::unique_ptr<Globals> globals_;
+    std::vector<Sheet> sheets_;
+};
+
+std::runtime_error WorkbookStream::endedWithin(const std::string& part) const {
+    if (declaredSize_ > stream_.size())
+        return std::runtime_error(
+            name_ + " is cut short: the file holds " + std::to_string(stream_.size()) + " of its " +
+            std::to_string(declaredSize_) + " bytes, and the rest of " + part + " is missing");
+    return std::runtime_error(name_ + " ends within " + part + " (it may be cut short)");
 }
 
-bool getNumber(std::string_view& in, std::uint64_t& value) {
-    if (in.size() < sizeof value) return false;
-    std::memcpy(&value, in.data(), sizeof value);
-    in.remove_prefix(sizeof value);
+// The next record of a substream that must go on.
+bool WorkbookStream::nextRecord(BiffRecord& record, const char* within) {
+    if (!records_.next(record)) throw endedWithin(within);
     return true;
 }
 
-std::string encodeTable(const DataBase& db) {
-    std::string out = "T";
-    putNumber(out, db.dbColCount);
-    putNumber(out, db.dbRowCount);
-    for (std::size_t c = 0; c < db.table.storedColumnCount(); ++c)
-        for (std::size_t r = 0; r < db.table.storedRowCount(c); ++r) {
-            const std::string_view text = db.table.cell(c, r);
-            if (text.empty()) continue;
-            putNumber(out, c);
-            putNumber(out, r);
-            putNumber(out, text.size());
-            out += text;
+void WorkbookStream::readFormatting(const BiffRecord& record) {
+    Globals& g = *globals_;
+    const std::string_view body = record.body;
+    switch (record.id) {
+        case kFilePass:
+            throw std::runtime_error("it is protected by a password");
+        case kCodePage:
+            if (body.size() >= 2) g.setCodePage(le16(body, 0));
+            break;
+        case kDateMode:
+            if (body.size() >= 2) g.date1904 = le16(body, 0) != 0;
+            break;
+        case kFormat2:
+        case kFormat: {
+            std::string code;
+            if (g.version == 8) {
+                ContinuedRecord format(body);
+                const std::uint16_t id = format.u16();
+                format.appendUnicodeString(false, code);
+                g.addFormat(id, code);
+                break;
+            }
+            // A byte string, after the format's number from BIFF5 on and 2 unused bytes in BIFF4.
+            const std::size_t at = g.version >= 4 ? 2 : 0;
+            if (body.size() <= at) break;
+            const std::size_t length = static_cast<unsigned char>(body[at]);
+            g.appendText(body.substr(at + 1, length), code);
+            g.addFormat(g.version == 5 ? le16(body, 0) : g.nextFormatNumber(), code);
+            break;
         }
-    return out;
-}
-
-std::optional<DataBase> decodeTable(std::string_view in) {
-    DataBase db;
-    std::uint64_t columns = 0, rows = 0;
-    if (!in.starts_with('T')) return std::nullopt;
-    in.remove_prefix(1);
-    if (!getNumber(in, columns) || !getNumber(in, rows) || columns > kMaxXlsCells ||
-        rows > kMaxXlsCells)
-        return std::nullopt;
-    db.dbColCount = columns;
-    db.dbRowCount = rows;
-    while (!in.empty()) {
-        std::uint64_t c = 0, r = 0, size = 0;
-        if (!getNumber(in, c) || !getNumber(in, r) || !getNumber(in, size) || size > in.size() ||
-            c >= columns || r >= rows)
-            return std::nullopt;
-        db.table.setCell(c, r, in.substr(0, size));
-        in.remove_prefix(size);
-    }
-    db.table.setDisplaySize(db.dbColCount, db.dbRowCount + 2);
-    return db;
-}
-
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        case kXf2:
+            if (body.size() >= 3) g.addCellFormat(static_cast<unsigned char>(body[2]) & 0x3F);
+            break;
+        case kXf3:
+        case kXf4:
+            if (body.size() >= 2) g.addCellFormat(static_cast<unsigned char>(body[1]));
+            break;
+        case kXf:
+            if (body.size() >= 4) g.addCellFormat(le16(body, 2));
+            break;
+        default:
+            break;
     }
 }
 
-[[noreturn]] void runChild(int fd, const std::string& path, const NumberFormat& format) {
-    // FreeXL keeps the whole sheet in memory: bound what a crafted file can make it take.
-    // (AddressSanitizer reserves far more address space, so the bound is left out under it.)
-    if (!kAddressSanitizer) {
-        const rlim_t limit = rlim_t{2} << 30;
-        const rlimit memory{limit, limit};
-        setrlimit(RLIMIT_AS, &memory);
+void WorkbookStream::readSharedStrings(const BiffRecord& sst) {
+    ContinuedRecord strings(sst, records_);
+    strings.skip(8);  // the counts, which are not trusted
+    std::string text;
+    while (!strings.atEnd()) {
+        text.clear();
+        strings.appendUnicodeString(false, text);
+        if (strings.exhausted()) break;
+        globals_->addSharedString(text);
     }
-    std::string report;
-    try {
-        report = encodeTable(readXlsInProcess(path, format));
-    } catch (const std::bad_alloc&) {
-        report = "Eit is too large for the memory available";
-    } catch (const std::exception& e) {
-        report = std::string("E") + e.what();
-    }
-    writeAll(fd, report);
-    ::close(fd);
-    _exit(0);
 }
 
-// Reads everything the child writes, giving up after the time limit.
-std::string readReport(int fd, pid_t child) {
-    constexpr int kTimeLimitMs = 120'000;
-    std::string report;
-    char buffer[1 << 16];
-    for (;;) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, kTimeLimitMs) <= 0) {
-            kill(child, SIGKILL);
-            return "Eit takes too long to read";
+void WorkbookStream::readGlobals() {
+    BiffRecord record;
+    while (nextRecord(record, "the workbook's globals") && record.id != biff::kEof) {
+        if (record.id == kBoundSheet && record.body.size() >= 6)
+            sheets_.push_back({le32(record.body, 0), record.body[5] == 0});
+        else if (record.id == kSst)
+            readSharedStrings(record);
+        else
+            readFormatting(record);
+    }
+}
+
+void WorkbookStream::skipSubstream(const char* within) {
+    BiffRecord record;
+    for (int depth = 1; depth > 0;) {
+        nextRecord(record, within);
+        if (isBof(record.id))
+            ++depth;
+        else if (record.id == biff::kEof)
+            --depth;
+    }
+}
+
+// The worksheet whose BOF record was just read, or nothing for a dialog sheet.
+std::optional<DataBase> WorkbookStream::readSheet() {
+    const char* within = "its first worksheet";
+    SheetCells cells(*globals_, format_, name_ + " is damaged: ");
+    BiffRecord record;
+    while (nextRecord(record, within) && record.id != biff::kEof) {
+        switch (record.id) {
+            case biff::kBof2:
+            case biff::kBof3:
+            case biff::kBof4:
+            case biff::kBof:
+                skipSubstream(within);  // an embedded chart
+                break;
+            case kWsBool:
+                if (!record.body.empty() && (record.body[0] & 0x10) != 0) return std::nullopt;
+                break;
+            case kMergedCells:
+                cells.extendByMergedAreas(record.body);
+                break;
+            default:
+                // Excel 2.1 to 4.0 write the workbook's formats into the sheet.
+                readFormatting(record);
+                cells.take(record, records_);
+                break;
         }
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return report;
-        report.append(buffer, static_cast<std::size_t>(n));
     }
+    return cells.finish();
+}
+
+bool WorkbookStream::sheetAt(std::uint64_t offset, std::optional<DataBase>& db) {
+    if (offset >= stream_.size()) {
+        if (offset < declaredSize_) throw endedWithin("its first worksheet");
+        return false;
+    }
+    BiffRecord bof;
+    records_.seek(offset);
+    if (!records_.next(bof) || bof.id != biff::kBof || bof.body.size() < 4) return false;
+    if (le16(bof.body, 2) == kWorksheet) db = readSheet();
+    return true;
+}
+
+std::optional<DataBase> WorkbookStream::nextWorksheetInOrder() {
+    BiffRecord record;
+    while (records_.next(record)) {
+        if (!isBof(record.id)) continue;
+        if (record.body.size() >= 4 && le16(record.body, 2) == kWorksheet) {
+            if (auto db = readSheet()) return db;
+        } else {
+            skipSubstream("a sheet");
+        }
+    }
+    return std::nullopt;
+}
+
+DataBase WorkbookStream::firstWorksheet() {
+    BiffRecord bof;
+    if (!records_.next(bof) || !isBof(bof.id) || bof.body.size() < 4)
+        throw std::runtime_error(name_ + " does not start with a BOF record");
+    int version = bof.id == biff::kBof2   ? 2
+                  : bof.id == biff::kBof3 ? 3
+                  : bof.id == biff::kBof4 ? 4
+                                          : 8;
+    if (version == 8 && le16(bof.body, 0) == 0x0500) version = 5;
+    globals_ = std::make_unique<Globals>(version);
+    const std::uint16_t type = le16(bof.body, 2);
+    if (type == kWorksheet) {
+        if (auto db = readSheet()) return std::move(*db);
+    } else if (type == kGlobals || type == kBiff4Workbook) {
+        readGlobals();
+        const std::uint64_t afterGlobals = records_.position();
+        // The sheets in the workbook's own order; where its sheet list does not lead to a
+        // sheet, in the order the stream holds them.
+        bool inStreamOrder = sheets_.empty();
+        for (const Sheet sheet : sheets_) {
+            if (!sheet.worksheet) continue;
+            std::optional<DataBase> db;
+            if (!sheetAt(sheet.offset, db)) {
+                inStreamOrder = true;
+                break;
+            }
+            if (db) return std::move(*db);
+        }
+        if (inStreamOrder) {
+            records_.seek(afterGlobals);
+            if (auto db = nextWorksheetInOrder()) return std::move(*db);
+        }
+    }
+    throw std::runtime_error("it holds no worksheet");
 }
 
 }  // namespace
 
-DataBase readXls(const std::string& path, const NumberFormat& format) {
-    // FreeXL is run in a child process: a damaged file that makes it fail badly (its own memory
-    // errors, an endless loop, a huge allocation) then ends only the child.
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return readXlsInProcess(path, format);
-    const pid_t child = fork();
-    if (child < 0) {
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        return readXlsInProcess(path, format);
+bool startsWithBiffRecord(std::string_view bytes) {
+    if (bytes.size() < 8 || !isBof(le16(bytes, 0))) return false;
+    const std::uint16_t length = le16(bytes, 2);
+    const std::uint16_t type = le16(bytes, 6);
+    return length >= 4 && length <= 20 &&
+           (type == kGlobals || type == kWorksheet || type == 0x0020 || type == 0x0040 ||
+            type == kBiff4Workbook);
+}
+
+DataBase readXls(std::string_view bytes, const NumberFormat& format) {
+    if (startsWithBiffRecord(bytes)) {
+        const PiecedBytes stream(bytes);
+        return WorkbookStream(stream, bytes.size(), "the file", format).firstWorksheet();
     }
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        runChild(pipeEnds[1], path, format);
+    const CompoundFile file(bytes);
+    if (file.rootStream("EncryptedPackage"))
+        throw std::runtime_error("it is protected by a password");
+    for (const char* name : {"Workbook", "Book"}) {
+        if (auto stream = file.rootStream(name))
+            return WorkbookStream(stream->bytes, stream->declaredSize,
+                                  std::string("its ") + name + " stream", format)
+                .firstWorksheet();
     }
-    ::close(pipeEnds[1]);
-    const std::string report = readReport(pipeEnds[0], child);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (report.starts_with('E')) throw std::runtime_error(report.substr(1));
-    const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    auto db = exited ? decodeTable(report) : std::nullopt;
-    if (!db) throw std::runtime_error("it is damaged (reading it failed)");
-    return std::move(*db);
+    throw std::runtime_error("it is a compound file that holds no Excel workbook");
 }
 
 }  // namespace velkora

@@ -1,19 +1,19 @@
-// Reading the first worksheet of an .xls workbook (BIFF in an OLE2 compound file) with FreeXL.
+// Reading the first worksheet of an .xls workbook: BIFF5/7 or BIFF8 records in an OLE2
+// compound file, or the bare BIFF2, BIFF3 or BIFF4 stream that Excel 2.1 to 4.0 write.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "data/data_base.h"
 
 namespace velkora {
 
-// Whether the compound file's workbook stream starts with a password record (FILEPASS): the
-// workbook is encrypted and cannot be read without the password.
-bool isEncryptedXls(std::string_view bytes);
+// Whether bytes start as a bare BIFF stream does: with the BOF record of a sheet or workbook.
+bool startsWithBiffRecord(std::string_view bytes);
 
-// Reads the workbook at path as readWorkbook describes. Throws std::runtime_error describing
-// the problem; the caller names the file.
-DataBase readXls(const std::string& path, const NumberFormat& format);
+// Reads the workbook held in bytes, a compound file or a bare BIFF stream, as readWorkbook
+// describes. Throws std::runtime_error (or std::length_error) describing the problem; the
+// caller names the file.
+DataBase readXls(std::string_view bytes, const NumberFormat& format);
 
 }  // namespace velkora

@@ -13,8 +13,8 @@ cases=$root/../shared/cases/workbooks
 mkdir -p "$build/obj" "$build/corpus-$target" "$build/findings-$target"
 
 sources=(number_format data_table text_file code_pages vsdb_reader data_base workbook_reader
-         date_time_text xml_stream xml_scanner zip_package zip_layout xlsx_reader xls_reader
-         delimited_text vsdb_writer)
+         date_time_text cell_format xml_stream xml_scanner zip_package zip_layout xlsx_reader
+         compound_file biff_records xls_text xls_reader delimited_text vsdb_writer)
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
        -fno-sanitize-recover=undefined -I"$root")
 objects=()
@@ -26,7 +26,7 @@ for s in "${sources[@]}"; do
     objects+=("$obj")
 done
 clang++-14 "${flags[@]/fuzzer-no-link/fuzzer}" "$root/bench/fuzz/${target}_fuzz.cpp" "${objects[@]}" \
-    $(pkg-config --libs freexl libzip expat) -o "$build/${target}_fuzz"
+    $(pkg-config --libs libzip expat) -o "$build/${target}_fuzz"
 
 seeds=()
 case $target in

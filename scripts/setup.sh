@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config clang-format
     qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
-    libfreexl-dev libzip-dev libexpat1-dev
+    libzip-dev libexpat1-dev
     libgtest-dev libbenchmark-dev libxlsxwriter-dev
     xvfb xauth
     "$@"

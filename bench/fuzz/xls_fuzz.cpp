@@ -1,5 +1,4 @@
-// libFuzzer target: compound-file bytes through the .xls reader (FreeXL reads only from a file,
-// so readWorkbookBytes writes one).
+// libFuzzer target: compound-file bytes through the .xls reader.
 #include <cstddef>
 #include <cstdint>
 #include <string>

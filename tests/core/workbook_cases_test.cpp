@@ -71,15 +71,7 @@ bool sameCell(const std::string& expected, std::string_view actual) {
 }
 
 // Workbooks whose reference dump cannot be matched, with the reason.
-const std::map<std::string, std::string> kKnownGaps = {
-    {"calamine__OOM_alloc2.xls", "FreeXL 1.0.6 cannot open it (refused with a message)"},
-    {"calamine__biff5_write.xls", "FreeXL 1.0.6 cannot open it (refused with a message)"},
-    {"poi__49423.xls", "FreeXL 1.0.6 cannot open it (refused with a message)"},
-    {"poi__54016.xls", "FreeXL 1.0.6 cannot open it (refused with a message)"},
-    {"calamine__issues.xls", "FreeXL gives no boolean cells and no text results of formulas"},
-    {"xlrd__issue20.xls", "FreeXL gives the DIMENSIONS extent, not cells and merged areas"},
-    {"poi__testEXCEL_4.xls", "Excel 4.0 worksheet: refused with a message"},
-};
+const std::map<std::string, std::string> kKnownGaps = {};
 
 class WorkbookCase : public ::testing::TestWithParam<std::string> {};
 
@@ -153,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     RealWorkbooks, RefusedWorkbook,
     ::testing::Values("calamine__issue252.xlsx", "calamine__too_small.xls",
                       "poi__clusterfuzz-testcase-minimized-XLSX2CSVFuzzer-5636439151607808.xlsx",
-                      "poi__password.xls", "poi__protected_passtika.xlsx", "poi__testEXCEL_4.xls"),
+                      "poi__password.xls", "poi__protected_passtika.xlsx"),
     testName);
 
 }  // namespace

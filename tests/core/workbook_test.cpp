@@ -239,13 +239,9 @@ std::vector<BadPackage> badPackages() {
         "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
         "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>";
     return {
-        {"NotAWorkbook", "just some text", "neither"},
+        {"NotAWorkbook", "just some text", "not an Excel workbook: it starts with text"},
         {"Empty", "", "empty"},
         {"TruncatedArchive", valid.substr(0, valid.size() / 2), "damaged"},
-        {"CompoundFileWithEncryptedPackage",
-         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(200, '\0') +
-             std::string(reinterpret_cast<const char*>(u"EncryptedPackage"), 32),
-         "password"},
         {"NoWorksheet", packageOf("", {}, {}), "no worksheet"},
         {"OnlyAChartSheet",
          packageOf("<sheet name=\"C\" sheetId=\"1\" r:id=\"rId1\"/>",
