@@ -30,11 +30,21 @@ std::vector<bool> CellFormats::dateTimeFlags() const {
     return flags;
 }
 
-std::string numberCellText(double value, bool dateTime, bool date1904, const NumberFormat& format) {
+void appendNumberCellText(double value, bool dateTime, bool date1904, const NumberFormat& format,
+                          std::string& out) {
     if (dateTime) {
-        if (auto date = dateSerialText(value, date1904, format)) return std::move(*date);
+        if (auto date = dateSerialText(value, date1904, format)) {
+            out += *date;
+            return;
+        }
     }
-    return formatGeneral(value, format);
+    appendFormatGeneral(value, format, out);
+}
+
+std::string numberCellText(double value, bool dateTime, bool date1904, const NumberFormat& format) {
+    std::string out;
+    appendNumberCellText(value, dateTime, date1904, format, out);
+    return out;
 }
 
 }  // namespace velkora

@@ -41,5 +41,8 @@ class CellFormats {
 // its cell format shows one and the value lies within the calendar; the general format with
 // the user's separator otherwise.
 std::string numberCellText(double value, bool dateTime, bool date1904, const NumberFormat& format);
+// The same, appended to out.
+void appendNumberCellText(double value, bool dateTime, bool date1904, const NumberFormat& format,
+                          std::string& out);
 
 }  // namespace velkora

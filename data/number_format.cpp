@@ -1,6 +1,8 @@
 #include "data/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -216,7 +218,105 @@ std::string_view withoutTrailingZeros(std::string_view digits) {
 
 }  // namespace
 
+namespace {
+
+__extension__ using Uint128 = unsigned __int128;
+
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the count decimal digits of value (below 10^count, leading zeros included) at out.
+void writeDigits(std::uint32_t value, char* out, int count) {
+    for (; count >= 2; count -= 2, value /= 100)
+        std::memcpy(out + count - 2, &kDigitPairs[2 * (value % 100)], 2);
+    if (count == 1) *out = static_cast<char>('0' + value);
+}
+
+// Appends the fixed notation of a number whose count significant digits (the last not 0) are
+// digits, the first at 10^exponent, from -5 to 14.
+void appendFixed(std::string& out, bool negative, const char* digits, int count, int exponent,
+                 char separator) {
+    char text[32];
+    char* end = text;
+    if (negative) *end++ = '-';
+    if (exponent < 0) {
+        *end++ = '0';
+        *end++ = separator;
+        end = std::copy_n(digits, count, std::fill_n(end, -exponent - 1, '0'));
+    } else if (count <= exponent + 1) {
+        end = std::fill_n(std::copy_n(digits, count, end), exponent + 1 - count, '0');
+    } else {
+        end = std::copy_n(digits, exponent + 1, end);
+        *end++ = separator;
+        end = std::copy_n(digits + exponent + 1, count - exponent - 1, end);
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+// Appends the general format of a value whose magnitude lies from 1e-5 to 1e15, where cells'
+// numbers usually lie: its 15 significant digits (rounded to nearest, ties to even) are
+// computed exactly from the double's bits, as the value times a power of ten below 10^20
+// fits in 128 bits. False, with out unchanged, for other values.
+bool appendFifteenDigitGeneral(double value, char separator, std::string& out) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+    // A normal double: magnitude = mantissa / 2^shift, with a 53-bit mantissa and shift > 3.
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1022;  // magnitude < 2^it
+    const int shift = 53 - binaryExponent;
+    // log10(2) is about 78913 / 2^18: the estimate is the decimal exponent or one below it.
+    for (int exponent = ((binaryExponent - 1) * 78913) >> 18, attempt = 0; attempt < 2;
+         ++attempt, ++exponent) {
+        const int scale = 14 - exponent;
+        if (scale < 0 || scale > 19) return false;
+        const Uint128 scaled = Uint128{mantissa} * kPowersOfTen[scale];
+        Uint128 whole = scaled >> shift;
+        if (whole >= kPowersOfTen[15]) continue;  // the exponent is one more
+        if (whole < kPowersOfTen[14]) return false;
+        const Uint128 rest = scaled - (whole << shift);
+        const Uint128 half = Uint128{1} << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+        auto fifteen = static_cast<std::uint64_t>(whole);
+        if (fifteen == kPowersOfTen[15]) {  // it rounds up to the next power of ten
+            fifteen = kPowersOfTen[14];
+            ++exponent;
+        }
+        if (exponent > 14) return false;  // 1E+15, in scientific notation
+        char digits[15];
+        writeDigits(static_cast<std::uint32_t>(fifteen / 100000000), digits, 7);
+        writeDigits(static_cast<std::uint32_t>(fifteen % 100000000), digits + 7, 8);
+        int count = 15;
+        while (digits[count - 1] == '0') --count;
+        appendFixed(out, value < 0, digits, count, exponent, separator);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void appendFormatGeneral(double value, const NumberFormat& format, std::string& out) {
+    if (!appendFifteenDigitGeneral(value, format.decimalSeparator, out))
+        out += formatGeneral(value, format);
+}
+
 std::string formatGeneral(double value, const NumberFormat& format) {
+    if (std::string fast; appendFifteenDigitGeneral(value, format.decimalSeparator, fast))
+        return fast;
     if (!std::isfinite(value) || value == 0.0) return "0";
     // The fewest significant digits that give back the value rounded to 15 digits. Among
     // normal doubles every 15-digit decimal reads back as a double of its own, so those are

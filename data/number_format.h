@@ -36,6 +36,8 @@ bool isNumber(std::string_view text, const NumberFormat& format);
 // The general format: the shortest text that gives back the value to 15 significant digits,
 // in fixed notation for exponents from -5 to 14 and scientific ("1.5E+20") otherwise.
 std::string formatGeneral(double value, const NumberFormat& format);
+// The same, appended to out.
+void appendFormatGeneral(double value, const NumberFormat& format, std::string& out);
 
 // Appends to out what formatGeneral gives for the value of decimal, a plain decimal as
 // workbooks store numbers (an optional '-', digits, at most one '.', no exponent), made from its

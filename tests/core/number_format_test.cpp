@@ -205,6 +205,33 @@ TEST(FormatGeneral, AgreesWithPrintfOverTheRangeOfNormalDoubles) {
               "1.79769313486232E+308");
 }
 
+TEST(FormatGeneral, AgreesWithPrintfWhereCellNumbersLie) {
+    // From 1e-5 to 1e15 the digits are made from the double's bits; halfway cases round to
+    // even there as printf rounds them.
+    std::mt19937_64 random(13);
+    std::vector<double> values = {123456789012345.5,
+                                  123456789012344.5,
+                                  12345678901234.25,
+                                  12345678901234.75,
+                                  999999999999999.5,
+                                  99999999999999.95,
+                                  1e-5,
+                                  1e15,
+                                  0.1,
+                                  9.99999999999999e-6};
+    for (int i = 0; i < 300000; ++i)
+        values.push_back(
+            std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 70) - 70) *
+            (random() % 2 ? -1 : 1));
+    for (const double value : values) {
+        ASSERT_EQ(velkora::formatGeneral(value, NumberFormat{','}), generalByPrintf(value, ','))
+            << std::hexfloat << value;
+        std::string appended = "x";
+        velkora::appendFormatGeneral(value, NumberFormat{','}, appended);
+        ASSERT_EQ(appended, "x" + generalByPrintf(value, ',')) << std::hexfloat << value;
+    }
+}
+
 namespace {
 
 // Decimal texts as workbooks hold them, and harder ones: shortest and 16- and 17-digit texts
