@@ -4,10 +4,9 @@
 
 namespace velkora {
 
-bool BiffRecords::next(BiffRecord& record) {
+bool BiffRecords::nextAcrossPieces(BiffRecord& record) {
     const std::uint64_t size = stream_.size();
-    if (position_ >= size) return false;
-    if (size - position_ < 4) return false;
+    if (position_ >= size || size - position_ < 4) return false;
     const std::string_view header = stream_.read(position_, 4, header_);
     const std::uint16_t length = le16(header, 2);
     if (size - position_ - 4 < length) return false;
@@ -15,6 +14,7 @@ bool BiffRecords::next(BiffRecord& record) {
     record.offset = position_;
     record.body = stream_.read(position_ + 4, length, body_);
     position_ += 4 + std::uint64_t{length};
+    if (position_ < size) window_ = stream_.pieceAround(position_, windowStart_);
     return true;
 }
 

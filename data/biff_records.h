@@ -2,7 +2,10 @@
 // length and that many bytes, one after another; and the strings that records hold.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +21,24 @@ constexpr std::uint16_t kEof = 0x000A;
 constexpr std::uint16_t kContinue = 0x003C;
 }  // namespace biff
 
+// Little-endian numbers at a byte offset, which the caller has checked to lie within bytes.
+template <typename T>
+T littleEndian(std::string_view bytes, std::size_t at) {
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) {
+        auto* byte = reinterpret_cast<unsigned char*>(&value);
+        std::reverse(byte, byte + sizeof value);
+    }
+    return value;
+}
+
 inline std::uint16_t le16(std::string_view bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    return littleEndian<std::uint16_t>(bytes, at);
 }
 
 inline std::uint32_t le32(std::string_view bytes, std::size_t at) {
-    return le16(bytes, at) | static_cast<std::uint32_t>(le16(bytes, at + 2)) << 16;
+    return littleEndian<std::uint32_t>(bytes, at);
 }
 
 struct BiffRecord {
@@ -38,15 +52,33 @@ class BiffRecords {
     explicit BiffRecords(const PiecedBytes& stream) : stream_(stream) {}
 
     // Reads the next record; false at the end of the stream or when it ends within a record.
-    bool next(BiffRecord& record);
+    bool next(BiffRecord& record) {
+        // Mostly the record lies in the piece of the stream that the one before lay in.
+        const std::uint64_t at = position_ - windowStart_;
+        if (position_ >= windowStart_ && at + 4 <= window_.size()) {
+            const std::uint16_t length = le16(window_, at + 2);
+            if (at + 4 + length <= window_.size()) {
+                record.id = le16(window_, at);
+                record.offset = position_;
+                record.body = window_.substr(at + 4, length);
+                position_ += 4 + std::uint64_t{length};
+                return true;
+            }
+        }
+        return nextAcrossPieces(record);
+    }
     // The type of the record that next() would read, or 0 at the end.
     std::uint16_t peekId();
     void seek(std::uint64_t offset) { position_ = offset; }
     std::uint64_t position() const { return position_; }
 
   private:
+    bool nextAcrossPieces(BiffRecord& record);
+
     const PiecedBytes& stream_;
     std::uint64_t position_ = 0;
+    std::string_view window_;  // a piece of the stream, from windowStart_
+    std::uint64_t windowStart_ = 0;
     std::string header_, body_;  // for records that straddle pieces of the stream
 };
 

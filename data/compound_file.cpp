@@ -95,6 +95,12 @@ std::string_view PiecedBytes::read(std::uint64_t offset, std::size_t n,
     return scratch;
 }
 
+std::string_view PiecedBytes::pieceAround(std::uint64_t offset, std::uint64_t& start) const {
+    const std::size_t k = pieceAt(offset);
+    start = starts_[k];
+    return pieces_[k];
+}
+
 CompoundFile::CompoundFile(std::string_view bytes) : bytes_(bytes) {
     if (bytes.size() < kHeaderSize) throw std::runtime_error("it is too short for a compound file");
     const std::uint16_t majorVersion = u16(bytes, 26);

@@ -28,6 +28,8 @@ class PiecedBytes {
     // The n bytes from offset, which must lie within size(): a view of the buffer when they lie
     // in one piece, else copied into scratch.
     std::string_view read(std::uint64_t offset, std::size_t n, std::string& scratch) const;
+    // The piece that holds the byte at offset (below size()), and where it starts in the run.
+    std::string_view pieceAround(std::uint64_t offset, std::uint64_t& start) const;
 
   private:
     std::size_t pieceAt(std::uint64_t offset) const;

@@ -1,9 +1,12 @@
 #include "data/xls_reader.h"
 
+#include <algorithm>
 #include <bit>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "data/biff_records.h"
@@ -56,13 +59,18 @@ enum : std::uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010, kBiff4Workbook = 
 // filled) is refused: a few cells far down many columns must not allocate without bound.
 constexpr std::size_t kMaxStoredCells = 32'000'000;
 
+// Sheets of many cells are read by several threads, each with this many cells at least.
+constexpr std::size_t kCellsPerThread = 50'000;
+constexpr std::size_t kMaxThreads = 8;
+// Room reserved for the text of a cell: a number's text in the general format fits.
+constexpr std::size_t kTextPerCell = 24;
+
 bool isBof(std::uint16_t id) {
     return id == biff::kBof2 || id == biff::kBof3 || id == biff::kBof4 || id == biff::kBof;
 }
 
 double ieeeDouble(std::string_view bytes, std::size_t at) {
-    const std::uint64_t bits = le32(bytes, at) | std::uint64_t{le32(bytes, at + 4)} << 32;
-    return std::bit_cast<double>(bits);
+    return std::bit_cast<double>(littleEndian<std::uint64_t>(bytes, at));
 }
 
 // An RK number: 30 bits of an integer or of a double's high half, optionally divided by 100.
@@ -94,23 +102,15 @@ std::string_view errorText(std::uint8_t code) {
     }
 }
 
-// What the workbook's globals give the cells: its version, text, formats and shared strings.
+// What the workbook's globals give the cells: its version, code page, formats and shared
+// strings. Cells of different columns are read in several threads at once, which only read it.
 class Globals {
   public:
     explicit Globals(int version) : version(version), formats_(version >= 5) {}
 
     const int version;  // 2, 3, 4, 5 (BIFF5/7) or 8
     bool date1904 = false;
-
-    void setCodePage(unsigned codePage) { codePage_ = codePage; }
-    // 8-bit text of the workbook's code page.
-    void appendText(std::string_view bytes, std::string& out) {
-        if (!text_ || textCodePage_ != codePage_) {
-            text_ = std::make_unique<CodePageText>(codePage_);
-            textCodePage_ = codePage_;
-        }
-        text_->append(bytes, out);
-    }
+    unsigned codePage = 1252;
 
     // FORMAT and XF records. Before BIFF5 the formats are numbered in the order they come,
     // and Excel 2.1's cells name their format themselves.
@@ -118,22 +118,17 @@ class Globals {
         formats_.defineNumberFormat(id, code);
         if (version == 2) formats_.addCellFormat(id);
         ++formatCount_;
-        lastCellFormat_.reset();
+        ++formatChanges_;
     }
     std::uint64_t nextFormatNumber() const { return formatCount_; }
     void addCellFormat(std::uint64_t formatId) {
         if (version == 2) return;
         formats_.addCellFormat(formatId);
-        lastCellFormat_.reset();
+        ++formatChanges_;
     }
-    // Cells mostly come in runs of one format, so the last answer is kept.
-    bool showsDateTime(std::size_t cellFormat) {
-        if (lastCellFormat_ != cellFormat) {
-            lastCellFormat_ = cellFormat;
-            lastShowsDateTime_ = formats_.showsDateTime(cellFormat);
-        }
-        return lastShowsDateTime_;
-    }
+    bool showsDateTime(std::size_t cellFormat) const { return formats_.showsDateTime(cellFormat); }
+    // Counts the changes of formats, so that answers kept from before can be told stale.
+    std::uint64_t formatChanges() const { return formatChanges_; }
 
     // The shared strings of BIFF8, packed into one buffer.
     void addSharedString(std::string_view text) {
@@ -147,26 +142,120 @@ class Globals {
     }
 
   private:
-    unsigned codePage_ = 1252, textCodePage_ = 0;
-    std::unique_ptr<CodePageText> text_;
     CellFormats formats_;
     std::uint64_t formatCount_ = 0;
-    std::optional<std::size_t> lastCellFormat_;
-    bool lastShowsDateTime_ = false;
+    std::uint64_t formatChanges_ = 0;
     std::string sharedChars_;
     std::vector<std::size_t> sharedEnds_;
 };
 
-// The cells of one worksheet into a table, with its used range.
+// Where a cell record lies: its row and first and last column.
+struct CellSpan {
+    std::size_t row, first, last;
+    bool value;  // a value to store, not a blank
+};
+
+bool isCellRecord(std::uint16_t id) {
+    switch (id) {
+        case kMulRk:
+        case kMulBlank:
+        case kBlank:
+        case kBlank2:
+        case kNumber:
+        case kNumber2:
+        case kInteger2:
+        case kRk:
+        case kLabel:
+        case kLabel2:
+        case kRString:
+        case kLabelSst:
+        case kBoolErr:
+        case kBoolErr2:
+        case kFormula2:
+        case kFormula3:
+        case kFormula4:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Nothing for a record that is no cell or too short to say where it lies.
+std::optional<CellSpan> cellSpan(const BiffRecord& record) {
+    const std::string_view body = record.body;
+    if (!isCellRecord(record.id) || body.size() < 4) return std::nullopt;
+    const std::size_t row = le16(body, 0), column = le16(body, 2);
+    switch (record.id) {
+        case kMulRk:
+        case kMulBlank: {
+            // Cells of 6 (MULRK) or 2 (MULBLANK) bytes, between the first and last column.
+            const std::size_t size = record.id == kMulRk ? 6 : 2;
+            if (body.size() < 4 + size + 2) return std::nullopt;
+            return CellSpan{row, column, column + (body.size() - 6) / size - 1,
+                            record.id == kMulRk};
+        }
+        case kBlank:
+        case kBlank2:
+            return CellSpan{row, column, column, false};
+        default:
+            return CellSpan{row, column, column, true};
+    }
+}
+
+// What a first pass over a worksheet finds: where its own records lie, whether it is a dialog
+// sheet, its used range, and the value cells in each column.
+struct SheetOutline {
+    std::uint64_t begin = 0, end = 0;  // its records after its BOF, up to its EOF
+    bool dialog = false;
+    std::size_t lastRow = 0, lastColumn = 0;  // the used range, from 1; 0 while nothing is used
+    std::vector<std::size_t> values;          // value cells in each column
+    std::vector<std::size_t> rows;            // 1 + the last row of a value cell in each column
+    std::size_t valueCells = 0;
+
+    void place(std::size_t row, std::size_t column) {
+        lastRow = std::max(lastRow, row + 1);
+        lastColumn = std::max(lastColumn, column + 1);
+    }
+    void add(const CellSpan& span) {
+        place(span.row, span.last);
+        if (!span.value) return;
+        if (span.last >= values.size()) {
+            values.resize(span.last + 1);
+            rows.resize(span.last + 1);
+        }
+        for (std::size_t c = span.first; c <= span.last; ++c) {
+            ++values[c];
+            rows[c] = std::max(rows[c], span.row + 1);
+        }
+        valueCells += span.last - span.first + 1;
+    }
+    void addMergedAreas(std::string_view body) {
+        if (body.size() < 2) return;
+        const std::size_t count = le16(body, 0);
+        for (std::size_t i = 0, at = 2; i < count && at + 8 <= body.size(); ++i, at += 8)
+            place(std::max(le16(body, at), le16(body, at + 2)),
+                  std::max(le16(body, at + 4), le16(body, at + 6)));
+    }
+};
+
+// The text of the value cells of a worksheet, stored into its table: of every column, or of a
+// range of columns (the share of one of several threads).
 class SheetCells {
   public:
-    SheetCells(Globals& globals, const NumberFormat& format, std::string damage)
-        : globals_(globals), format_(format), damage_(std::move(damage)) {}
+    SheetCells(const Globals& globals, const NumberFormat& format, std::string damage,
+               DataTable& table, std::size_t firstColumn = 0,
+               std::size_t endColumn = ~std::size_t{0})
+        : globals_(globals),
+          format_(format),
+          damage_(std::move(damage)),
+          table_(table),
+          firstColumn_(firstColumn),
+          endColumn_(endColumn) {}
 
     // Takes a cell record, or the STRING record that holds a formula's text.
     void take(const BiffRecord& record, BiffRecords& records);
-    void extendByMergedAreas(std::string_view body);
-    DataBase finish();
+    // The record being taken, for telling which of several failures came first.
+    std::uint64_t at() const { return at_; }
 
   private:
     std::runtime_error damaged(const BiffRecord& record, const char* what) const {
@@ -176,54 +265,68 @@ class SheetCells {
     void require(const BiffRecord& record, std::size_t size, const char* what) const {
         if (record.body.size() < size) throw damaged(record, what);
     }
+    bool mine(std::size_t column) const { return column >= firstColumn_ && column < endColumn_; }
     // The cell's format: its XF record, or for Excel 2.1 the format its attributes name.
-    std::size_t cellFormat(std::string_view body) {
+    std::size_t cellFormat(std::string_view body) const {
         if (globals_.version != 2) return le16(body, 4);
         return static_cast<unsigned char>(body[5]) & 0x3F;
     }
     std::size_t valueAt() const { return globals_.version == 2 ? 7 : 6; }
+    bool showsDateTime(std::size_t cellFormat);
 
-    void place(std::size_t row, std::size_t column);
     void store(std::size_t row, std::size_t column, std::string_view text);
     void number(std::size_t row, std::size_t column, double value, std::size_t cellFormat);
     void formula(const BiffRecord& record);
     void byteString(const BiffRecord& record, std::size_t lengthAt, std::size_t lengthSize);
     void unicodeString(const BiffRecord& record, BiffRecords& records, std::size_t at);
 
-    Globals& globals_;
+    const Globals& globals_;
     const NumberFormat& format_;
     const std::string damage_;  // the start of a message on a damaged record
-    DataBase db_;
-    std::size_t lastRow_ = 0;  // the used range, from 1; 0 while nothing is used
-    std::size_t lastColumn_ = 0;
-    std::size_t storedCells_ = 0;
+    DataTable& table_;
+    const std::size_t firstColumn_, endColumn_;
+    std::uint64_t at_ = 0;
     std::optional<std::pair<std::size_t, std::size_t>> formulaAwaitingText_;  // row, column
     std::string text_;
+    // Cells mostly come in runs of one format, so the last answer is kept.
+    std::size_t lastCellFormat_ = 0;
+    std::uint64_t lastFormatChanges_ = ~std::uint64_t{0};
+    bool lastShowsDateTime_ = false;
+    unsigned textCodePage_ = 0;
+    std::unique_ptr<CodePageText> text8_;
 };
 
-void SheetCells::place(std::size_t row, std::size_t column) {
-    if (row >= lastRow_) lastRow_ = row + 1;
-    if (column >= lastColumn_) lastColumn_ = column + 1;
+bool SheetCells::showsDateTime(std::size_t cellFormat) {
+    if (lastFormatChanges_ != globals_.formatChanges() || lastCellFormat_ != cellFormat) {
+        lastFormatChanges_ = globals_.formatChanges();
+        lastCellFormat_ = cellFormat;
+        lastShowsDateTime_ = globals_.showsDateTime(cellFormat);
+    }
+    return lastShowsDateTime_;
 }
 
 void SheetCells::store(std::size_t row, std::size_t column, std::string_view text) {
-    place(row, column);
-    if (text.empty()) return;
-    const std::size_t stored = db_.table.storedRowCount(column);
-    if (row >= stored) storedCells_ += row + 1 - stored;
-    if (storedCells_ > kMaxStoredCells)
-        throw std::length_error("its first worksheet holds more cells than can be shown");
-    db_.table.setCell(column, row, text);
+    if (!text.empty()) table_.storedColumn(column).set(row, text);
 }
 
 void SheetCells::number(std::size_t row, std::size_t column, double value, std::size_t cellFormat) {
-    store(row, column,
-          numberCellText(value, globals_.showsDateTime(cellFormat), globals_.date1904, format_));
+    text_.clear();
+    appendNumberCellText(value, showsDateTime(cellFormat), globals_.date1904, format_, text_);
+    store(row, column, text_);
 }
 
 void SheetCells::take(const BiffRecord& record, BiffRecords& records) {
+    at_ = record.offset;
     const std::string_view body = record.body;
-    if (record.id != kString && record.id != kString2) formulaAwaitingText_.reset();
+    const bool stringRecord = record.id == kString || record.id == kString2;
+    if (!stringRecord) {
+        if (!isCellRecord(record.id)) return;
+        // The text of a formula comes right after it, before any other cell.
+        formulaAwaitingText_.reset();
+        const auto span = cellSpan(record);
+        if (!span) throw damaged(record, "cell record");
+        if (record.id != kMulRk && !mine(span->first)) return;
+    }
     switch (record.id) {
         case kNumber:
         case kNumber2:
@@ -239,19 +342,10 @@ void SheetCells::take(const BiffRecord& record, BiffRecords& records) {
             number(le16(body, 0), le16(body, 2), rkValue(le32(body, 6)), le16(body, 4));
             break;
         case kMulRk:
-            require(record, 6, "MULRK record");
-            for (std::size_t at = 4, i = 0; at + 6 <= body.size() - 2; at += 6, ++i)
-                number(le16(body, 0), le16(body, 2) + i, rkValue(le32(body, at + 2)),
-                       le16(body, at));
-            break;
-        case kBlank:
-        case kBlank2:
-            require(record, 4, "BLANK record");
-            place(le16(body, 0), le16(body, 2));
-            break;
-        case kMulBlank:
-            require(record, 6, "MULBLANK record");
-            if (body.size() >= 8) place(le16(body, 0), le16(body, 2) + (body.size() - 8) / 2);
+            for (std::size_t at = 4, column = le16(body, 2); at + 8 <= body.size();
+                 at += 6, ++column)
+                if (mine(column))
+                    number(le16(body, 0), column, rkValue(le32(body, at + 2)), le16(body, at));
             break;
         case kBoolErr:
         case kBoolErr2: {
@@ -292,7 +386,6 @@ void SheetCells::take(const BiffRecord& record, BiffRecords& records) {
                 require(record, 8, "LABEL record");
                 byteString(record, 7, 1);
             } else if (globals_.version == 8) {
-                require(record, 6, "LABEL record");
                 unicodeString(record, records, 6);
             } else {
                 require(record, 8, "LABEL record");
@@ -308,7 +401,7 @@ void SheetCells::take(const BiffRecord& record, BiffRecords& records) {
             store(le16(body, 0), le16(body, 2), *text);
             break;
         }
-        default:
+        default:  // blanks
             break;
     }
 }
@@ -326,7 +419,6 @@ void SheetCells::formula(const BiffRecord& record) {
     const auto value = static_cast<std::uint8_t>(body[at + 2]);
     switch (body[at]) {
         case 0:  // text, in the STRING record that follows
-            place(row, column);
             formulaAwaitingText_.emplace(row, column);
             break;
         case 1:
@@ -336,7 +428,6 @@ void SheetCells::formula(const BiffRecord& record) {
             store(row, column, errorText(value));
             break;
         default:  // an empty text
-            place(row, column);
             break;
     }
 }
@@ -348,7 +439,11 @@ void SheetCells::byteString(const BiffRecord& record, std::size_t lengthAt,
         lengthSize == 1 ? static_cast<unsigned char>(body[lengthAt]) : le16(body, lengthAt);
     const std::size_t at = lengthAt + lengthSize;
     if (body.size() < at + length) throw damaged(record, "text");
-    globals_.appendText(body.substr(at, length), text_);
+    if (!text8_ || textCodePage_ != globals_.codePage) {
+        text8_ = std::make_unique<CodePageText>(globals_.codePage);
+        textCodePage_ = globals_.codePage;
+    }
+    text8_->append(body.substr(at, length), text_);
 }
 
 void SheetCells::unicodeString(const BiffRecord& record, BiffRecords& records, std::size_t at) {
@@ -356,22 +451,6 @@ void SheetCells::unicodeString(const BiffRecord& record, BiffRecords& records, s
     bytes.skip(at);
     bytes.appendUnicodeString(false, text_);
     if (bytes.exhausted()) throw damaged(record, "text");
-}
-
-void SheetCells::extendByMergedAreas(std::string_view body) {
-    if (body.size() < 2) return;
-    const std::size_t count = le16(body, 0);
-    for (std::size_t i = 0, at = 2; i < count && at + 8 <= body.size(); ++i, at += 8)
-        place(std::max(le16(body, at), le16(body, at + 2)),
-              std::max(le16(body, at + 4), le16(body, at + 6)));
-}
-
-DataBase SheetCells::finish() {
-    // An empty sheet's last used cell is A1, as for a sheet that holds only A1.
-    db_.dbRowCount = lastRow_ == 0 ? 1 : lastRow_;
-    db_.dbColCount = lastColumn_ == 0 ? 1 : lastColumn_;
-    db_.table.setDisplaySize(db_.dbColCount, db_.dbRowCount + 2);
-    return std::move(db_);
 }
 
 // The workbook in one BIFF stream: its globals, then its first worksheet.
@@ -399,6 +478,9 @@ class WorkbookStream {
     void readFormatting(const BiffRecord& record);
     void readSharedStrings(const BiffRecord& sst);
     void readGlobals();
+    SheetOutline outlineSheet();
+    void readCells(SheetCells& cells, BiffRecords& records, const SheetOutline& outline);
+    void readCellsInThreads(const SheetOutline& outline, DataTable& table, std::size_t threads);
     std::optional<DataBase> readSheet();
     // Reads the sheet that the sheet list places at offset into db when it is a worksheet;
     // false when no sheet starts there.
@@ -436,7 +518,7 @@ void WorkbookStream::readFormatting(const BiffRecord& record) {
         case kFilePass:
             throw std::runtime_error("it is protected by a password");
         case kCodePage:
-            if (body.size() >= 2) g.setCodePage(le16(body, 0));
+            if (body.size() >= 2) g.codePage = le16(body, 0);
             break;
         case kDateMode:
             if (body.size() >= 2) g.date1904 = le16(body, 0) != 0;
@@ -452,10 +534,11 @@ void WorkbookStream::readFormatting(const BiffRecord& record) {
                 break;
             }
             // A byte string, after the format's number from BIFF5 on and 2 unused bytes in BIFF4.
+            // Format codes are ASCII, so its code page does not matter here.
             const std::size_t at = g.version >= 4 ? 2 : 0;
             if (body.size() <= at) break;
             const std::size_t length = static_cast<unsigned char>(body[at]);
-            g.appendText(body.substr(at + 1, length), code);
+            code = body.substr(at + 1, length);
             g.addFormat(g.version == 5 ? le16(body, 0) : g.nextFormatNumber(), code);
             break;
         }
@@ -509,33 +592,120 @@ void WorkbookStream::skipSubstream(const char* within) {
     }
 }
 
-// The worksheet whose BOF record was just read, or nothing for a dialog sheet.
-std::optional<DataBase> WorkbookStream::readSheet() {
+// Reads the worksheet's records from after its BOF record to its EOF record, embedded charts
+// passed over, for its used range and its value cells.
+SheetOutline WorkbookStream::outlineSheet() {
     const char* within = "its first worksheet";
-    SheetCells cells(*globals_, format_, name_ + " is damaged: ");
+    SheetOutline outline;
+    outline.begin = records_.position();
     BiffRecord record;
     while (nextRecord(record, within) && record.id != biff::kEof) {
-        switch (record.id) {
-            case biff::kBof2:
-            case biff::kBof3:
-            case biff::kBof4:
-            case biff::kBof:
-                skipSubstream(within);  // an embedded chart
-                break;
-            case kWsBool:
-                if (!record.body.empty() && (record.body[0] & 0x10) != 0) return std::nullopt;
-                break;
-            case kMergedCells:
-                cells.extendByMergedAreas(record.body);
-                break;
-            default:
-                // Excel 2.1 to 4.0 write the workbook's formats into the sheet.
-                readFormatting(record);
-                cells.take(record, records_);
-                break;
+        if (isBof(record.id)) {
+            skipSubstream(within);  // an embedded chart
+        } else if (record.id == kWsBool) {
+            outline.dialog =
+                outline.dialog || (!record.body.empty() && (record.body[0] & 0x10) != 0);
+        } else if (record.id == kMergedCells) {
+            outline.addMergedAreas(record.body);
+        } else if (record.id == kFilePass) {
+            throw std::runtime_error("it is protected by a password");
+        } else if (const auto span = cellSpan(record)) {
+            outline.add(*span);
         }
     }
-    return cells.finish();
+    outline.end = record.offset;
+    return outline;
+}
+
+void WorkbookStream::readCells(SheetCells& cells, BiffRecords& records,
+                               const SheetOutline& outline) {
+    records.seek(outline.begin);
+    BiffRecord record;
+    for (int depth = 0; records.position() < outline.end && records.next(record);) {
+        if (isBof(record.id)) {
+            ++depth;
+        } else if (record.id == biff::kEof) {
+            --depth;
+        } else if (depth == 0) {
+            // Excel 2.1 to 4.0 write the workbook's formats into the sheet.
+            if (globals_->version <= 4) readFormatting(record);
+            cells.take(record, records);
+        }
+    }
+}
+
+// Each thread takes a range of columns of about the same number of cells, and reads every
+// record of the sheet for them; the failure of the earliest record is the one reported.
+void WorkbookStream::readCellsInThreads(const SheetOutline& outline, DataTable& table,
+                                        std::size_t threads) {
+    std::vector<std::size_t> ends;  // of each thread's columns
+    for (std::size_t column = 0, cells = 0; column < outline.values.size(); ++column) {
+        cells += outline.values[column];
+        if (cells * threads >= outline.valueCells * (ends.size() + 1)) ends.push_back(column + 1);
+    }
+    ends.back() = ~std::size_t{0};
+    struct Failure {
+        std::uint64_t at = ~std::uint64_t{0};
+        std::exception_ptr error;
+    };
+    std::vector<Failure> failures(ends.size());
+    std::vector<std::thread> running;
+    const std::string damage = name_ + " is damaged: ";
+    for (std::size_t share = 0; share < ends.size(); ++share)
+        running.emplace_back([&, share] {
+            SheetCells cells(*globals_, format_, damage, table, share == 0 ? 0 : ends[share - 1],
+                             ends[share]);
+            BiffRecords records(stream_);
+            try {
+                readCells(cells, records, outline);
+            } catch (...) {
+                failures[share] = {cells.at(), std::current_exception()};
+            }
+        });
+    for (std::thread& thread : running) thread.join();
+    const auto first =
+        std::min_element(failures.begin(), failures.end(),
+                         [](const Failure& a, const Failure& b) { return a.at < b.at; });
+    if (first != failures.end() && first->error) std::rethrow_exception(first->error);
+}
+
+// The worksheet whose BOF record was just read, or nothing for a dialog sheet.
+std::optional<DataBase> WorkbookStream::readSheet() {
+    const SheetOutline outline = outlineSheet();
+    if (outline.dialog) return std::nullopt;
+    // Memory for the table follows the cells, counting the empty ones above a column's last.
+    std::size_t stored = 0;
+    for (const std::size_t rows : outline.rows) stored += rows;
+    if (stored > kMaxStoredCells)
+        throw std::length_error("its first worksheet holds more cells than can be shown");
+    // Every column is made before the cells come, so that threads filling different columns
+    // never change the table itself; room for the text of a number is reserved for each cell.
+    DataBase db;
+    for (std::size_t c = 0; c < outline.values.size(); ++c)
+        if (outline.values[c] > 0)
+            db.table.storedColumn(c).reserve(outline.rows[c], outline.values[c] * kTextPerCell);
+    // Large sheets of several columns are read in threads; the formats of Excel 2.1 to 4.0
+    // come within the sheet, so those are read in order.
+    std::size_t columns = 0;
+    for (const std::size_t values : outline.values) columns += values > 0;
+    const std::size_t threads =
+        globals_->version <= 4 || outline.valueCells < kCellsPerThread
+            ? 1
+            : std::min({columns, outline.valueCells / kCellsPerThread,
+                        std::max<std::size_t>(1, std::thread::hardware_concurrency()),
+                        kMaxThreads});
+    if (threads > 1) {
+        readCellsInThreads(outline, db.table, threads);
+    } else {
+        SheetCells cells(*globals_, format_, name_ + " is damaged: ", db.table);
+        BiffRecords records(stream_);
+        readCells(cells, records, outline);
+    }
+    // An empty sheet's last used cell is A1, as for a sheet that holds only A1.
+    db.dbRowCount = std::max<std::size_t>(outline.lastRow, 1);
+    db.dbColCount = std::max<std::size_t>(outline.lastColumn, 1);
+    db.table.setDisplaySize(db.dbColCount, db.dbRowCount + 2);
+    return db;
 }
 
 bool WorkbookStream::sheetAt(std::uint64_t offset, std::optional<DataBase>& db) {

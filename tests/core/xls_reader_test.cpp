@@ -404,7 +404,8 @@ std::vector<BadXls> badXlsFiles() {
                      "the file ends within its first worksheet"});
     cases.push_back({"BareStreamWithoutItsEnd", bare.substr(0, bare.size() - 4),
                      "the file ends within its first worksheet"});
-    cases.push_back({"CellRecordTooShort", xlsFile(8, "", xls::record(0x0203, "\x01\x00\x02\x00")),
+    cases.push_back({"CellRecordTooShort",
+                     xlsFile(8, "", xls::record(0x0203, std::string("\x01\x00\x02\x00", 4))),
                      "the NUMBER record at byte"});
     return cases;
 }
@@ -430,6 +431,65 @@ TEST(XlsContainer, BigWorkbookNeedsTheAllocationTablesIndex) {
     EXPECT_EQ(db.dbRowCount, 40000u);
     EXPECT_EQ(db.dbColCount, 10u);
     EXPECT_EQ(db.table.cell(9, 39999), "399999");
+}
+
+// A sheet of many cells, which is read in several threads over ranges of columns: in each
+// group of five columns a number, two RK numbers in one MULRK record, a shared string and a
+// formula's text.
+struct ManyCells {
+    std::string sheet;
+    std::string sharedStrings;
+    Cells expected;
+};
+
+ManyCells manyCells(std::uint16_t rows, std::uint16_t groups) {
+    const Biff b{8};
+    const std::vector<std::string> strings = {"alpha", "βeta", "gamma"};
+    ManyCells out{"", xls::sharedStrings(strings), {}};
+    for (std::uint16_t r = 0; r < rows; ++r)
+        for (std::uint16_t c = 0; c < groups * 5; c += 5) {
+            const std::string formulaText = "f" + std::to_string(r) + "_" + std::to_string(c);
+            out.sheet +=
+                b.number(r, c, r + 0.5) + b.mulRk(r, c + 1, {rkInteger(r), rkInteger(-c - 2)}) +
+                b.labelSst(r, c + 3, r % 3) + b.formula(r, c + 4, 0, 0) + b.string(formulaText);
+            out.expected[{c, r}] = std::to_string(r) + ",5";
+            out.expected[{c + 1, r}] = std::to_string(r);
+            out.expected[{c + 2, r}] = "-" + std::to_string(c + 2);
+            out.expected[{c + 3, r}] = strings[r % 3];
+            out.expected[{c + 4, r}] = formulaText;
+        }
+    return out;
+}
+
+TEST(XlsManyCells, EveryCellAsTheRecordsGiveIt) {
+    const ManyCells cells = manyCells(2000, 20);
+    const DataBase db = read(xlsFile(8, cells.sharedStrings, cells.sheet));
+    ASSERT_EQ(db.dbRowCount, 2000u);
+    ASSERT_EQ(db.dbColCount, 100u);
+    int mismatches = 0;
+    for (const auto& [place, text] : cells.expected)
+        if (db.table.cell(place.first, place.second) != text && ++mismatches <= 5)
+            ADD_FAILURE() << "column " << place.first << ", row " << place.second << ": \""
+                          << db.table.cell(place.first, place.second) << "\"";
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(XlsManyCells, TheFirstOfTwoDamagedRecordsIsReported) {
+    // One damaged record early in the last columns and one late in the first columns.
+    const ManyCells top = manyCells(100, 20), bottom = manyCells(1900, 20);
+    const std::string early = xls::record(0x0203, xls::le16(60000) + xls::le16(99));
+    const std::string late = xls::record(0x0203, xls::le16(60001) + xls::le16(0));
+    const std::string stream = xls::workbookStream(
+        8, top.sharedStrings, {{xls::kWorksheet, 0, top.sheet + early + bottom.sheet + late}});
+    try {
+        read(xls::compoundFile({{"Workbook", stream}}));
+        FAIL() << "read without error";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("the NUMBER record at byte " +
+                                             std::to_string(stream.find(early)) + " is shorter"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 struct NotWorkbook {
