@@ -3,18 +3,18 @@
 #   scripts/bench.sh [NAME ...]
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench
 #        schedule_window_bench portrait_window_bench hostile_workbook_bench
-#        workbook (the side-by-side script) spline_scipy (the spline's peer)
+#        workbook and xls (the side-by-side scripts) spline_scipy (the spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/setup.sh" xlsx2csv time python3-pandas python3-scipy
+"$root/scripts/setup.sh" xlsx2csv time python3-pandas python3-scipy python3-xlrd
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy schedule_bench
-                                 workbook hostile_workbook_bench schedule_window_bench
+                                 workbook xls hostile_workbook_bench schedule_window_bench
                                  portrait_window_bench)
 
 in_window() {
@@ -37,6 +37,8 @@ for name in "${names[@]}"; do
             /usr/bin/python3 "$root/bench/spline_scipy.py" ;;  # Debian's, where python3-scipy is
         workbook)
             VELKORA_BUILD_DIR=$build "$root/bench/workbook_bench.sh" ;;
+        xls)
+            VELKORA_BUILD_DIR=$build "$root/bench/xls_bench.sh" ;;
         hostile_workbook_bench)
             # One process a case, so that each peak memory is that case's own.
             for case in $("$build/bin/$name" --benchmark_list_tests); do
