@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of bench/fuzz with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) into build-fuzz/ (or $VELKORA_FUZZ_DIR) and runs one of them.
-#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: xlsx, xls, xml or text; SECONDS defaults to 60
+#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: xlsx, xls, xls_compound, xml or text; SECONDS
+#                                        defaults to 60
 # Findings land in build-fuzz/findings-TARGET/; the corpus grows in build-fuzz/corpus-TARGET/,
 # seeded from the real workbooks of the cases folder when it exists.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: scripts/fuzz.sh xlsx|xls|xml|text [SECONDS]}
+target=${1:?usage: scripts/fuzz.sh xlsx|xls|xls_compound|xml|text [SECONDS]}
 seconds=${2:-60}
 build=${VELKORA_FUZZ_DIR:-$root/build-fuzz}
 cases=$root/../shared/cases/workbooks
@@ -15,13 +16,16 @@ mkdir -p "$build/obj" "$build/corpus-$target" "$build/findings-$target"
 sources=(number_format data_table text_file code_pages vsdb_reader data_base workbook_reader
          date_time_text cell_format xml_stream xml_scanner zip_package zip_layout xlsx_reader
          compound_file biff_records xls_text xls_reader delimited_text vsdb_writer)
+sources=("${sources[@]/#/data/}")
+# The .xls target wraps its inputs into compound files with the tests' writer.
+[ "$target" = xls ] && sources+=(tests/support/xls_writer)
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
        -fno-sanitize-recover=undefined -I"$root")
 objects=()
 for s in "${sources[@]}"; do
-    obj=$build/obj/$s.o
-    if [ ! -f "$obj" ] || [ "$root/data/$s.cpp" -nt "$obj" ]; then
-        clang++-14 "${flags[@]}" -c "$root/data/$s.cpp" -o "$obj"
+    obj=$build/obj/$(basename "$s").o
+    if [ ! -f "$obj" ] || [ "$root/$s.cpp" -nt "$obj" ]; then
+        clang++-14 "${flags[@]}" -c "$root/$s.cpp" -o "$obj"
     fi
     objects+=("$obj")
 done
@@ -32,7 +36,7 @@ seeds=()
 case $target in
     xlsx) [ -d "$cases" ] && seeds=("$build/seeds-xlsx") && mkdir -p "$build/seeds-xlsx" &&
               ln -sf "$cases"/*.xlsx "$build/seeds-xlsx/" ;;
-    xls) [ -d "$cases" ] && seeds=("$build/seeds-xls") && mkdir -p "$build/seeds-xls" &&
+    xls|xls_compound) [ -d "$cases" ] && seeds=("$build/seeds-xls") && mkdir -p "$build/seeds-xls" &&
              ln -sf "$cases"/*.xls "$build/seeds-xls/" ;;
 esac
 cd "$build/findings-$target"
