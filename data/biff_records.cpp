@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/utf8.h"
+
 namespace velkora {
 
 bool BiffRecords::nextAcrossPieces(BiffRecord& record) {

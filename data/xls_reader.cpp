@@ -277,8 +277,10 @@ class SheetCells {
     void store(std::size_t row, std::size_t column, std::string_view text);
     void number(std::size_t row, std::size_t column, double value, std::size_t cellFormat);
     void formula(const BiffRecord& record);
-    void byteString(const BiffRecord& record, std::size_t lengthAt, std::size_t lengthSize);
-    void unicodeString(const BiffRecord& record, BiffRecords& records, std::size_t at);
+    // Reads into text_ the text at `at` of a LABEL, RSTRING or STRING record: a BIFF8 string, or
+    // 8-bit text of the workbook's code page.
+    void readText(const BiffRecord& record, BiffRecords& records, std::size_t at,
+                  bool excel21Record);
 
     const Globals& globals_;
     const NumberFormat& format_;
@@ -365,32 +367,14 @@ void SheetCells::take(const BiffRecord& record, BiffRecords& records) {
         case kString:
         case kString2:
             if (!formulaAwaitingText_) break;
-            text_.clear();
-            if (record.id == kString2) {
-                require(record, 1, "STRING record");
-                byteString(record, 0, 1);
-            } else if (globals_.version == 8) {
-                unicodeString(record, records, 0);
-            } else {
-                require(record, 2, "STRING record");
-                byteString(record, 0, 2);
-            }
+            readText(record, records, 0, record.id == kString2);
             store(formulaAwaitingText_->first, formulaAwaitingText_->second, text_);
             formulaAwaitingText_.reset();
             break;
         case kLabel:
         case kRString:
         case kLabel2:
-            text_.clear();
-            if (record.id == kLabel2) {
-                require(record, 8, "LABEL record");
-                byteString(record, 7, 1);
-            } else if (globals_.version == 8) {
-                unicodeString(record, records, 6);
-            } else {
-                require(record, 8, "LABEL record");
-                byteString(record, 6, 2);
-            }
+            readText(record, records, record.id == kLabel2 ? 7 : 6, record.id == kLabel2);
             store(le16(body, 0), le16(body, 2), text_);
             break;
         case kLabelSst: {
@@ -432,25 +416,29 @@ void SheetCells::formula(const BiffRecord& record) {
     }
 }
 
-void SheetCells::byteString(const BiffRecord& record, std::size_t lengthAt,
-                            std::size_t lengthSize) {
+void SheetCells::readText(const BiffRecord& record, BiffRecords& records, std::size_t at,
+                          bool excel21Record) {
+    text_.clear();
+    if (!excel21Record && globals_.version == 8) {
+        ContinuedRecord bytes(record, records);
+        bytes.skip(at);
+        bytes.appendUnicodeString(false, text_);
+        if (bytes.exhausted()) throw damaged(record, "LABEL or STRING record");
+        return;
+    }
+    // A count of bytes, 8 bits in Excel 2.1's records and 16 bits in later ones, and the bytes.
     const std::string_view body = record.body;
+    const std::size_t lengthSize = excel21Record ? 1 : 2;
+    if (body.size() < at + lengthSize) throw damaged(record, "LABEL or STRING record");
     const std::size_t length =
-        lengthSize == 1 ? static_cast<unsigned char>(body[lengthAt]) : le16(body, lengthAt);
-    const std::size_t at = lengthAt + lengthSize;
-    if (body.size() < at + length) throw damaged(record, "text");
+        excel21Record ? static_cast<unsigned char>(body[at]) : le16(body, at);
+    at += lengthSize;
+    if (body.size() < at + length) throw damaged(record, "LABEL or STRING record");
     if (!text8_ || textCodePage_ != globals_.codePage) {
         text8_ = std::make_unique<CodePageText>(globals_.codePage);
         textCodePage_ = globals_.codePage;
     }
     text8_->append(body.substr(at, length), text_);
-}
-
-void SheetCells::unicodeString(const BiffRecord& record, BiffRecords& records, std::size_t at) {
-    ContinuedRecord bytes(record, records);
-    bytes.skip(at);
-    bytes.appendUnicodeString(false, text_);
-    if (bytes.exhausted()) throw damaged(record, "text");
 }
 
 // The workbook in one BIFF stream: its globals, then its first worksheet.

@@ -23,8 +23,4 @@ class CodePageText {
     void* converter_ = nullptr;  // an iconv_t; null when iconv has none (bytes kept as they are)
 };
 
-void appendUtf8(std::string& out, char32_t c);
-// UTF-16 code units as UTF-8; a lone surrogate becomes U+FFFD.
-void appendUtf16(std::u16string_view units, std::string& out);
-
 }  // namespace velkora

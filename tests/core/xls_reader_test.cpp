@@ -38,6 +38,16 @@ DataBase read(const std::string& bytes) {
     return readWorkbookBytes(bytes, commaFormat(), "book.xls");
 }
 
+// The message of the LoadError that reading the bytes ends with, or a note that it read them.
+std::string refusal(const std::string& bytes) {
+    try {
+        const DataBase db = read(bytes);
+        return "read without error: " + std::to_string(db.dbRowCount) + " rows";
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+}
+
 std::uint32_t rkInteger(std::int32_t value) { return static_cast<std::uint32_t>(value) << 2 | 2; }
 std::uint32_t rkDouble(double value) {
     return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(value) >> 32) & ~3u;
@@ -321,14 +331,9 @@ void PrintTo(const BadXls& c, std::ostream* out) { *out << c.name; }
 class BadXlsFile : public ::testing::TestWithParam<BadXls> {};
 
 TEST_P(BadXlsFile, IsRefusedWithAMessageNamingTheFileAndTheDamage) {
-    try {
-        const DataBase db = read(GetParam().bytes);
-        FAIL() << "read without error: " << db.dbRowCount << " rows";
-    } catch (const LoadError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("\"book.xls\""), std::string::npos) << message;
-        EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
-    }
+    const std::string message = refusal(GetParam().bytes);
+    EXPECT_TRUE(message.starts_with("\"book.xls\"")) << message;
+    EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
 }
 
 std::vector<BadXls> badXlsFiles() {
@@ -481,15 +486,11 @@ TEST(XlsManyCells, TheFirstOfTwoDamagedRecordsIsReported) {
     const std::string late = xls::record(0x0203, xls::le16(60001) + xls::le16(0));
     const std::string stream = xls::workbookStream(
         8, top.sharedStrings, {{xls::kWorksheet, 0, top.sheet + early + bottom.sheet + late}});
-    try {
-        read(xls::compoundFile({{"Workbook", stream}}));
-        FAIL() << "read without error";
-    } catch (const LoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("the NUMBER record at byte " +
-                                             std::to_string(stream.find(early)) + " is shorter"),
-                  std::string::npos)
-            << e.what();
-    }
+    const std::string message = refusal(xls::compoundFile({{"Workbook", stream}}));
+    EXPECT_NE(message.find("the NUMBER record at byte " + std::to_string(stream.find(early)) +
+                           " is shorter"),
+              std::string::npos)
+        << message;
 }
 
 struct NotWorkbook {
@@ -503,12 +504,7 @@ void PrintTo(const NotWorkbook& c, std::ostream* out) { *out << c.name; }
 class NotAWorkbook : public ::testing::TestWithParam<NotWorkbook> {};
 
 TEST_P(NotAWorkbook, MessageSaysWhatTheFileStartsWith) {
-    try {
-        read(GetParam().bytes);
-        FAIL() << "read without error";
-    } catch (const LoadError& e) {
-        EXPECT_EQ(std::string(e.what()), GetParam().message);
-    }
+    EXPECT_EQ(refusal(GetParam().bytes), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

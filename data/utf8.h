@@ -1,0 +1,13 @@
+// Text written as UTF-8: one code point, or UTF-16 code units.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velkora {
+
+void appendUtf8(std::string& out, char32_t c);
+// UTF-16 code units as UTF-8; a lone surrogate becomes U+FFFD.
+void appendUtf16(std::u16string_view units, std::string& out);
+
+}  // namespace velkora
