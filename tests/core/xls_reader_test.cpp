@@ -271,6 +271,21 @@ TEST_P(SheetOrder, FirstWorksheetInTheWorkbooksOwnOrder) {
               "first in the workbook");
 }
 
+TEST_P(SheetOrder, ASheetListThatLeadsNowhereGivesTheStreamsOrder) {
+    const int version = GetParam();
+    const Biff b{version};
+    std::string stream =
+        xls::workbookStream(version, "",
+                            {{xls::kChart, 2, b.number(0, 0, 1)},
+                             {xls::kWorksheet, 0, b.label(0, 0, "first in the stream")},
+                             {xls::kWorksheet, 0, b.label(0, 0, "second in the stream")}});
+    // The second listed sheet, the first worksheet, is said to start within the globals.
+    const std::size_t second = stream.find("Sheet2") - (version == 8 ? 8 : 7);
+    stream.replace(second, 4, xls::le32(3));
+    EXPECT_EQ(read(xls::compoundFile({{"Workbook", stream}})).table.cell(0, 0),
+              "first in the stream");
+}
+
 TEST_P(SheetOrder, ChartMacroAndDialogSheetsArePassedOver) {
     const int version = GetParam();
     const Biff b{version};
