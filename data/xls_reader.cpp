@@ -325,9 +325,8 @@ void SheetCells::take(const BiffRecord& record, BiffRecords& records) {
         if (!isCellRecord(record.id)) return;
         // The text of a formula comes right after it, before any other cell.
         formulaAwaitingText_.reset();
-        const auto span = cellSpan(record);
-        if (!span) throw damaged(record, "cell record");
-        if (record.id != kMulRk && !mine(span->first)) return;
+        if (body.size() < 4) throw damaged(record, "cell record");
+        if (record.id != kMulRk && !mine(le16(body, 2))) return;
     }
     switch (record.id) {
         case kNumber:
