@@ -343,6 +343,7 @@ void SheetCells::take(const BiffRecord& record, BiffRecords& records) {
             number(le16(body, 0), le16(body, 2), rkValue(le32(body, 6)), le16(body, 4));
             break;
         case kMulRk:
+            require(record, 12, "MULRK record");
             for (std::size_t at = 4, column = le16(body, 2); at + 8 <= body.size();
                  at += 6, ++column)
                 if (mine(column))
