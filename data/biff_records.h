@@ -2,15 +2,13 @@
 // length and that many bytes, one after another; and the strings that records hold.
 #pragma once
 
-#include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/compound_file.h"
+#include "data/little_endian.h"
 #include "data/xls_text.h"
 
 namespace velkora {
@@ -20,26 +18,6 @@ constexpr std::uint16_t kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409, kBof = 0
 constexpr std::uint16_t kEof = 0x000A;
 constexpr std::uint16_t kContinue = 0x003C;
 }  // namespace biff
-
-// Little-endian numbers at a byte offset, which the caller has checked to lie within bytes.
-template <typename T>
-T littleEndian(std::string_view bytes, std::size_t at) {
-    T value;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    if constexpr (std::endian::native == std::endian::big) {
-        auto* byte = reinterpret_cast<unsigned char*>(&value);
-        std::reverse(byte, byte + sizeof value);
-    }
-    return value;
-}
-
-inline std::uint16_t le16(std::string_view bytes, std::size_t at) {
-    return littleEndian<std::uint16_t>(bytes, at);
-}
-
-inline std::uint32_t le32(std::string_view bytes, std::size_t at) {
-    return littleEndian<std::uint32_t>(bytes, at);
-}
 
 struct BiffRecord {
     std::uint16_t id = 0;

@@ -1,8 +1,9 @@
 #include "data/compound_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
+
+#include "data/little_endian.h"
 
 namespace velkora {
 namespace {
@@ -19,15 +20,6 @@ constexpr std::uint64_t kWholeChain = ~std::uint64_t{0};
 constexpr std::uint64_t kMiniStreamCutoff = 4096;  // smaller streams lie in the mini stream
 
 enum EntryType : std::uint8_t { kStream = 2, kRoot = 5 };
-
-std::uint16_t u16(std::string_view bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-std::uint32_t u32(std::string_view bytes, std::size_t at) {
-    return u16(bytes, at) | static_cast<std::uint32_t>(u16(bytes, at + 2)) << 16;
-}
 
 std::runtime_error damaged(const std::string& what, const std::string& detail) {
     return std::runtime_error("its " + what + " is damaged: " + detail);
@@ -103,10 +95,10 @@ std::string_view PiecedBytes::pieceAround(std::uint64_t offset, std::uint64_t& s
 
 CompoundFile::CompoundFile(std::string_view bytes) : bytes_(bytes) {
     if (bytes.size() < kHeaderSize) throw std::runtime_error("it is too short for a compound file");
-    const std::uint16_t majorVersion = u16(bytes, 26);
-    sectorShift_ = u16(bytes, 30);
-    if (u16(bytes, 28) != 0xFFFE || (sectorShift_ != 9 && sectorShift_ != 12) ||
-        u16(bytes, 32) != 6)
+    const std::uint16_t majorVersion = le16(bytes, 26);
+    sectorShift_ = le16(bytes, 30);
+    if (le16(bytes, 28) != 0xFFFE || (sectorShift_ != 9 && sectorShift_ != 12) ||
+        le16(bytes, 32) != 6)
         throw damaged("compound-file header", "its byte order or sector sizes are not valid");
     if (majorVersion != 3 && majorVersion != 4)
         throw damaged("compound-file header", "version " + std::to_string(majorVersion) +
@@ -115,10 +107,10 @@ CompoundFile::CompoundFile(std::string_view bytes) : bytes_(bytes) {
     if (bytes.size() > sectorSize)
         sectorCount_ = static_cast<std::uint32_t>(
             std::min<std::uint64_t>((bytes.size() - 1) / sectorSize, kLastRegularSector));
-    readFat(u32(bytes, 44), u32(bytes, 68), u32(bytes, 72));
-    readDirectory(u32(bytes, 48));
+    readFat(le32(bytes, 44), le32(bytes, 68), le32(bytes, 72));
+    readDirectory(le32(bytes, 48));
     readRootChildren();
-    readMiniStream(u32(bytes, 60));
+    readMiniStream(le32(bytes, 60));
 }
 
 std::string_view CompoundFile::sector(std::uint32_t index) const {
@@ -134,7 +126,7 @@ void CompoundFile::readFat(std::uint32_t fatSectors, std::uint32_t difatStart,
                                 " sectors, more than the file holds");
     std::vector<std::uint32_t> fatIds;
     for (std::size_t i = 0; i < kHeaderFatEntries && fatIds.size() < fatSectors; ++i)
-        fatIds.push_back(u32(bytes_, 76 + 4 * i));
+        fatIds.push_back(le32(bytes_, 76 + 4 * i));
     // Further sectors of the table are listed in a chain of index sectors, each ending with the
     // number of the next.
     std::vector<bool> seen(sectorCount_);
@@ -150,8 +142,8 @@ void CompoundFile::readFat(std::uint32_t fatSectors, std::uint32_t difatStart,
         if (index.size() < (perSector + 1) * 4)
             throw damaged(what, "its index runs beyond the end of the file");
         for (std::size_t i = 0; i < perSector && fatIds.size() < fatSectors; ++i)
-            fatIds.push_back(u32(index, 4 * i));
-        next = u32(index, 4 * perSector);
+            fatIds.push_back(le32(index, 4 * i));
+        next = le32(index, 4 * perSector);
     }
     if (fatIds.size() < fatSectors)
         throw damaged(what, "its index lists " + std::to_string(fatIds.size()) + " of its " +
@@ -162,7 +154,7 @@ void CompoundFile::readFat(std::uint32_t fatSectors, std::uint32_t difatStart,
             throw damaged(
                 what, "it lies in sector " + std::to_string(id) + ", beyond the end of the file");
         const std::string_view table = sector(id);
-        for (std::size_t at = 0; at + 4 <= table.size(); at += 4) fat_.push_back(u32(table, at));
+        for (std::size_t at = 0; at + 4 <= table.size(); at += 4) fat_.push_back(le32(table, at));
     }
 }
 
@@ -208,20 +200,20 @@ void CompoundFile::readDirectory(std::uint32_t start) {
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::string_view raw = directory.read(i * kEntrySize, kEntrySize, scratch);
         Entry entry;
-        const std::size_t nameBytes = std::min<std::size_t>(u16(raw, 64), 64);
+        const std::size_t nameBytes = std::min<std::size_t>(le16(raw, 64), 64);
         for (std::size_t at = 0; at + 1 < nameBytes; at += 2) {
-            const char16_t c = u16(raw, at);
+            const char16_t c = le16(raw, at);
             if (c == 0) break;
             entry.name += c;
         }
         entry.type = static_cast<std::uint8_t>(raw[66]);
-        entry.left = u32(raw, 68);
-        entry.right = u32(raw, 72);
-        entry.child = u32(raw, 76);
-        entry.start = u32(raw, 116);
+        entry.left = le32(raw, 68);
+        entry.right = le32(raw, 72);
+        entry.child = le32(raw, 76);
+        entry.start = le32(raw, 116);
         // Version 3 files may leave garbage in the size's high half.
-        entry.size = u32(raw, 120);
-        if (sectorShift_ == 12) entry.size |= static_cast<std::uint64_t>(u32(raw, 124)) << 32;
+        entry.size = le32(raw, 120);
+        if (sectorShift_ == 12) entry.size |= static_cast<std::uint64_t>(le32(raw, 124)) << 32;
         entries_.push_back(std::move(entry));
     }
     if (entries_.front().type != kRoot) throw damaged("directory", "it has no root entry");
@@ -258,7 +250,7 @@ void CompoundFile::readMiniStream(std::uint32_t miniFatStart) {
     const PiecedBytes table = chainBytes(miniFatStart, kWholeChain, "mini-stream allocation table");
     miniFat_.reserve(static_cast<std::size_t>(table.size() / 4));
     for (std::uint64_t at = 0; at + 4 <= table.size(); at += 4)
-        miniFat_.push_back(u32(table.read(at, 4, scratch), 0));
+        miniFat_.push_back(le32(table.read(at, 4, scratch), 0));
 }
 
 std::optional<CompoundStream> CompoundFile::rootStream(std::string_view name) const {
