@@ -7,6 +7,10 @@ namespace velkora {
 CurveCursor::CurveCursor(std::size_t pointCount, CursorPace pace, ProgressShows progress)
     : count_(pointCount), pace_(pace), progress_(progress), running_(true) {}
 
+PointRange CursorTick::within(std::size_t count) const {
+    return {std::min(first, count), std::min(end, count)};
+}
+
 CursorTick CurveCursor::advance() {
     CursorTick tick;
     if (!running_) return tick;
@@ -25,7 +29,7 @@ CursorTick CurveCursor::advance() {
             break;
     }
     // Written without a subtraction, so that a curve of no points ends at its first tick.
-    tick.finished = position_ + pace_.step + pace_.endLead >= count_;
+    tick.finished = position_ + pace_.step >= count_;
     position_ += pace_.step;
     running_ = !tick.finished;
     return tick;

@@ -1,8 +1,8 @@
 // How an animation walks along a curve, tick by tick: which points a tick draws, where the walk
 // stands, when it ends and what the progress bar shows. The Schedule layers and the portraits
 // walk their curves with it; the five stacked schedules advance several curves of different
-// lengths with one cursor over the longest, each curve keeping the part of a tick that lies
-// within its own points.
+// lengths with one cursor over the longest, each curve drawing the part of a tick that lies
+// within its own points (CursorTick::within).
 #pragma once
 
 #include <cstddef>
@@ -15,15 +15,18 @@ inline constexpr std::size_t kSplinePointsPerInterval = 50;
 struct CursorPace {
     std::size_t pointsPerTick = 1;  // points a tick draws, from the position on
     std::size_t step = 1;           // how far a tick moves the position
-    std::size_t endLead = 0;        // the walk ends this many points before the curve's end
 };
 
 // One point per tick: raw and least-squares curves.
-inline constexpr CursorPace kPointByPoint{1, 1, 0};
+inline constexpr CursorPace kPointByPoint{1, 1};
 // One sample interval per tick, drawing its sub-points but the last (the one on the next
 // sample): the splines of the Schedule and the portraits.
 inline constexpr CursorPace kSplineByInterval{kSplinePointsPerInterval - 1,
-                                              kSplinePointsPerInterval, 0};
+                                              kSplinePointsPerInterval};
+// One whole sample interval per tick, all its sub-points: the splines of the five stacked
+// schedules, which so draw every interval of the curve.
+inline constexpr CursorPace kSplineWholeIntervals{kSplinePointsPerInterval,
+                                                  kSplinePointsPerInterval};
 
 // What the progress bar shows after a tick.
 enum class ProgressShows {
@@ -32,11 +35,23 @@ enum class ProgressShows {
     TicksBefore,   // 0 at the first tick
 };
 
+// The points first <= i < end.
+struct PointRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::size_t size() const { return end - first; }
+    friend bool operator==(const PointRange&, const PointRange&) = default;
+};
+
 struct CursorTick {
     std::size_t first = 0;  // the tick draws the points first <= i < end
     std::size_t end = 0;
     int progress = 0;
     bool finished = true;  // the walk is over after this tick
+
+    // The part of the tick's points that a curve of count points holds: a curve shorter than
+    // the one the cursor walks stops drawing where its own points end.
+    PointRange within(std::size_t count) const;
 };
 
 class CurveCursor {

@@ -34,12 +34,6 @@ void setCompanionScales(PortraitCurve& curve) {
     curve.yMin = vkd::min(curve.y);
 }
 
-std::vector<double> smoothedValues(Smoothing smoothing, const std::vector<double>& column,
-                                   int degree) {
-    if (smoothing == Smoothing::Spline) return spline(column).values;
-    return mnk(column, degree).values;
-}
-
 }  // namespace
 
 // --- PortraitCurve
@@ -204,14 +198,8 @@ void Portrait::drawAtOnce(bool companionShown) {
     series_.portrait.addPoints(curve.pointCount,
                                [&curve](std::size_t i) { return curve.point(i); });
     if (!companionShown) return;
-    const auto redFirst = static_cast<double>(series_.red.count());
-    series_.red.addPoints(curve.pointCount, [&curve, redFirst](std::size_t i) {
-        return Point{redFirst + static_cast<double>(i), curve.red(i)};
-    });
-    const auto blueFirst = static_cast<double>(series_.blue.count());
-    series_.blue.addPoints(curve.pointCount, [&curve, blueFirst](std::size_t i) {
-        return Point{blueFirst + static_cast<double>(i), curve.blue(i)};
-    });
+    series_.red.addYs(curve.pointCount, [&curve](std::size_t i) { return curve.red(i); });
+    series_.blue.addYs(curve.pointCount, [&curve](std::size_t i) { return curve.blue(i); });
 }
 
 AnimationStep Portrait::tick(bool companionShown) {

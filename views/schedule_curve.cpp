@@ -6,6 +6,7 @@
 #include "numerics/lsm.h"
 #include "numerics/spline.h"
 #include "numerics/vkd.h"
+#include "views/curve_cursor.h"
 
 namespace velkora {
 
@@ -66,6 +67,24 @@ std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice) {
             choice.degreeLabel};
 }
 
+std::vector<double> smoothedValues(Smoothing smoothing, const std::vector<double>& column,
+                                   int degree) {
+    switch (smoothing) {
+        case Smoothing::Lsm:
+            return mnk(column, degree).values;
+        case Smoothing::Spline:
+            return spline(column).values;
+        case Smoothing::None:
+            break;
+    }
+    return column;
+}
+
 std::string durationText(std::size_t seconds) { return "T= " + std::to_string(seconds) + " s."; }
+
+std::string timeTextAt(std::size_t point, bool spline) {
+    constexpr std::size_t samplesPerSecond = 2;
+    return durationText(point / (samplesPerSecond * (spline ? kSplinePointsPerInterval : 1)));
+}
 
 }  // namespace velkora

@@ -53,7 +53,15 @@ std::string scheduleTitle(const ScheduleChoice& choice);
 // ("1" none, "2" LSM, "3" spline), derivative ("1" or "0") and the degree as shown.
 std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice);
 
+// The column smoothed as chosen: the column itself ("No"), the least-squares polynomial of the
+// degree, or the spline's sub-points.
+std::vector<double> smoothedValues(Smoothing smoothing, const std::vector<double>& column,
+                                   int degree);
+
 // "T= <seconds> s.", the time label.
 std::string durationText(std::size_t seconds);
+// The time label of an animation at the given point of its curve: two samples per second, and
+// a spline's sub-points 50 to a sample.
+std::string timeTextAt(std::size_t point, bool spline);
 
 }  // namespace velkora

@@ -111,9 +111,7 @@ ScheduleTick ScheduleLayers::tick() {
     ScheduleTick t;
     t.step = {step.progress, step.finished};
     if (!animating) return t;
-    const std::size_t pointsPerSecond =
-        kSamplesPerSecond * (animated_.spline ? kSplinePointsPerInterval : 1);
-    t.timeText = durationText(step.first / pointsPerSecond);
+    t.timeText = timeTextAt(step.first, animated_.spline);
     Series& series = *slots_[static_cast<std::size_t>(layerCount_)];
     for (std::size_t i = step.first; i < step.end; ++i) series.add(animated_.x(i), animated_.y(i));
     if (step.finished) {

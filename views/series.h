@@ -34,6 +34,14 @@ class Series {
     }
     // Appends y at x = the number of points the series holds.
     void addY(double y) { add(static_cast<double>(count()), y); }
+    // Appends count values, value i being yAt(i), each at x = the number of points the series
+    // holds when it is added.
+    void addYs(std::size_t count, const std::function<double(std::size_t)>& yAt) {
+        const auto first = static_cast<double>(this->count());
+        addPoints(count, [&](std::size_t i) {
+            return Point{first + static_cast<double>(i), yAt(i)};
+        });
+    }
     virtual void setLineWidth(int width) = 0;
     virtual std::size_t count() const = 0;
 };

@@ -45,9 +45,6 @@ TEST_P(CursorWalk, TicksDrawTheirPointsAndTheLastOneEndsTheWalk) {
     EXPECT_EQ(progresses, c.progresses);
 }
 
-// The five stacked schedules draw whole spline intervals and stop one interval early.
-constexpr CursorPace kWholeIntervals{50, 50, 50};
-
 INSTANTIATE_TEST_SUITE_P(
     Paces, CursorWalk,
     testing::Values(
@@ -84,9 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                    ProgressShows::IndexReached,
                    {{0, 0}},
                    {49}},
-        CursorCase{"WholeIntervalsEndingOneEarly",
+        // The five stacked schedules: a spline of 10 values has 450 sub-points, and each of
+        // its 9 intervals is drawn whole, the last one included.
+        CursorCase{"WholeSplineIntervals",
                    450,
-                   kWholeIntervals,
+                   velkora::kSplineWholeIntervals,
                    ProgressShows::TicksBefore,
                    {{0, 50},
                     {50, 100},
@@ -95,15 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {200, 250},
                     {250, 300},
                     {300, 350},
-                    {350, 400}},
-                   {0, 1, 2, 3, 4, 5, 6, 7}},
-        CursorCase{"WholeIntervalsOfTwoValues",
+                    {350, 400},
+                    {400, 450}},
+                   {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        CursorCase{"WholeSplineIntervalsOfTwoValues",
                    50,
-                   kWholeIntervals,
+                   velkora::kSplineWholeIntervals,
                    ProgressShows::TicksBefore,
                    {{0, 50}},
                    {0}}),
     [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+
+// Curves of different lengths walked by one cursor over the longest: each draws only its own
+// points, the shorter ones stopping where they end, also in the middle of a tick.
+TEST(CurveCursor, AShorterCurveDrawsTheTicksPartWithinItsOwnPoints) {
+    CurveCursor cursor(150, velkora::kSplineWholeIntervals, ProgressShows::TicksBefore);
+    std::vector<velkora::PointRange> shorter, empty;
+    while (cursor.running()) {
+        const CursorTick tick = cursor.advance();
+        shorter.push_back(tick.within(70));
+        empty.push_back(tick.within(0));
+    }
+    EXPECT_EQ(shorter, (std::vector<velkora::PointRange>{{0, 50}, {50, 70}, {70, 70}}));
+    EXPECT_EQ(empty, (std::vector<velkora::PointRange>(3, {0, 0})));
+}
 
 TEST(CurveCursor, WithoutAWalkOrAfterItATickDrawsNothingAndIsFinished) {
     CurveCursor idle;
