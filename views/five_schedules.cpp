@@ -1,0 +1,140 @@
+#include "views/five_schedules.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "numerics/vkd.h"
+
+namespace velkora {
+
+namespace {
+
+using C = FiveControl;
+
+// The values of a curve that an animation reads once, in order. They are kept in blocks, and a
+// block is freed as soon as the animation has passed it: the values still to be drawn and the
+// points already on the chart together take little more memory than the chart's points alone.
+// (A block is large enough to be given back to the system when freed.)
+class ValuesAhead {
+  public:
+    explicit ValuesAhead(const std::vector<double>& values) : size_(values.size()) {
+        for (std::size_t first = 0; first < size_; first += kBlock) {
+            const auto from = values.begin() + static_cast<std::ptrdiff_t>(first);
+            const auto to =
+                values.begin() + static_cast<std::ptrdiff_t>(std::min(first + kBlock, size_));
+            blocks_.emplace_back(from, to);
+        }
+    }
+
+    std::size_t size() const { return size_; }
+    // Value i mapped from [min, max] onto [-1, 1]; i lies beyond the freed blocks.
+    double normalised(std::size_t i, double max, double min) const {
+        return NormirMM(blocks_[i / kBlock].data(), static_cast<std::uint32_t>(i % kBlock), max,
+                        min);
+    }
+    // Frees the blocks that lie wholly before value i.
+    void releaseBefore(std::size_t i) {
+        for (std::size_t b = released_; b < i / kBlock; ++b) std::vector<double>().swap(blocks_[b]);
+        released_ = std::max(released_, i / kBlock);
+    }
+
+  private:
+    static constexpr std::size_t kBlock = std::size_t{1} << 18;  // 2 MiB of values
+    std::vector<std::vector<double>> blocks_;
+    std::size_t size_ = 0;
+    std::size_t released_ = 0;
+};
+
+}  // namespace
+
+struct FiveSchedules::Slot {
+    Series* series;
+    ValuesAhead values;
+    double max = 0;
+    double min = 0;
+};
+
+std::string fiveLabelMessage(const std::string& name, const std::string& maximum) {
+    return name + "\n\r" + name + " max = " + maximum;
+}
+
+FiveSchedules::FiveSchedules(std::array<Series*, kFiveSlots> series) : series_(series) {}
+
+FiveSchedules::~FiveSchedules() = default;
+
+FiveControls FiveSchedules::beginConstruct() {
+    FiveControls c;
+    c.set({C::Construct, C::OtherConstructs, C::Selectors, C::Smoothing, C::Language}, false);
+    return c;
+}
+
+FiveControls FiveSchedules::endControls() {
+    FiveControls c;
+    c.set({C::Construct, C::OtherConstructs, C::Selectors, C::Smoothing, C::Language}, true);
+    c.set({C::Pause, C::Abort}, false);
+    return c;
+}
+
+FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoothing, int degree,
+                                     const NumberFormat& format) {
+    FiveOutcome out;
+    if (std::none_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); })) {
+        out.controls = endControls();
+        return out;
+    }
+    releaseCurves();
+    spline_ = smoothing == Smoothing::Spline;
+    std::size_t longestCurve = 0;
+    std::size_t longestColumn = 0;
+    for (std::size_t k = 0; k < kFiveSlots; ++k) {
+        series_[k]->clear();
+        if (!columns[k]) continue;
+        const FiveColumn& column = *columns[k];
+        const std::vector<double> curve = smoothedValues(smoothing, column.values, degree);
+        FiveSlotView& view = out.slots[k];
+        view.used = true;
+        view.name = column.name;
+        view.maximum = formatGeneral(vkd::max(column.values), format);
+        view.axisMaximum = static_cast<double>(spline_ ? curve.size() : column.values.size() - 1);
+        slots_.push_back({series_[k], ValuesAhead(curve), vkd::max(curve), vkd::min(curve)});
+        longestCurve = std::max(longestCurve, curve.size());
+        longestColumn = std::max(longestColumn, column.values.size());
+    }
+    cursor_ = CurveCursor(longestCurve, spline_ ? kSplineWholeIntervals : kPointByPoint,
+                          ProgressShows::TicksBefore);
+    out.animated = true;
+    out.progressMaximum = static_cast<int>(longestColumn);
+    out.controls.set({C::Pause, C::Abort}, true);
+    return out;
+}
+
+FiveTick FiveSchedules::tick() {
+    const bool running = animating();
+    const CursorTick step = cursor_.advance();
+    FiveTick t;
+    t.step = {step.progress, step.finished};
+    if (!running) return t;
+    t.timeText = timeTextAt(step.first, spline_);
+    for (Slot& slot : slots_) {
+        const PointRange own = step.within(slot.values.size());
+        slot.series->addYs(own.size(), [&slot, &own](std::size_t i) {
+            return slot.values.normalised(own.first + i, slot.max, slot.min);
+        });
+        slot.values.releaseBefore(own.end);
+    }
+    if (step.finished) releaseCurves();
+    return t;
+}
+
+FiveControls FiveSchedules::abort() {
+    if (!animating()) return {};
+    cursor_.stop();
+    releaseCurves();
+    for (Series* series : series_) series->clear();
+    return endControls();
+}
+
+void FiveSchedules::releaseCurves() { slots_.clear(); }
+
+}  // namespace velkora

@@ -1,0 +1,109 @@
+// The "5 Schedules" view: up to five columns on five stacked charts that grow together, tick
+// by tick, along one point index. Each slot draws its column raw, smoothed by least squares or
+// by the spline (one choice for all), mapped from its own minimum and maximum onto -1..1, and
+// names the column and its largest raw value in its two labels. The drawing is always
+// animated; this class decides what each step draws and which controls it enables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/number_format.h"
+#include "views/animation.h"
+#include "views/control_states.h"
+#include "views/curve_cursor.h"
+#include "views/schedule_curve.h"
+#include "views/series.h"
+#include "views/view_board.h"
+
+namespace velkora {
+
+inline constexpr std::size_t kFiveSlots = 5;
+
+// The column a slot takes: the selector's text and the column's values.
+struct FiveColumn {
+    std::string name;
+    std::vector<double> values;
+};
+// One entry per slot, top to bottom; nullopt where the selector names no column or the column
+// holds no number.
+using FiveColumns = std::array<std::optional<FiveColumn>, kFiveSlots>;
+
+// The controls the view acts on.
+enum class FiveControl {
+    Construct,        // this tab's "Construct"
+    OtherConstructs,  // the other tabs' Construct buttons: offered back or withdrawn
+    Selectors,        // the five column selectors
+    Smoothing,        // the three smoothing buttons
+    Pause,            // "Stop"/"Start"
+    Abort,            // "Abort"
+    Language,         // the Options window's language group
+    Count
+};
+using FiveControls = ControlStates<FiveControl>;
+
+// What a slot's labels and chart show once a construction has begun.
+struct FiveSlotView {
+    bool used = false;       // the slot took a column (its chart shows the time grid)
+    std::string name;        // the name label: the column's name
+    std::string maximum;     // the maximum label: the raw column's largest value
+    double axisMaximum = 0;  // the time axis ends here: the last sample, or the spline's count
+};
+
+struct FiveOutcome {
+    bool animated = false;  // the ticks draw from now on; false when no slot took a column
+    std::array<FiveSlotView, kFiveSlots> slots;
+    int progressMaximum = 0;  // the longest column's count
+    FiveControls controls;
+};
+
+struct FiveTick {
+    AnimationStep step;
+    std::string timeText;  // "T= ... s." at the first point of the tick
+};
+
+// The text shown when a slot's name or maximum label is clicked: the name on the first line,
+// then the name, " max = " and the maximum.
+std::string fiveLabelMessage(const std::string& name, const std::string& maximum);
+
+class FiveSchedules final : public BoardMember {
+  public:
+    // The drawing series of the five charts, top to bottom.
+    explicit FiveSchedules(std::array<Series*, kFiveSlots> series);
+    ~FiveSchedules();
+
+    // Running or paused.
+    bool animating() const override { return cursor_.running(); }
+    // The running (or last) animation draws spline intervals.
+    bool splineMode() const { return spline_; }
+
+    // Construct, before the columns are read: everything a construction may change waits.
+    static FiveControls beginConstruct();
+    // The end of an animation (its last tick or an abort), or of a construction that draws
+    // nothing: the controls come back. The curves and the labels keep what they show.
+    static FiveControls endControls();
+
+    // Empties the five curves and starts drawing the slots that have a column: one point on
+    // every used chart per tick, or one whole spline interval, until the longest curve is
+    // drawn. Without a column in any slot nothing changes and the controls come back.
+    FiveOutcome construct(const FiveColumns& columns, Smoothing smoothing, int degree,
+                          const NumberFormat& format);
+    // One animation tick. Each curve stops where its own points end.
+    FiveTick tick();
+    // Ends a running or paused animation and empties the five curves; nothing otherwise.
+    FiveControls abort();
+
+  private:
+    struct Slot;
+    void releaseCurves();
+
+    std::array<Series*, kFiveSlots> series_;
+    std::vector<Slot> slots_;  // the curves being drawn, of the used slots
+    CurveCursor cursor_;       // running while the view animates
+    bool spline_ = false;
+};
+
+}  // namespace velkora
