@@ -167,7 +167,7 @@ void TForm1::createTabs() {
     PageControl1->addTab(phase_, QStringLiteral("Phase portrait"));
     pseudo_ = new PortraitTab(velkora::PortraitKind::PseudoPhase, board_, *columns_, PageControl1);
     PageControl1->addTab(pseudo_, QStringLiteral("Pseudo-phase portait"));
-    five_ = new FiveSchedulesTab(board_, PageControl1);
+    five_ = new FiveSchedulesTab(board_, *columns_, PageControl1);
     PageControl1->addTab(five_, QStringLiteral("5 Schedules"));
     PageControl1->setCurrentIndex(1);  // starts on "Schedule"
     // The tab area is watched as well as the window, so that the charts follow it also when
@@ -368,8 +368,10 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     if (!kind) throw std::invalid_argument("No data base reader for the chosen file type.");
     // The file is read into a new data base before anything is emptied.
     velkora::DataBase db = readDataBase(QFile::encodeName(path).toStdString(), *kind);
-    // A portrait being animated ends as its Abort would end it, and both portraits are
+    // An animation of the portraits or of the five stacked schedules ends as its Abort would
+    // end it, so that no later tick draws a column of the previous table; both portraits are
     // emptied.
+    five_->abort();
     ClearC2C3();
     if (session.dbOpened) {
         ClearAction->trigger();  // the Schedule's Clear; nothing while disabled

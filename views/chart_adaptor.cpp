@@ -141,6 +141,17 @@ void Chart::fixRanges(double keyLower, double keyUpper, double valueLower, doubl
     repaint_.request();
 }
 
+void setUpIndexChart(QCustomPlot* plot, double limit) {
+    const QPen dashed(QColor(0xA0, 0xA0, 0xA0), 0, Qt::DashLine);
+    plot->yAxis->setRange(-limit, limit);
+    plot->yAxis->grid()->setPen(dashed);
+    plot->xAxis->grid()->setPen(dashed);
+    plot->xAxis->setTicks(false);
+    plot->xAxis->setTickLabels(false);
+    plot->xAxis->grid()->setVisible(false);
+    plot->legend->setVisible(false);
+}
+
 // --- ChartZoom
 
 ChartZoom::ChartZoom(QCustomPlot* plot, double keyLower, double keyUpper, double valueLower,

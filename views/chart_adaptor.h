@@ -80,6 +80,10 @@ class Chart : public QObject {
     std::vector<std::unique_ptr<Series>> series_;
 };
 
+// A chart of values against the point index: the values fixed at -limit..limit with dashed
+// grid lines, the index along the bottom without labels, ticks or grid, and no legend.
+void setUpIndexChart(QCustomPlot* plot, double limit);
+
 // Zoom with the mouse: dragging a rectangle down and to the right zooms into it; dragging up
 // or to the left, or a double click, restores the fixed ranges.
 class ChartZoom : public QObject {

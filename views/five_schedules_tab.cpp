@@ -3,25 +3,63 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
 
+#include "views/animation_driver.h"
+#include "views/column_reader.h"
 #include "views/controls.h"
+#include "views/locale_format.h"
 #include "views/qcustomplot_include.h"
 #include "views/tab_widgets.h"
 
 namespace velkora::gui {
 
-FiveSchedulesTab::FiveSchedulesTab(ViewBoard& board, QWidget* parent) : QWidget(parent) {
+namespace {
+
+using C = FiveControl;
+
+constexpr double kLimit = 1.02;
+constexpr int kSeriesPerChart = 6;
+// The margins around each chart's plot area are fixed, so that the five plot areas stand
+// exactly above one another whatever the charts show.
+const QMargins kPlotMargins(8, 6, 8, 6);
+
+// Each chart is framed on all four sides; its value axis has no labels.
+void setUpStackedChart(QCustomPlot* plot) {
+    setUpIndexChart(plot, kLimit);
+    plot->yAxis->setTickLabels(false);
+    plot->axisRect()->setAutoMargins(QCP::msNone);
+    plot->axisRect()->setMargins(kPlotMargins);
+    for (QCPAxis* axis : {plot->xAxis2, plot->yAxis2}) {
+        axis->setVisible(true);
+        axis->setTicks(false);
+        axis->setTickLabels(false);
+    }
+}
+
+}  // namespace
+
+FiveSchedulesTab::FiveSchedulesTab(ViewBoard& board, const ColumnReader& columns, QWidget* parent)
+    : QWidget(parent), board_(board), columns_(columns) {
     setObjectName(QStringLiteral("TabSheet5"));
     createControls();
+    createCharts();
     Timer4 = timer(this, "Timer4", 1);
     Timer5 = timer(this, "Timer5", 1);
-    bindConstruct(Button9, board, View::FiveSchedules);
+    pointsAnimation_ = new AnimationDriver(Timer4, TrackBar4, ProgressBar4, Button10, this);
+    splineAnimation_ = new AnimationDriver(Timer5, TrackBar4, ProgressBar4, Button10, this);
+    board_.join(View::FiveSchedules, *five_);
+    bindConstruct(Button9, board_, View::FiveSchedules);
+    connectHandlers();
 }
+
+FiveSchedulesTab::~FiveSchedulesTab() = default;
 
 void FiveSchedulesTab::createControls() {
     // The name and maximum labels lie between the panel and the charts (from 141 to 204);
@@ -37,7 +75,7 @@ void FiveSchedulesTab::createControls() {
     }
     const char* chartNames[kSlots] = {"Chart4", "Chart5", "Chart6", "Chart7", "Chart8"};
     for (int k = 0; k < kSlots; ++k) {
-        charts_[k] = chart(this, chartNames[k], 1.02);
+        charts_[k] = chart(this, chartNames[k], kLimit);
         charts_[k]->move(chartsLeft_, k == 0 ? -1 : k * 60);
     }
 
@@ -75,6 +113,51 @@ void FiveSchedulesTab::createControls() {
     Label20->setFont(font);
 }
 
+// Six series on each chart, in the six layer colours, named as designed (LineSeries2 to
+// LineSeries31); chart k draws its column in series k, so each curve has a colour of its own.
+void FiveSchedulesTab::createCharts() {
+    std::array<Series*, kFiveSlots> drawing{};
+    for (int k = 0; k < kSlots; ++k) {
+        stacked_[k] = new Chart(charts_[k]);
+        for (int s = 0; s < kSeriesPerChart; ++s) {
+            const QString name = QStringLiteral("LineSeries%1").arg(2 + kSeriesPerChart * k + s);
+            GraphSeries& series = stacked_[k]->addGraph(name, layerColour(s));
+            if (s == k) drawing_[k] = &series;
+        }
+        drawing[k] = drawing_[k];
+        setUpStackedChart(charts_[k]);
+    }
+    five_.emplace(drawing);
+}
+
+void FiveSchedulesTab::connectHandlers() {
+    for (AnimationDriver* driver : {pointsAnimation_, splineAnimation_}) {
+        driver->setTick([this] { return timerTick(); });
+        driver->setFinished([this] { t45e(); });
+    }
+    connect(Button9, &QPushButton::clicked, this, &FiveSchedulesTab::Button9Click);
+    connect(Button10, &QPushButton::clicked, this, &FiveSchedulesTab::Button10Click);
+    connect(Button11, &QPushButton::clicked, this, &FiveSchedulesTab::Button11Click);
+    for (int k = 0; k < kSlots; ++k)
+        for (ClickLabel* label : {nameLabels_[k], maxLabels_[k]})
+            connect(label, &ClickLabel::clicked, this, [this, k] { labelClick(k); });
+    connect(RadioButton8, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RadioButton8Click();
+    });
+    connect(RadioButton9, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RadioButton9Click();
+    });
+    connect(RadioButton10, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RadioButton10Click();
+    });
+    connect(TrackBar4, &QSlider::valueChanged, this, &FiveSchedulesTab::TrackBar4Change);
+    // The label follows every change of the degree, also one the arrows' repeat makes.
+    connect(UpDown4, &UpDown::mouseDown, this, &FiveSchedulesTab::UpDown4MouseDown);
+    connect(UpDown4, &UpDown::positionChanged, this, &FiveSchedulesTab::UpDown4MouseDown);
+}
+
+// ---- The tab's interface
+
 void FiveSchedulesTab::setColumnNames(const QStringList& names) {
     for (QComboBox* selector : selectors_) showColumnNames(selector, names, true);
 }
@@ -94,6 +177,147 @@ void FiveSchedulesTab::layOut() {
 void FiveSchedulesTab::setChartsLeft(int left) {
     chartsLeft_ = left;
     layOut();
+}
+
+void FiveSchedulesTab::construct() { Button9->click(); }
+
+void FiveSchedulesTab::abort() {
+    if (animating()) Button11Click();
+}
+
+void FiveSchedulesTab::setLineWidth(int width) {
+    for (GraphSeries* series : drawing_) series->setLineWidth(width);
+}
+
+void FiveSchedulesTab::setTimeShown(bool shown) { Label20->setVisible(shown); }
+
+// ---- Handlers
+
+void FiveSchedulesTab::Button9Click() {
+    present(FiveSchedules::beginConstruct());
+    const FiveColumns columns = readRestoringOnError(
+        [this] { return readColumns(); }, [this] { present(FiveSchedules::endControls()); });
+    const FiveOutcome out = five_->construct(columns, checkedSmoothing(), UpDown4->position(),
+                                             numberFormatFromLocale());
+    present(out.controls);
+    if (!out.animated) return;
+    g5abort();
+    showOutcome(out);
+    animation().resetPauseCaption();
+    animation().start();
+}
+
+void FiveSchedulesTab::Button10Click() {
+    if (animating()) animation().togglePause();
+}
+
+void FiveSchedulesTab::Button11Click() {
+    if (!animating()) return;
+    animation().finish();
+    present(five_->abort());
+    animation().resetPauseCaption();
+    Label20->setText(qText(durationText(0)));
+    g5abort();
+}
+
+AnimationStep FiveSchedulesTab::timerTick() {
+    const FiveTick tick = five_->tick();
+    if (!tick.timeText.empty()) Label20->setText(qText(tick.timeText));
+    return tick.step;
+}
+
+void FiveSchedulesTab::t45e() {
+    animation().finish();
+    present(FiveSchedules::endControls());
+}
+
+void FiveSchedulesTab::g5abort() {
+    for (int k = 0; k < kSlots; ++k) {
+        nameLabels_[k]->clear();
+        maxLabels_[k]->clear();
+    }
+}
+
+// A plain box: no icon, one OK button. The texts are read from the labels as they are now.
+void FiveSchedulesTab::labelClick(int k) {
+    const std::string message =
+        fiveLabelMessage(nameLabels_[k]->text().toStdString(), maxLabels_[k]->text().toStdString());
+    QMessageBox box(QMessageBox::NoIcon, window()->windowTitle(), qText(message), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void FiveSchedulesTab::RadioButton8Click() { showDegreeEnabled(false); }
+void FiveSchedulesTab::RadioButton9Click() { showDegreeEnabled(true); }
+void FiveSchedulesTab::RadioButton10Click() { showDegreeEnabled(false); }
+
+void FiveSchedulesTab::TrackBar4Change(int position) {
+    pointsAnimation_->applySpeed();
+    splineAnimation_->applySpeed();
+    Label21->setText(QString::number(position) + QStringLiteral(" ms/p"));
+}
+
+void FiveSchedulesTab::UpDown4MouseDown() {
+    Label19->setText(QString::number(UpDown4->position()));
+}
+
+// ---- Helpers
+
+Smoothing FiveSchedulesTab::checkedSmoothing() const {
+    if (RadioButton10->isChecked()) return Smoothing::Spline;
+    if (RadioButton8->isChecked()) return Smoothing::None;
+    return Smoothing::Lsm;
+}
+
+FiveColumns FiveSchedulesTab::readColumns() const {
+    FiveColumns columns;
+    for (int k = 0; k < kSlots; ++k) {
+        const int item = selectors_[k]->currentIndex();
+        if (item < 1) continue;  // the empty entry (or none): no column
+        if (auto series = columns_.read(item - 1))
+            columns[k] =
+                FiveColumn{selectors_[k]->currentText().toStdString(), std::move(series->values)};
+    }
+    return columns;
+}
+
+void FiveSchedulesTab::showOutcome(const FiveOutcome& out) {
+    // A range of 0..0 would turn the bar into a busy indicator, and the charts would refuse it.
+    ProgressBar4->setMaximum(std::max(out.progressMaximum, 1));
+    for (int k = 0; k < kSlots; ++k) {
+        const FiveSlotView& slot = out.slots[k];
+        if (!slot.used) continue;
+        nameLabels_[k]->setText(qText(slot.name));
+        maxLabels_[k]->setText(qText(slot.maximum));
+        charts_[k]->xAxis->setRange(0, std::max(slot.axisMaximum, 1.0));
+        charts_[k]->xAxis->grid()->setVisible(true);
+        stacked_[k]->repaint();
+    }
+}
+
+void FiveSchedulesTab::present(const FiveControls& c) {
+    if (c[C::Construct]) board_.setConstructEnabled(View::FiveSchedules, *c[C::Construct]);
+    if (c[C::OtherConstructs]) {
+        for (View view : {View::Schedule, View::Phase, View::PseudoPhase})
+            board_.offerConstruct(view, *c[C::OtherConstructs]);
+    }
+    if (c[C::Language]) board_.setLanguageEnabled(*c[C::Language]);
+    for (QComboBox* selector : selectors_) applyEnabled(selector, c[C::Selectors]);
+    for (QRadioButton* r : {RadioButton8, RadioButton9, RadioButton10})
+        applyEnabled(r, c[C::Smoothing]);
+    applyEnabled(Button10, c[C::Pause]);
+    applyEnabled(Button11, c[C::Abort]);
+}
+
+void FiveSchedulesTab::showDegreeEnabled(bool enabled) {
+    UpDown4->setEnabled(enabled);
+    for (QLabel* label : {Label17, Label19})
+        setTextColour(label, enabled ? QColor(Qt::black) : kDegreeGrey);
+}
+
+AnimationDriver& FiveSchedulesTab::animation() const {
+    return five_->splineMode() ? *splineAnimation_ : *pointsAnimation_;
 }
 
 }  // namespace velkora::gui

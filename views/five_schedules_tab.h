@@ -1,10 +1,16 @@
-// The "5 Schedules" tab: five column selectors and five stacked charts, each with a pair of
-// labels beside it for its column's name and maximum.
+// The "5 Schedules" tab: five column selectors and five stacked charts, Chart4 to Chart8, each
+// with a pair of labels beside it for its column's name and maximum. Construct draws the
+// chosen columns on their charts together, always animated: on Timer4 point by point ("No",
+// "LSM"), on Timer5 a spline interval at a time. The handlers read the tab's controls, let
+// FiveSchedules decide, and show what it decided.
 #pragma once
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
+#include "views/chart_adaptor.h"
+#include "views/five_schedules.h"
 #include "views/view_board.h"
 
 class QComboBox;
@@ -24,14 +30,18 @@ class UpDown;
 
 namespace velkora::gui {
 
+class AnimationDriver;
+class ColumnReader;
+
 class FiveSchedulesTab : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kSlots = 5;
+    static constexpr int kSlots = static_cast<int>(kFiveSlots);
     // The charts' left edge as designed: room for the label pairs between panel and charts.
     static constexpr int kChartsLeft = 204;
 
-    FiveSchedulesTab(ViewBoard& board, QWidget* parent);
+    FiveSchedulesTab(ViewBoard& board, const ColumnReader& columns, QWidget* parent);
+    ~FiveSchedulesTab() override;
 
     // Each selector lists an empty entry (no column), then the column names; the empty entry
     // is selected.
@@ -43,10 +53,51 @@ class FiveSchedulesTab : public QWidget {
     // 204 leaves the label pairs visible, 139 covers them; the tab is laid out again.
     void setChartsLeft(int left);
 
+    // Presses "Construct"; nothing happens while it is disabled.
+    void construct();
+    // Ends a running or paused animation as "Abort" does; nothing otherwise. Opening a data
+    // base or a project calls it before the table changes.
+    void abort();
+    bool animating() const { return five_->animating(); }
+    // The line width of the five drawn curves (the Options window's "Thin" 1, "Fat" 2).
+    void setLineWidth(int width);
+    // The time label shown or hidden (the Options window's "Show time").
+    void setTimeShown(bool shown);
+
   private:
     void createControls();
+    void createCharts();
+    void connectHandlers();
 
+    void Button9Click();   // Construct
+    void Button10Click();  // Stop/Start
+    void Button11Click();  // Abort
+    // Timer4Timer and Timer5Timer: one tick of the animation on either timer.
+    AnimationStep timerTick();
+    void t45e();  // the end of an animation
+    void g5abort();
+    // Label7Click, Label25Click, Label27Click, Label29Click, Label30Click: both labels of slot
+    // k show its message.
+    void labelClick(int k);
+    void RadioButton8Click();   // "No"
+    void RadioButton9Click();   // "LSM"
+    void RadioButton10Click();  // "Spline"
+    void TrackBar4Change(int position);
+    void UpDown4MouseDown();
+
+    Smoothing checkedSmoothing() const;
+    // The columns the selectors name; a column without a number is reported and left out.
+    FiveColumns readColumns() const;
+    void showOutcome(const FiveOutcome& out);
+    void present(const FiveControls& c);
+    void showDegreeEnabled(bool enabled);
+    // The driver of the timer the animation runs on.
+    AnimationDriver& animation() const;
+
+    ViewBoard& board_;
+    const ColumnReader& columns_;
     int chartsLeft_ = kChartsLeft;
+
     std::array<QComboBox*, kSlots> selectors_;    // ComboBox5 to ComboBox9
     std::array<QCustomPlot*, kSlots> charts_;     // Chart4 to Chart8
     std::array<ClickLabel*, kSlots> nameLabels_;  // Label6, Label24, ... Label30
@@ -69,6 +120,13 @@ class FiveSchedulesTab : public QWidget {
     QLabel* Label20;  // "T= 0 s."
     QTimer* Timer4;   // "No" and "LSM"
     QTimer* Timer5;   // "Spline"
+
+    std::array<Chart*, kSlots> stacked_;
+    // The series each chart draws its column in: LineSeries2, 9, 16, 23 and 30.
+    std::array<GraphSeries*, kSlots> drawing_;
+    std::optional<FiveSchedules> five_;  // made once the charts exist
+    AnimationDriver* pointsAnimation_;   // on Timer4
+    AnimationDriver* splineAnimation_;   // on Timer5
 };
 
 }  // namespace velkora::gui

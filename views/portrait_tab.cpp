@@ -144,17 +144,6 @@ void setUpPortraitChart(QCustomPlot* plot) {
     rect->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignHCenter);
 }
 
-// The companion chart: values fixed at -1.01..1.01 with dashed grid lines, the point index
-// along the bottom without labels, ticks or grid.
-void setUpCompanionChart(QCustomPlot* plot) {
-    plot->yAxis->setRange(-kLimit, kLimit);
-    plot->yAxis->grid()->setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0, Qt::DashLine));
-    plot->xAxis->setTicks(false);
-    plot->xAxis->setTickLabels(false);
-    plot->xAxis->grid()->setVisible(false);
-    plot->legend->setVisible(false);
-}
-
 }  // namespace
 
 PortraitTab::PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader& columns,
@@ -181,7 +170,7 @@ PortraitTab::PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader
     portrait_.emplace(kind, PortraitSeries{*trajectory_, *red_, *blue_});
     animation_ = new AnimationDriver(timer_, speed_, progress_, pause_, this);
     setUpPortraitChart(chart_);
-    setUpCompanionChart(companion_);
+    setUpIndexChart(companion_, kLimit);
 
     board_.join(view_, *portrait_);
     bindConstruct(construct_, board_, view_);

@@ -100,7 +100,7 @@ class TabsTest : public QObject {
         QTest::addColumn<QString>("construct");
         QTest::addColumn<QString>("selector");  // set to the column; the others stay on A
         QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("message");  // empty: nothing is shown
+        QTest::addColumn<QString>("message");
         const QString noNumber = QStringLiteral("There is no number in column!");
         const QString badCell = QStringLiteral("n/a");  // the error report names the cell
         struct Tab {
@@ -108,19 +108,18 @@ class TabsTest : public QObject {
             int index;
             const char* construct;
             const char* selector;
+            int firstColumn;  // the selector's entry of the first column
         };
-        for (const Tab& t :
-             {Tab{"Schedule", 1, "consGraph", "ComboBox1"}, Tab{"Phase", 2, "Button5", "ComboBox2"},
-              Tab{"Pseudo-phase X", 3, "Button6", "ComboBox3"},
-              Tab{"Pseudo-phase Y", 3, "Button6", "ComboBox4"}}) {
+        for (const Tab& t : {Tab{"Schedule", 1, "consGraph", "ComboBox1", 0},
+                             Tab{"Phase", 2, "Button5", "ComboBox2", 0},
+                             Tab{"Pseudo-phase X", 3, "Button6", "ComboBox3", 0},
+                             Tab{"Pseudo-phase Y", 3, "Button6", "ComboBox4", 0},
+                             Tab{"5 Schedules", 4, "Button9", "ComboBox5", 1}}) {
             QTest::addRow("%s, no number", t.name)
-                << t.index << t.construct << t.selector << int(kEmpty) << noNumber;
+                << t.index << t.construct << t.selector << t.firstColumn + int(kEmpty) << noNumber;
             QTest::addRow("%s, a cell that is no number", t.name)
-                << t.index << t.construct << t.selector << int(kBad) << badCell;
+                << t.index << t.construct << t.selector << t.firstColumn + int(kBad) << badCell;
         }
-        // Its Construct does nothing yet: nothing may be left disabled either.
-        QTest::newRow("5 Schedules") << 4 << "Button9"
-                                     << "ComboBox5" << int(kEmpty) + 1 << QString();
     }
 
     void aColumnThatCannotBeReadLeavesEveryTabAsItWas() {
@@ -143,13 +142,8 @@ class TabsTest : public QObject {
         auto* button = find<QPushButton>(qPrintable(construct));
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        if (message.isEmpty()) {
-            QTest::qWait(50);
-            QVERIFY(watcher.texts.isEmpty());
-        } else {
-            QTRY_COMPARE(watcher.texts.size(), 1);
-            QVERIFY2(watcher.texts.first().contains(message), qPrintable(watcher.texts.first()));
-        }
+        QTRY_COMPARE(watcher.texts.size(), 1);
+        QVERIFY2(watcher.texts.first().contains(message), qPrintable(watcher.texts.first()));
         QCOMPARE(enabledStates(*form, form->board()), before);
         QCOMPARE(form->schedule().layerCount(), 1);
         QVERIFY(!form->schedule().animating());
