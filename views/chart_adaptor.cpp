@@ -3,6 +3,8 @@
 #include "views/qcustomplot_include.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace velkora::gui {
 
@@ -40,6 +42,71 @@ void ChartRepaint::request() {
     const qint64 since = sinceReplot_.isValid() ? sinceReplot_.elapsed() : kFrameMs;
     timer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
 }
+
+// --- TimeGraph
+
+namespace {
+
+// A time curve. Where its points are denser than the pixels, each pixel column is drawn
+// through the column's first point, its lowest and highest point in the order they occur, and
+// its last point, so that the stroke follows the curve whether it rises or falls. (The chart
+// component's own sampling always goes from the lowest to the highest point, which draws every
+// falling stretch of a dense curve as a thick zig-zag.) Sparser curves keep all their points.
+class TimeGraph final : public QCPGraph {
+  public:
+    using QCPGraph::QCPGraph;
+
+  protected:
+    void getOptimizedLineData(QVector<QCPGraphData>* lineData,
+                              const QCPGraphDataContainer::const_iterator& begin,
+                              const QCPGraphDataContainer::const_iterator& end) const override;
+};
+
+void TimeGraph::getOptimizedLineData(QVector<QCPGraphData>* lineData,
+                                     const QCPGraphDataContainer::const_iterator& begin,
+                                     const QCPGraphDataContainer::const_iterator& end) const {
+    const QCPAxis* key = keyAxis();
+    if (!lineData || !key) return;
+    if (key->scaleType() != QCPAxis::stLinear || key->pixelOrientation() != 1 ||
+        !mAdaptiveSampling) {
+        QCPGraph::getOptimizedLineData(lineData, begin, end);
+        return;
+    }
+    lineData->clear();
+    if (begin == end) return;
+    const double span = key->coordToPixel((end - 1)->key) - key->coordToPixel(begin->key);
+    if (static_cast<double>(end - begin) < 2 * span + 2) {
+        lineData->reserve(end - begin);
+        std::copy(begin, end, std::back_inserter(*lineData));
+        return;
+    }
+    lineData->reserve(static_cast<qsizetype>(4 * span) + 8);
+    using Iterator = QCPGraphDataContainer::const_iterator;
+    for (Iterator it = begin; it != end;) {
+        const double columnEnd = key->pixelToCoord(std::floor(key->coordToPixel(it->key)) + 1);
+        const Iterator first = it;
+        Iterator low = it, high = it;
+        double lowest = it->value, highest = it->value;
+        for (++it; it != end && it->key < columnEnd; ++it) {
+            const double value = it->value;
+            if (value < lowest) {
+                lowest = value;
+                low = it;
+            } else if (value > highest) {
+                highest = value;
+                high = it;
+            }
+        }
+        const Iterator through[] = {first, std::min(low, high), std::max(low, high), it - 1};
+        Iterator previous = end;
+        for (const Iterator point : through) {
+            if (point != previous) lineData->append(*point);
+            previous = point;
+        }
+    }
+}
+
+}  // namespace
 
 // --- PlotSeries
 
@@ -113,7 +180,7 @@ Chart::Chart(QCustomPlot* plot) : QObject(plot), plot_(plot), repaint_(plot) {
 }
 
 GraphSeries& Chart::addGraph(const QString& name, const QColor& colour) {
-    QCPGraph* graph = plot_->addGraph();
+    QCPGraph* graph = new TimeGraph(plot_->xAxis, plot_->yAxis);
     graph->setObjectName(name);
     graph->setName(QStringLiteral(" "));
     graph->setPen(QPen(colour, 1));

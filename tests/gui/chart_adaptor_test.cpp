@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
+#include <algorithm>
 
 #include "views/chart_adaptor.h"
 #include "views/qcustomplot_include.h"
@@ -131,6 +132,49 @@ class ChartAdaptorTest : public QObject {
         QTest::mouseDClick(&plot, Qt::LeftButton, {}, to);
         QVERIFY(!chart.zoom().zoomed());
         QVERIFY(chart.timeAxisVisible());
+    }
+
+    // A dense curve (far more points than pixels) is drawn as thin falling as rising, and
+    // through the extremes of every pixel column.
+    void aDenseCurveIsDrawnAlikeFallingAndRising_data() {
+        QTest::addColumn<int>("points");
+        QTest::newRow("dense") << 200000;
+        QTest::newRow("sparse") << 150;
+    }
+
+    void aDenseCurveIsDrawnAlikeFallingAndRising() {
+        QFETCH(int, points);
+        // The ink of the curve: a steep ramp in the middle (rising or falling) between two flat
+        // stretches, optionally with a one-point spike to the top.
+        auto ink = [points](bool falling, bool spike) {
+            QCustomPlot plot;
+            velkora::gui::Chart chart(&plot);
+            GraphSeries& s = chart.addGraph("line", Qt::red);
+            chart.fixRanges(0, 1, -1.1, 1.1);
+            s.addPoints(static_cast<std::size_t>(points), [points, falling, spike](std::size_t i) {
+                const double x = static_cast<double>(i) / (points - 1);
+                if (spike && i == static_cast<std::size_t>(points / 5 * 4))
+                    return velkora::Point{x, 1};
+                const double ramp = std::clamp((x - 0.4) * 5, 0.0, 1.0) * 1.6 - 0.8;
+                return velkora::Point{x, falling ? -ramp : ramp};
+            });
+            const QImage image = plot.toPixmap(400, 200).toImage();
+            double total = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() <= c.red())  // the red curve
+                        total += (255.0 - c.green()) / 255;
+                }
+            return total;
+        };
+        const double rising = ink(false, false);
+        const double falling = ink(true, false);
+        QVERIFY2(rising > 300, qPrintable(QString::number(rising)));
+        QVERIFY2(falling <= rising * 1.1 && rising <= falling * 1.1,
+                 qPrintable(QStringLiteral("rising %1, falling %2").arg(rising).arg(falling)));
+        // The spike rises some 150 pixels from the lower stretch, and comes back.
+        QVERIFY(ink(true, true) > falling + 100);
     }
 
     // However many points arrive between two frames, the chart is repainted once.
