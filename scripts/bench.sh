@@ -2,8 +2,9 @@
 # Builds the benchmarks in Release mode (build-release/) and runs them, or only those named:
 #   scripts/bench.sh [NAME ...]
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench
-#        schedule_window_bench portrait_window_bench hostile_workbook_bench
-#        workbook and xls (the side-by-side scripts) spline_scipy (the spline's peer)
+#        schedule_window_bench portrait_window_bench five_schedules_window_bench
+#        hostile_workbook_bench workbook and xls (the side-by-side scripts)
+#        spline_scipy (the spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,7 @@ cmake --build "$build" -j "$(nproc)"
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy schedule_bench
                                  workbook xls hostile_workbook_bench schedule_window_bench
-                                 portrait_window_bench)
+                                 portrait_window_bench five_schedules_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -48,6 +49,8 @@ for name in "${names[@]}"; do
             for what in construct memory animate; do in_window "$build/bin/$name" "$what"; done ;;
         portrait_window_bench)
             for what in plain companion; do in_window "$build/bin/$name" "$what"; done ;;
+        five_schedules_window_bench)
+            in_window "$build/bin/$name" ;;
         *)
             "$build/bin/$name" ;;
     esac
