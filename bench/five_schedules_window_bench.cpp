@@ -27,6 +27,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "bench/window_bench.h"
 #include "views/five_schedules_tab.h"
 #include "views/qcustomplot_include.h"
 
@@ -47,19 +48,6 @@ QString writeDataBase(const QTemporaryDir& dir) {
             out << std::sin(i * 0.0005 * c) * 10 * c + (i % (3 + c)) * 0.05 << '\n';
     }
     return path;
-}
-
-template <class T>
-T* named(const TForm1& form, const char* name) {
-    return form.findChild<T*>(QString::fromLatin1(name));
-}
-
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-    return -1;
 }
 
 // Starts measuring the peak resident memory again from the present one.

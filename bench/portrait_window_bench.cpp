@@ -23,6 +23,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "bench/click_to_painted.h"
+#include "bench/window_bench.h"
 #include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
 
@@ -38,11 +39,6 @@ QString writeDataBase(const QTemporaryDir& dir) {
     for (int i = 0; i < kValues; ++i)
         out << std::sin(i * 0.01) * (1 + i * 1e-4) + (i % 7) * 0.01 << '\n';
     return path;
-}
-
-template <class T>
-T* named(const TForm1& form, const char* name) {
-    return form.findChild<T*>(QString::fromLatin1(name));
 }
 
 }  // namespace

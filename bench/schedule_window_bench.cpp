@@ -30,6 +30,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "bench/click_to_painted.h"
+#include "bench/window_bench.h"
 #include "views/controls.h"
 #include "views/qcustomplot_include.h"
 
@@ -42,19 +43,6 @@ QString writeDataBase(const QTemporaryDir& dir, int n) {
     out << "1\n" << n + 1 << "\nx\n";
     for (int i = 0; i < n; ++i) out << std::sin(i * 0.001) * 100 + (i % 7) * 0.25 << '\n';
     return path;
-}
-
-template <class T>
-T* named(const TForm1& form, const char* name) {
-    return form.findChild<T*>(QString::fromLatin1(name));
-}
-
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-    return -1;
 }
 
 void showWindow(TForm1& form) {

@@ -134,52 +134,21 @@ TEST_P(FiveTicks, EveryUsedChartGrowsTogetherToTheEndOfItsOwnCurve) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Modes, FiveTicks,
-    testing::Values(TickCase{"OnlyTheThirdSlotRaw",
-                             Smoothing::None,
-                             {0, 0, 7, 0, 0},
-                             7,
-                             {0, 0, 7, 0, 0},
-                             {0, 0, 6, 0, 0}},
-                    TickCase{"LsmFirstAndLast",
-                             Smoothing::Lsm,
-                             {5, 0, 0, 0, 5},
-                             5,
-                             {5, 0, 0, 0, 5},
-                             {4, 0, 0, 0, 4}},
-                    TickCase{"AllFiveOfDifferentLengths",
-                             Smoothing::Lsm,
-                             {3, 6, 1, 4, 2},
-                             6,
-                             {3, 6, 1, 4, 2},
-                             {2, 5, 0, 3, 1}},
-                    // Every sample interval is drawn, the last one too: n - 1 ticks of 50 points.
-                    TickCase{"SplineOfTenValues",
-                             Smoothing::Spline,
-                             {10, 0, 0, 0, 0},
-                             9,
-                             {450, 0, 0, 0, 0},
-                             {450, 0, 0, 0, 0}},
-                    TickCase{"SplineOfTwoValues",
-                             Smoothing::Spline,
-                             {0, 2, 0, 0, 0},
-                             1,
-                             {0, 50, 0, 0, 0},
-                             {0, 50, 0, 0, 0}},
-                    TickCase{"SplineOfOneValueEndsAtOnce",
-                             Smoothing::Spline,
-                             {1, 0, 0, 0, 0},
-                             1,
-                             {0, 0, 0, 0, 0},
-                             {0, 0, 0, 0, 0}},
-                    TickCase{"SplinesOfDifferentLengths",
-                             Smoothing::Spline,
-                             {3, 0, 5, 0, 1},
-                             4,
-                             {100, 0, 200, 0, 0},
-                             {100, 0, 200, 0, 0}}),
+    testing::Values(
+        //        name                          smoothing         lengths          ticks points               axis maxima
+        TickCase{"OnlyTheThirdSlotRaw",        Smoothing::None,   {0, 0, 7, 0, 0},  7, {0, 0, 7, 0, 0},     {0, 0, 6, 0, 0}},
+        TickCase{"LsmFirstAndLast",            Smoothing::Lsm,    {5, 0, 0, 0, 5},  5, {5, 0, 0, 0, 5},     {4, 0, 0, 0, 4}},
+        TickCase{"AllFiveOfDifferentLengths",  Smoothing::Lsm,    {3, 6, 1, 4, 2},  6, {3, 6, 1, 4, 2},     {2, 5, 0, 3, 1}},
+        // Every sample interval is drawn, the last one too: n - 1 ticks of 50 points.
+        TickCase{"SplineOfTenValues",          Smoothing::Spline, {10, 0, 0, 0, 0}, 9, {450, 0, 0, 0, 0},   {450, 0, 0, 0, 0}},
+        TickCase{"SplineOfTwoValues",          Smoothing::Spline, {0, 2, 0, 0, 0},  1, {0, 50, 0, 0, 0},    {0, 50, 0, 0, 0}},
+        TickCase{"SplineOfOneValueEndsAtOnce", Smoothing::Spline, {1, 0, 0, 0, 0},  1, {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0}},
+        TickCase{"SplinesOfDifferentLengths",  Smoothing::Spline, {3, 0, 5, 0, 1},  4, {100, 0, 200, 0, 0}, {100, 0, 200, 0, 0}}),
     [](const testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Counts and the shared index are not 16-bit: the whole column is drawn.
 TEST(FiveSchedules, SeventyThousandValuesAnimateToTheirEnd) {
