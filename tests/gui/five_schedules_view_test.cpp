@@ -160,7 +160,7 @@ class FiveSchedulesViewTest : public QObject {
         QFETCH(QString, lastTime);
         open();
         expectIdle();
-        ui->TrackBar4->setValue(20);
+        ui->TrackBar4->setValue(100);  // slow enough to pause before the end
         construct({kA, 0, kB, 0, 0}, radio(smoothing));
         expectAnimating();
         QCOMPARE(ui->Timer5->isActive(), spline);
@@ -205,7 +205,7 @@ class FiveSchedulesViewTest : public QObject {
 
     void abortWhilePaused() {
         open();
-        ui->TrackBar4->setValue(30);
+        ui->TrackBar4->setValue(100);
         construct({kA, kB, 0, kTemp, 0}, ui->RadioButton10);
         QTRY_VERIFY(count(ui->Chart4, 0) > 0);
         ui->Button10->click();
