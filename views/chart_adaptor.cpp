@@ -3,8 +3,7 @@
 #include "views/qcustomplot_include.h"
 
 #include <algorithm>
-#include <cmath>
-#include <iterator>
+#include <utility>
 
 namespace velkora::gui {
 
@@ -43,85 +42,114 @@ void ChartRepaint::request() {
     timer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
 }
 
-// --- TimeGraph
-
-namespace {
-
-// A time curve. Where its points are denser than the pixels, each pixel column is drawn
-// through the column's first point, its lowest and highest point in the order they occur, and
-// its last point, so that the stroke follows the curve whether it rises or falls. (The chart
-// component's own sampling always goes from the lowest to the highest point, which draws every
-// falling stretch of a dense curve as a thick zig-zag.) Sparser curves keep all their points.
-class TimeGraph final : public QCPGraph {
-  public:
-    using QCPGraph::QCPGraph;
-
-  protected:
-    void getOptimizedLineData(QVector<QCPGraphData>* lineData,
-                              const QCPGraphDataContainer::const_iterator& begin,
-                              const QCPGraphDataContainer::const_iterator& end) const override;
-};
-
-void TimeGraph::getOptimizedLineData(QVector<QCPGraphData>* lineData,
-                                     const QCPGraphDataContainer::const_iterator& begin,
-                                     const QCPGraphDataContainer::const_iterator& end) const {
-    const QCPAxis* key = keyAxis();
-    if (!lineData || !key) return;
-    if (key->scaleType() != QCPAxis::stLinear || key->pixelOrientation() != 1 ||
-        !mAdaptiveSampling) {
-        QCPGraph::getOptimizedLineData(lineData, begin, end);
-        return;
-    }
-    lineData->clear();
-    if (begin == end) return;
-    const double span = key->coordToPixel((end - 1)->key) - key->coordToPixel(begin->key);
-    if (static_cast<double>(end - begin) < 2 * span + 2) {
-        lineData->reserve(end - begin);
-        std::copy(begin, end, std::back_inserter(*lineData));
-        return;
-    }
-    lineData->reserve(static_cast<qsizetype>(4 * span) + 8);
-    using Iterator = QCPGraphDataContainer::const_iterator;
-    for (Iterator it = begin; it != end;) {
-        const double columnEnd = key->pixelToCoord(std::floor(key->coordToPixel(it->key)) + 1);
-        const Iterator first = it;
-        Iterator low = it, high = it;
-        double lowest = it->value, highest = it->value;
-        for (++it; it != end && it->key < columnEnd; ++it) {
-            const double value = it->value;
-            if (value < lowest) {
-                lowest = value;
-                low = it;
-            } else if (value > highest) {
-                highest = value;
-                high = it;
-            }
-        }
-        const Iterator through[] = {first, std::min(low, high), std::max(low, high), it - 1};
-        Iterator previous = end;
-        for (const Iterator point : through) {
-            if (point != previous) lineData->append(*point);
-            previous = point;
-        }
-    }
-}
-
-}  // namespace
-
 // --- PlotSeries
 
 namespace {
 
-// The data point a series stores for point p, the index-th point it holds.
+constexpr double kDotSize = 7;
+
+// The data point a chart holds for p, the index-th point it holds.
 QCPGraphData dataPoint(QCPGraph*, double /*index*/, Point p) { return {p.x, p.y}; }
 QCPCurveData dataPoint(QCPCurve*, double index, Point p) { return {index, p.x, p.y}; }
+
+// Where the axis puts a coordinate, as the axis computes it (a linear axis, left to right or
+// bottom to top).
+PixelAxis pixelAxis(const QCPAxis* axis) {
+    const QCPAxisRect* rect = axis->axisRect();
+    const bool horizontal = axis->orientation() == Qt::Horizontal;
+    const double pixels = horizontal ? rect->width() : rect->height();
+    PixelAxis a;
+    a.lower = axis->range().lower;
+    a.origin = horizontal ? rect->left() : rect->bottom();
+    a.scale = (horizontal ? pixels : -pixels) / axis->range().size();
+    return a;
+}
 
 }  // namespace
 
 template <class Plottable>
-void PlotSeries<Plottable>::clear() {
+PixelGrid PlotSeries<Plottable>::pixelGrid() const {
+    PixelGrid grid;
+    grid.x = pixelAxis(plottable_->keyAxis());
+    grid.y = pixelAxis(plottable_->valueAxis());
+    // The chart paints a plottable into its axis rect moved up by one pixel.
+    const QRect clip = plottable_->keyAxis()->axisRect()->rect().translated(0, -1);
+    grid.left = clip.left();
+    grid.top = clip.top();
+    grid.width = clip.width();
+    grid.height = clip.height();
+    grid.lineWidth = std::max(1, plottable_->pen().width());
+    return grid;
+}
+
+template <class Plottable>
+void PlotSeries<Plottable>::thinAfresh() {
+    thinner_.emplace(pixelGrid());
+    std::vector<Point> thinned;
+    thinner_->add(points_.data(), points_.size(), thinned);
     plottable_->data()->clear();
+    putOnChart(thinned.data(), thinned.size());
+    ++thinningPasses_;
+}
+
+template <class Plottable>
+void PlotSeries<Plottable>::putOnChart(const Point* first, std::size_t n) {
+    if (n == 0) return;
+    const auto index = static_cast<double>(plottable_->dataCount());
+    using Data = decltype(dataPoint(plottable_, 0, {}));
+    if (n == 1) {
+        plottable_->data()->add(dataPoint(plottable_, index, *first));
+        return;
+    }
+    QVector<Data> data(static_cast<qsizetype>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        data[static_cast<qsizetype>(i)] =
+            dataPoint(plottable_, index + static_cast<double>(i), first[i]);
+    const bool sorted = std::is_sorted(data.begin(), data.end(), [](const Data& a, const Data& b) {
+        return a.sortKey() < b.sortKey();
+    });
+    // An empty container takes the vector over without copying it.
+    plottable_->data()->add(data, sorted);
+}
+
+template <class Plottable>
+void PlotSeries<Plottable>::changed() {
+    showDot();
     repaint_->request();
+}
+
+template <class Plottable>
+void PlotSeries<Plottable>::showDot() {
+    const bool alone = points_.size() == 1;
+    if (alone && !dot_) {
+        dot_ = new QCPItemTracer(plottable_->parentPlot());
+        dot_->setStyle(QCPItemTracer::tsCircle);
+        dot_->setSize(kDotSize);
+        // Whole also on the edge of the chart, and over its axes.
+        dot_->setClipToAxisRect(false);
+        dot_->setLayer(QStringLiteral("axes"));
+        dot_->position->setAxes(plottable_->keyAxis(), plottable_->valueAxis());
+    }
+    if (!dot_) return;
+    const QColor colour = plottable_->pen().color();
+    dot_->setPen(QPen(colour));
+    dot_->setBrush(colour);
+    if (alone) dot_->position->setCoords(points_[0].x, points_[0].y);
+    dot_->setVisible(alone && plottable_->keyAxis()->range().contains(points_[0].x) &&
+                     plottable_->valueAxis()->range().contains(points_[0].y));
+}
+
+template <class Plottable>
+void PlotSeries<Plottable>::clear() {
+    // The points' memory serves the next points if they come before the next layout (a
+    // construction clears its series and fills it again), else it is given back then.
+    spare_ = std::move(points_);
+    points_.clear();
+    thinner_.reset();
+    thinLater_ = false;
+    plottable_->data()->clear();
+    plottable_->data()->squeeze();
+    changed();
 }
 
 template <class Plottable>
@@ -137,37 +165,48 @@ std::string PlotSeries<Plottable>::title() const {
 
 template <class Plottable>
 void PlotSeries<Plottable>::add(double x, double y) {
-    plottable_->data()->add(dataPoint(plottable_, static_cast<double>(count()), {x, y}));
-    repaint_->request();
+    addPoints(1, [x, y](std::size_t) { return Point{x, y}; });
 }
 
 template <class Plottable>
 void PlotSeries<Plottable>::addPoints(std::size_t count,
                                       const std::function<Point(std::size_t)>& pointAt) {
     if (count == 0) return;
-    const auto first = static_cast<double>(this->count());
-    using Data = decltype(dataPoint(plottable_, 0, {}));
-    QVector<Data> points(static_cast<qsizetype>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        points[static_cast<qsizetype>(i)] =
-            dataPoint(plottable_, first + static_cast<double>(i), pointAt(i));
-    const bool sorted =
-        std::is_sorted(points.begin(), points.end(),
-                       [](const Data& a, const Data& b) { return a.sortKey() < b.sortKey(); });
-    // An empty container takes the vector over without copying it.
-    plottable_->data()->add(points, sorted);
-    repaint_->request();
+    const std::size_t before = points_.size();
+    if (before == 0 && spare_.capacity() >= count) {
+        points_.swap(spare_);
+        points_.clear();
+    }
+    if (points_.capacity() < before + count)
+        points_.reserve(std::max(before + count, 2 * points_.capacity()));
+    for (std::size_t i = 0; i < count; ++i) points_.push_back(pointAt(i));
+    if (thinner_) {
+        thinned_.clear();
+        thinner_->add(points_.data() + before, count, thinned_);
+        putOnChart(thinned_.data(), thinned_.size());
+    } else if (points_.size() > kThinFrom) {
+        // Thinned at the coming layout, for the pixels the chart then has (a new title in
+        // the legend, for one, may narrow the chart).
+        plottable_->data()->clear();
+        thinLater_ = true;
+    } else {
+        putOnChart(points_.data() + before, count);
+    }
+    changed();
 }
 
 template <class Plottable>
 void PlotSeries<Plottable>::setLineWidth(int width) {
     setPenWidth(plottable_, width);
-    repaint_->request();
+    repaint_->request();  // the next layout thins the curve for the new width
 }
 
 template <class Plottable>
-std::size_t PlotSeries<Plottable>::count() const {
-    return static_cast<std::size_t>(plottable_->dataCount());
+void PlotSeries<Plottable>::followLayout() {
+    if (thinLater_ || (thinner_ && thinner_->grid() != pixelGrid())) thinAfresh();
+    thinLater_ = false;
+    std::vector<Point>().swap(spare_);
+    showDot();
 }
 
 template class PlotSeries<QCPGraph>;
@@ -175,16 +214,35 @@ template class PlotSeries<QCPCurve>;
 
 // --- Chart
 
+namespace {
+
+// A line as the thinning takes it: without antialiasing, and without caps, which would add a
+// pixel at each place where a thinned curve lifts its line.
+void setUpLine(QCPAbstractPlottable* plottable, const QString& name, const QColor& colour) {
+    plottable->setObjectName(name);
+    plottable->setName(QStringLiteral(" "));
+    QPen pen(colour, 1);
+    pen.setCapStyle(Qt::FlatCap);
+    plottable->setPen(pen);
+    plottable->setAntialiased(false);
+}
+
+}  // namespace
+
 Chart::Chart(QCustomPlot* plot) : QObject(plot), plot_(plot), repaint_(plot) {
     plot_->setInteractions(QCP::Interactions());
+    // A layout may have moved the pixels under the curves: they are thinned again for it.
+    connect(plot_, &QCustomPlot::afterLayout, this, [this] {
+        for (const auto& s : series_) s->followLayout();
+    });
 }
 
 GraphSeries& Chart::addGraph(const QString& name, const QColor& colour) {
-    QCPGraph* graph = new TimeGraph(plot_->xAxis, plot_->yAxis);
-    graph->setObjectName(name);
-    graph->setName(QStringLiteral(" "));
-    graph->setPen(QPen(colour, 1));
-    graph->setAdaptiveSampling(true);
+    QCPGraph* graph = plot_->addGraph();
+    setUpLine(graph, name, colour);
+    // The thinning gives the chart what every point paints, so the chart's own sampling,
+    // which changes the picture, is not wanted.
+    graph->setAdaptiveSampling(false);
     auto series = std::make_unique<GraphSeries>(graph, &repaint_);
     GraphSeries& result = *series;
     series_.push_back(std::move(series));
@@ -193,9 +251,7 @@ GraphSeries& Chart::addGraph(const QString& name, const QColor& colour) {
 
 CurveSeries& Chart::addCurve(const QString& name, const QColor& colour) {
     auto* curve = new QCPCurve(plot_->xAxis, plot_->yAxis);
-    curve->setObjectName(name);
-    curve->setName(QStringLiteral(" "));
-    curve->setPen(QPen(colour, 1));
+    setUpLine(curve, name, colour);
     auto series = std::make_unique<CurveSeries>(curve, &repaint_);
     CurveSeries& result = *series;
     series_.push_back(std::move(series));
@@ -221,10 +277,11 @@ void setUpIndexChart(QCustomPlot* plot, double limit) {
 
 // --- ChartZoom
 
-ChartZoom::ChartZoom(QCustomPlot* plot, double keyLower, double keyUpper, double valueLower,
+ChartZoom::ChartZoom(Chart& chart, double keyLower, double keyUpper, double valueLower,
                      double valueUpper)
-    : QObject(plot),
-      plot_(plot),
+    : QObject(chart.plot()),
+      chart_(chart),
+      plot_(chart.plot()),
       keyLower_(keyLower),
       keyUpper_(keyUpper),
       valueLower_(valueLower),
@@ -233,7 +290,7 @@ ChartZoom::ChartZoom(QCustomPlot* plot, double keyLower, double keyUpper, double
     connect(plot_->selectionRect(), &QCPSelectionRect::accepted, this,
             [this](const QRect& rect, QMouseEvent* event) {
                 if (event->button() == Qt::LeftButton) drag(rect.topLeft(), rect.bottomRight());
-                plot_->replot(QCustomPlot::rpQueuedReplot);  // removes the drawn rectangle
+                chart_.repaint();  // removes the drawn rectangle
             });
     connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) { undoZoom(); });
     // A right click opens the chart's menu, which takes the button's release: no rectangle.
@@ -255,7 +312,7 @@ void ChartZoom::drag(const QPoint& from, const QPoint& to) {
     value->setRange(value->pixelToCoord(to.y()), value->pixelToCoord(from.y()));
     zoomed_ = true;
     if (onZoom_) onZoom_();
-    plot_->replot(QCustomPlot::rpQueuedReplot);
+    chart_.repaint();
 }
 
 void ChartZoom::undoZoom() {
@@ -263,7 +320,7 @@ void ChartZoom::undoZoom() {
     plot_->yAxis->setRange(valueLower_, valueUpper_);
     zoomed_ = false;
     if (onUndoZoom_) onUndoZoom_();
-    plot_->replot(QCustomPlot::rpQueuedReplot);
+    chart_.repaint();  // in the chart's next frame, with whatever else changes until then
 }
 
 // --- ScheduleChart
@@ -277,7 +334,9 @@ constexpr int kBottomMargin = 12;
 }  // namespace
 
 ScheduleChart::ScheduleChart(QCustomPlot* plot)
-    : QObject(plot), chart_(plot), zoom_(plot, kTimeLower, kTimeUpper, -kValueLimit, kValueLimit) {
+    : QObject(plot),
+      chart_(plot),
+      zoom_(chart_, kTimeLower, kTimeUpper, -kValueLimit, kValueLimit) {
     static const char* const names[kScheduleSlots] = {"Series1", "Series7", "Series2",
                                                       "Series3", "Series4", "Series5"};
     for (int i = 0; i < kScheduleSlots; ++i)

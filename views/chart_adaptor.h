@@ -1,6 +1,7 @@
 // The views' series on the chart component: a time curve on a QCPGraph, a portrait (whose
-// points stay in insertion order) on a QCPCurve, repainting at screen rate, rectangle zoom
-// with the mouse, and the Schedule chart's six layer slots.
+// points stay in insertion order) on a QCPCurve, each thinned to what its pixels need,
+// repainting at screen rate, rectangle zoom with the mouse, and the Schedule chart's six
+// layer slots.
 #pragma once
 
 #include <QColor>
@@ -10,14 +11,17 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "views/curve_thinning.h"
 #include "views/schedule_layers.h"
 #include "views/series.h"
 
 class QCustomPlot;
 class QCPGraph;
 class QCPCurve;
+class QCPItemTracer;
 class QRect;
 
 namespace velkora::gui {
@@ -39,11 +43,27 @@ class ChartRepaint : public QObject {
     QElapsedTimer sinceReplot_;
 };
 
+// A series of a chart, told when the chart has laid itself out for painting.
+class ChartSeries : public Series {
+  public:
+    // Fits what the chart holds to the chart's pixels as they are now.
+    virtual void followLayout() = 0;
+};
+
 // One series on a chart: a QCPGraph for a time curve (sorted by x), a QCPCurve for a portrait
 // (sorted by the insertion index, so its points keep their order).
+//
+// The series keeps every point it is given; the chart holds what painting them needs. A
+// curve of up to kThinFrom points goes to the chart as it is; a longer one is thinned for the
+// chart's pixels (CurveThinner) at the chart's next layout, its later points as they come,
+// and the whole curve again when the pixels change (a zoom, a resize, another line width). Lines
+// are drawn without antialiasing, so that the thinned curve paints the same pixels as the whole
+// one. A series of a single point shows it as a dot of its colour, since a line needs two.
 template <class Plottable>
-class PlotSeries final : public Series {
+class PlotSeries final : public ChartSeries {
   public:
+    static constexpr std::size_t kThinFrom = 4096;
+
     PlotSeries(Plottable* plottable, ChartRepaint* repaint)
         : plottable_(plottable), repaint_(repaint) {}
     void clear() override;
@@ -52,12 +72,33 @@ class PlotSeries final : public Series {
     void add(double x, double y) override;
     void addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) override;
     void setLineWidth(int width) override;
-    std::size_t count() const override;
+    std::size_t count() const override { return points_.size(); }
+    void followLayout() override;
+
     Plottable* plottable() const { return plottable_; }
+    // Every point the series was given, in order.
+    const std::vector<Point>& points() const { return points_; }
+    // How often the whole curve was thinned from its first point.
+    std::size_t thinningPasses() const { return thinningPasses_; }
 
   private:
+    PixelGrid pixelGrid() const;
+    void thinAfresh();
+    // Hands the points to the chart after those it holds.
+    void putOnChart(const Point* first, std::size_t n);
+    void changed();
+    // A dot where the series' only point is, while it is in sight.
+    void showDot();
+
     Plottable* plottable_;
     ChartRepaint* repaint_;
+    std::vector<Point> points_;
+    std::vector<Point> spare_;  // the memory of the points cleared last
+    std::optional<CurveThinner> thinner_;
+    bool thinLater_ = false;      // the curve is to be thinned at the next layout
+    std::vector<Point> thinned_;  // what the thinner put out for the latest points
+    std::size_t thinningPasses_ = 0;
+    QCPItemTracer* dot_ = nullptr;  // owned by the chart
 };
 
 using GraphSeries = PlotSeries<QCPGraph>;
@@ -77,7 +118,7 @@ class Chart : public QObject {
   private:
     QCustomPlot* plot_;
     ChartRepaint repaint_;
-    std::vector<std::unique_ptr<Series>> series_;
+    std::vector<std::unique_ptr<ChartSeries>> series_;
 };
 
 // A chart of values against the point index: the values fixed at -limit..limit with dashed
@@ -88,8 +129,7 @@ void setUpIndexChart(QCustomPlot* plot, double limit);
 // or to the left, or a double click, restores the fixed ranges.
 class ChartZoom : public QObject {
   public:
-    ChartZoom(QCustomPlot* plot, double keyLower, double keyUpper, double valueLower,
-              double valueUpper);
+    ChartZoom(Chart& chart, double keyLower, double keyUpper, double valueLower, double valueUpper);
     // Run after the user zoomed, and after every undoZoom.
     void setOnZoom(std::function<void()> onZoom) { onZoom_ = std::move(onZoom); }
     void setOnUndoZoom(std::function<void()> onUndoZoom) { onUndoZoom_ = std::move(onUndoZoom); }
@@ -99,6 +139,7 @@ class ChartZoom : public QObject {
     void drag(const QPoint& from, const QPoint& to);
 
   private:
+    Chart& chart_;
     QCustomPlot* plot_;
     double keyLower_, keyUpper_, valueLower_, valueUpper_;
     bool zoomed_ = false;

@@ -162,7 +162,7 @@ PortraitTab::PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader
 
     portraitChart_ = new Chart(chart_);
     companionChart_ = new Chart(companion_);
-    zoom_ = new ChartZoom(chart_, -kLimit, kLimit, -kLimit, kLimit);
+    zoom_ = new ChartZoom(*portraitChart_, -kLimit, kLimit, -kLimit, kLimit);
     trajectory_ =
         &portraitChart_->addCurve(QString::fromLatin1(d.portraitSeries), d.portraitColour);
     red_ = &companionChart_->addGraph(QString::fromLatin1(d.redSeries), Qt::red);

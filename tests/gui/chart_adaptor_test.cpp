@@ -1,14 +1,99 @@
-#include <QElapsedTimer>
+#include <QImage>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 
 #include "views/chart_adaptor.h"
 #include "views/qcustomplot_include.h"
 
+using velkora::Point;
 using velkora::gui::ChartRepaint;
 using velkora::gui::CurveSeries;
 using velkora::gui::GraphSeries;
 using velkora::gui::ScheduleChart;
+
+namespace {
+
+constexpr std::size_t kDensePoints = 1200000;
+constexpr double kLimit = 1.01;
+
+// A dense portrait: a slowly widening loop with a fast wobble, whose strokes cross each pixel
+// many times in the middle and only a few times at the rim.
+Point densePoint(std::size_t i) {
+    const double t = static_cast<double>(i);
+    const double r = 0.15 + 0.8 * t / kDensePoints;
+    return {r * std::sin(t * 7e-4) + 0.04 * std::sin(t * 0.9),
+            r * std::cos(t * 1.1e-3) + 0.25 * std::sin(t * 0.37)};
+}
+
+// A chart of the portraits' square, 500 x 400 pixels, on the screen.
+void setUpSquare(QCustomPlot& plot) {
+    plot.resize(500, 400);
+    plot.xAxis->setRange(-kLimit, kLimit);
+    plot.yAxis->setRange(-kLimit, kLimit);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.replot();
+}
+
+// The curve as the chart component paints it with every point: the oracle of the thinning.
+QCPCurve* wholeCurve(QCustomPlot& plot, const QCPAbstractPlottable& like, std::size_t n) {
+    auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
+    curve->setPen(like.pen());
+    curve->setAntialiased(like.antialiased());
+    QVector<QCPCurveData> data;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point p = densePoint(i);
+        data.append({static_cast<double>(i), p.x, p.y});
+    }
+    curve->data()->set(data, true);
+    return curve;
+}
+
+QImage picture(QCustomPlot& plot) {
+    return plot.toPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool colourNear(const QImage& image, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p(x + dx, y + dy);
+            if (image.rect().contains(p) && image.pixel(p) == colour) return true;
+        }
+    return false;
+}
+
+int pixelsOf(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+}
+
+// The thinned picture is the whole one to the pixel: at most one in `oneIn` of the curve's
+// pixels differs, and each beside the curve in both pictures. (Where the curve leaves the
+// chart and comes back, the chart draws the part outside in its own way, and a wide line is
+// painted as an outline, which the thinning follows a little less closely.)
+void expectSamePicture(QCustomPlot& thinned, QCustomPlot& whole, QRgb curve, int oneIn) {
+    const QImage a = picture(thinned), b = picture(whole);
+    QCOMPARE(a.size(), b.size());
+    const int painted = pixelsOf(b, curve);
+    QVERIFY2(painted > 10000, qPrintable(QString("%1 pixels of the curve").arg(painted)));
+    int differing = 0, astray = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
+            ++differing;
+            astray += !colourNear(a, x, y, curve) || !colourNear(b, x, y, curve);
+        }
+    QVERIFY2(differing <= painted / oneIn && astray == 0,
+             qPrintable(QString("%1 of %2 pixels differ, %3 away from the curve")
+                            .arg(differing)
+                            .arg(painted)
+                            .arg(astray)));
+}
+
+}  // namespace
 
 class ChartAdaptorTest : public QObject {
     Q_OBJECT
@@ -65,10 +150,13 @@ class ChartAdaptorTest : public QObject {
         QCOMPARE(s.count(), 0u);
     }
 
-    // Drawing at once stores the whole curve in one step, in order, after any earlier points.
+    // Drawing at once keeps the whole curve, in order, after any earlier points; the chart
+    // holds only what painting it needs.
     void bulkAddKeepsEveryPointInOrder() {
         QCustomPlot plot;
+        plot.resize(600, 400);
         ScheduleChart chart(&plot);
+        plot.replot();
         GraphSeries& s = chart.slot(0);
         const std::size_t n = 100000;
         s.addPoints(n, [n](std::size_t i) {
@@ -77,9 +165,12 @@ class ChartAdaptorTest : public QObject {
         });
         s.addPoints(1, [](std::size_t) { return velkora::Point{1, 0.5}; });
         QCOMPARE(s.count(), n + 1);
-        QCOMPARE(s.plottable()->data()->at(12345)->key, 0.12345);
-        QCOMPARE(s.plottable()->data()->at(12345)->value, 1.0);
-        QCOMPARE(s.plottable()->data()->at(static_cast<int>(n))->value, 0.5);
+        QCOMPARE(s.points()[12345].x, 0.12345);
+        QCOMPARE(s.points()[12345].y, 1.0);
+        QCOMPARE(s.points()[n].y, 0.5);
+        plot.replot();
+        QVERIFY(s.plottable()->dataCount() > 0);
+        QVERIFY(s.plottable()->dataCount() < 10000);
     }
 
     void curveSeriesKeepsInsertionOrder() {
@@ -175,6 +266,115 @@ class ChartAdaptorTest : public QObject {
                  qPrintable(QStringLiteral("rising %1, falling %2").arg(rising).arg(falling)));
         // The spike rises some 150 pixels from the lower stretch, and comes back.
         QVERIFY(ink(true, true) > falling + 100);
+    }
+
+    // A dense portrait on the chart is the whole curve's picture from a small part of its
+    // points, also once zoomed into, where the curve is thinned again for the new pixels.
+    void densePortraitPaintsAsTheWholeCurve_data() {
+        QTest::addColumn<int>("lineWidth");
+        QTest::addColumn<int>("oneIn");
+        QTest::addColumn<int>("points");
+        QTest::newRow("thin") << 1 << 10000 << int(kDensePoints);
+        // The chart paints wide lines slowly: the whole curve is shorter.
+        QTest::newRow("fat") << 2 << 5000 << int(kDensePoints / 8);
+    }
+
+    void densePortraitPaintsAsTheWholeCurve() {
+        QFETCH(int, lineWidth);
+        QFETCH(int, oneIn);
+        QFETCH(int, points);
+        const auto n = static_cast<std::size_t>(points);
+        QCustomPlot plot, reference;
+        setUpSquare(plot);
+        setUpSquare(reference);
+        velkora::gui::Chart chart(&plot);
+        CurveSeries& s = chart.addCurve("Series6", QColor(0x80, 0, 0));
+        s.setLineWidth(lineWidth);
+        s.addPoints(n, densePoint);
+        QCPCurve* whole = wholeCurve(reference, *s.plottable(), n);
+        const QRgb colour = QColor(0x80, 0, 0).rgb();
+        QCOMPARE(s.count(), n);
+        expectSamePicture(plot, reference, colour, oneIn);
+        QVERIFY2(s.plottable()->dataCount() < points / 4,
+                 qPrintable(QString::number(s.plottable()->dataCount())));
+
+        for (QCustomPlot* p : {&plot, &reference}) {
+            p->xAxis->setRange(0.1, 0.4);
+            p->yAxis->setRange(-0.3, 0.0);
+        }
+        expectSamePicture(plot, reference, colour, oneIn);
+        QCOMPARE(s.thinningPasses(), 2u);
+        QVERIFY(s.plottable()->dataCount() < whole->dataCount() / 10);
+    }
+
+    // Points that come a few at a time, as an animation's ticks bring them between the
+    // chart's frames, are thinned as they come, into what thinning the whole curve at once
+    // gives.
+    void tickByTickThinsAsTheWholeCurve() {
+        QCustomPlot plot, atOnce;
+        setUpSquare(plot);
+        setUpSquare(atOnce);
+        velkora::gui::Chart chart(&plot), chartAtOnce(&atOnce);
+        CurveSeries& ticks = chart.addCurve("Series6", Qt::darkRed);
+        CurveSeries& whole = chartAtOnce.addCurve("Series6", Qt::darkRed);
+        const std::size_t n = 60000;
+        for (std::size_t i = 0; i < n; i += 49) {
+            for (std::size_t k = i; k < std::min(n, i + 49); ++k) {
+                const Point p = densePoint(k);
+                ticks.add(p.x, p.y);
+            }
+            if (i % (10 * 49) == 0) plot.replot();  // a frame every ten ticks
+        }
+        whole.addPoints(n, densePoint);
+        plot.replot();
+        atOnce.replot();
+        QCOMPARE(ticks.thinningPasses(), 1u);  // once, when the curve grew long enough
+        const QCPCurveDataContainer& a = *ticks.plottable()->data();
+        const QCPCurveDataContainer& b = *whole.plottable()->data();
+        QCOMPARE(a.size(), b.size());
+        QVERIFY(a.size() < static_cast<int>(n / 3));
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(a.at(i)->key, b.at(i)->key);
+            QVERIFY(a.at(i)->value == b.at(i)->value ||
+                    (std::isnan(a.at(i)->value) && std::isnan(b.at(i)->value)));
+        }
+    }
+
+    // A line needs two points: a series of one shows it as a dot of its colour, whole also in
+    // the chart's corner, and a second point turns the dot into the line it was.
+    void aLonePointShowsAsADot() {
+        QCustomPlot plot, reference;
+        for (QCustomPlot* p : {&plot, &reference}) {
+            p->resize(300, 200);
+            p->show();
+            QVERIFY(QTest::qWaitForWindowExposed(p));
+        }
+        ScheduleChart chart(&plot), referenceChart(&reference);
+        GraphSeries& s = chart.slot(4);
+        const auto dotAt = [&plot](double x, double y) {
+            const QImage image = picture(plot);
+            const QPoint at(qRound(plot.xAxis->coordToPixel(x)),
+                            qRound(plot.yAxis->coordToPixel(y)));
+            for (const QPoint& d :
+                 {QPoint(0, 0), QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
+                if (image.pixel(at + d) != velkora::gui::layerColour(4).rgb()) return false;
+            return true;
+        };
+        s.add(0, -1);
+        QVERIFY(dotAt(0, -1));
+
+        s.add(0.7, 0.5);
+        QCPGraph* line = reference.graph(4);
+        line->setPen(s.plottable()->pen());
+        line->addData({0, 0.7}, {-1, 0.5});
+        QCOMPARE(picture(plot), picture(reference));
+
+        s.clear();
+        s.add(0.4, 0.2);
+        QVERIFY(dotAt(0.4, 0.2));
+        line->data()->clear();
+        for (QCustomPlot* p : {&plot, &reference}) p->xAxis->setRange(0.5, 1);
+        QCOMPARE(picture(plot), picture(reference));  // zoomed away from the point: no dot
     }
 
     // However many points arrive between two frames, the chart is repainted once.
