@@ -1,26 +1,81 @@
-// Shared by the window benchmarks: the time from a click to the chart painted with its result.
+// Shared by the window benchmarks: from a click to the chart painted with its result, and on
+// to the window idle again.
 #pragma once
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 
-// Presses button and returns the milliseconds until `painted` has received a paint event.
-inline double clickToPainted(QAbstractButton* button, QWidget* painted) {
-    struct PaintWatch : QObject {
-        bool painted = false;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) painted = true;
+#include "views/qcustomplot_include.h"
+
+struct ClickTimes {
+    double firstFrameMs = 0;  // the chart painted with its first replot after the click
+    double idleMs = 0;        // the window's last work done, before it stayed idle
+    int replots = 0;          // of every chart of the window, from the click until idle
+};
+
+// Presses button and measures, from the click, when `chart` had painted its first replot, and
+// when the window handled its last event before a quiet spell of kQuietMs.
+inline ClickTimes clickToPainted(QAbstractButton* button, QCustomPlot* chart) {
+    constexpr qint64 kQuietMs = 300;
+    QElapsedTimer clock;
+    const auto now = [&clock] { return static_cast<double>(clock.nsecsElapsed()) / 1e6; };
+    ClickTimes times;
+    // The chart paints its new picture in its replot (it repaints at once) or soon after it.
+    bool replotting = false, painted = false, framed = false;
+    QObject context;
+    QObject::connect(chart, &QCustomPlot::beforeReplot, &context, [&] { replotting = true; });
+    for (QCustomPlot* plot : button->window()->findChildren<QCustomPlot*>())
+        QObject::connect(plot, &QCustomPlot::afterReplot, &context, [&, plot] {
+            ++times.replots;
+            if (plot == chart && painted && !framed) {
+                times.firstFrameMs = now();
+                framed = true;
+            }
+        });
+
+    // Every event but the ticks that keep this loop awake counts as work, done when the events
+    // at hand have been handled.
+    QTimer wake;
+    struct Watch : QObject {
+        const QObject* wake = nullptr;
+        QCustomPlot* chart = nullptr;
+        bool* replotting = nullptr;
+        bool* painted = nullptr;
+        bool worked = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == chart && e->type() == QEvent::Paint && *replotting) *painted = true;
+            if (o != wake) worked = true;
             return false;
         }
     } watch;
-    painted->installEventFilter(&watch);
-    QElapsedTimer clock;
+    watch.wake = &wake;
+    watch.chart = chart;
+    watch.replotting = &replotting;
+    watch.painted = &painted;
+    double workEnded = 0;
+    const auto handleEvents = [&] {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (watch.worked) workEnded = now();
+        watch.worked = false;
+    };
+    QCoreApplication::instance()->installEventFilter(&watch);
+    wake.start(20);
+
     clock.start();
     button->click();
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    painted->removeEventFilter(&watch);
-    return ms;
+    workEnded = now();
+    while (!framed) {
+        handleEvents();
+        if (painted && !framed) {
+            times.firstFrameMs = now();
+            framed = true;
+        }
+    }
+    while (now() - workEnded < kQuietMs) handleEvents();
+    times.idleMs = workEnded;
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    return times;
 }

@@ -1,5 +1,6 @@
 // The Phase portrait tab in the real window: a 65,535-value column with "Spline" (3,276,700
-// points) drawn at once, from the click on "Construct" to the painted chart.
+// points) drawn at once, from the click on "Construct" to the first painted frame and to the
+// window idle again.
 //
 //   portrait_window_bench [plain|companion] [hold-ms]
 //
@@ -57,12 +58,14 @@ int main(int argc, char** argv) {
     named<QRadioButton>(form, "RadioButton5")->setChecked(true);
     QTest::qWait(200);
     for (int run = 1; run <= 3; ++run) {
-        const double ms =
+        const ClickTimes t =
             clickToPainted(named<QPushButton>(form, "Button5"), named<QCustomPlot>(form, "Chart2"));
-        QTest::qWait(100);  // the companion chart is painted in the same frame
-        std::printf("Phase portrait, Spline, %d values at once%s, run %d: %.0f ms, %d points\n",
-                    kValues, companion ? " with the companion chart" : "", run, ms,
-                    named<QCustomPlot>(form, "Chart2")->plottable(0)->interface1D()->dataCount());
+        std::printf(
+            "Phase portrait, Spline, %d values at once%s, run %d: first frame %.0f ms, idle after "
+            "%.0f ms, %d replots, %d points on the chart\n",
+            kValues, companion ? " with the companion chart" : "", run, t.firstFrameMs, t.idleMs,
+            t.replots,
+            named<QCustomPlot>(form, "Chart2")->plottable(0)->interface1D()->dataCount());
     }
     if (holdMs > 0) QTest::qWait(holdMs);
     return 0;

@@ -57,9 +57,13 @@ int construct(TForm1& form, const QTemporaryDir& dir) {
     named<QRadioButton>(form, "RadioButton1")->setChecked(true);
     named<velkora::UpDown>(form, "UpDown2")->setPosition(7);
     for (int run = 1; run <= 3; ++run) {
-        std::printf("construct at once, 1,000,000 values, LSM 7, run %d: %.0f ms\n", run,
-                    clickToPainted(named<QPushButton>(form, "consGraph"),
-                                   named<QCustomPlot>(form, "Chart1")));
+        const ClickTimes t = clickToPainted(named<QPushButton>(form, "consGraph"),
+                                            named<QCustomPlot>(form, "Chart1"));
+        std::printf(
+            "construct at once, 1,000,000 values, LSM 7, run %d: first frame %.0f ms, idle after "
+            "%.0f ms, %d replots, %d points on the chart\n",
+            run, t.firstFrameMs, t.idleMs, t.replots,
+            named<QCustomPlot>(form, "Chart1")->graph(0)->dataCount());
         named<QAction>(form, "ClearAction")->trigger();
         QTest::qWait(50);
     }
@@ -71,11 +75,13 @@ int memory(TForm1& form, const QTemporaryDir& dir) {
     form.openDataBase(writeDataBase(dir, 65535), 2);
     named<QRadioButton>(form, "RadioButton2")->setChecked(true);
     for (int layer = 0; layer < 6; ++layer) {
-        const double ms = clickToPainted(named<QPushButton>(form, "consGraph"),
-                                         named<QCustomPlot>(form, "Chart1"));
-        std::printf("spline layer %d (%d points): %.0f ms, RSS %ld MB, peak %ld MB\n", layer + 1,
-                    named<QCustomPlot>(form, "Chart1")->graph(layer)->dataCount(), ms,
-                    statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
+        const ClickTimes t = clickToPainted(named<QPushButton>(form, "consGraph"),
+                                            named<QCustomPlot>(form, "Chart1"));
+        std::printf(
+            "spline layer %d (3,276,700 points, %d on the chart): first frame %.0f ms, idle after "
+            "%.0f ms, RSS %ld MB, peak %ld MB\n",
+            layer + 1, named<QCustomPlot>(form, "Chart1")->graph(layer)->dataCount(),
+            t.firstFrameMs, t.idleMs, statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
     }
     QTest::qWait(300);
     std::printf("six spline layers: RSS %ld MB (%ld MB before the data base), peak %ld MB\n",
@@ -101,7 +107,8 @@ int animate(TForm1& form, const QTemporaryDir& dir) {
     const double seconds = static_cast<double>(clock.elapsed()) / 1000;
     std::printf(
         "animation of 20,000 points at 1 ms/p over five layers: %.2f s (target 20 s "
-        "+-10%%), %d points drawn, %d repaints (%.0f per second)\n",
+        "+-10%%), %d points on the chart for the layer's 20,000, %d repaints (%.0f per "
+        "second)\n",
         seconds, named<QCustomPlot>(form, "Chart1")->graph(5)->dataCount(), replots,
         replots / seconds);
     return 0;
