@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/text_file.h"
+#include "data/atomic_file.h"
 #include "data/vsdb_writer.h"
 
 namespace {

@@ -4,14 +4,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "data/code_pages.h"
 #include "data/load_error.h"
@@ -227,37 +222,6 @@ std::size_t countLines(std::string_view text) {
     std::string_view line;
     for (LineSplitter lines(text); lines.next(line);) ++n;
     return n;
-}
-
-void writeTextFileAtomically(const std::string& path, std::string_view content) {
-    const std::string name = baseName(path);
-    // A unique temporary name beside the target, so the rename stays on one file system and
-    // two writers never share a temporary file.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        throw std::runtime_error("Cannot write \"" + name + "\": " + std::strerror(errno) + ".");
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    const int savedErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written < content.size() || !closed) {
-        ::unlink(temporary.c_str());
-        throw std::runtime_error("Cannot write \"" + name + "\": " + std::strerror(savedErrno) +
-                                 ".");
-    }
-    ::chmod(temporary.c_str(), 0644);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int renameErrno = errno;
-        ::unlink(temporary.c_str());
-        throw std::runtime_error("Cannot write \"" + name + "\": " + std::strerror(renameErrno) +
-                                 ".");
-    }
 }
 
 }  // namespace velkora

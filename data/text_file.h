@@ -47,9 +47,4 @@ class LineSplitter {
 
 std::size_t countLines(std::string_view text);
 
-// Writes lines, each followed by CR LF. Throws std::runtime_error naming the file on failure.
-// The file is written to a temporary name beside it and then renamed over it, so a failure
-// never leaves it half written.
-void writeTextFileAtomically(const std::string& path, std::string_view content);
-
 }  // namespace velkora

@@ -253,12 +253,3 @@ TEST_F(DataBaseFiles, UnreadableFilesNameTheFile) {
         }
     }
 }
-
-TEST_F(DataBaseFiles, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
-    const std::string path = write("out.vsdb", "old content that is longer than the new one");
-    velkora::writeTextFileAtomically(path, "1\r\n2\r\n");
-    EXPECT_EQ(velkora::readTextFile(path), "1\r\n2\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-    EXPECT_THROW(velkora::writeTextFileAtomically((dir / "no/such/folder.vsdb").string(), "x"),
-                 std::runtime_error);
-}
