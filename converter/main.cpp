@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "data/atomic_file.h"
 #include "data/vsdb_writer.h"
 
 namespace {
@@ -78,11 +77,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        const velkora::VsdbText vsdb =
-            velkora::convertToVsdb(input, formatFromEnvironment(), decoding);
-        for (const std::string& warning : vsdb.warnings)
+        for (const std::string& warning :
+             velkora::convertToVsdb(input, output, formatFromEnvironment(), decoding))
             std::fprintf(stderr, "VELKORA_converter: warning: %s\n", warning.c_str());
-        velkora::writeTextFileAtomically(output, vsdb.content);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "VELKORA_converter: %s\n", e.what());
         return 1;

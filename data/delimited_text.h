@@ -1,21 +1,92 @@
 // Delimited text (CSV): fields separated by a comma, a semicolon or a tab, quoted fields as
-// RFC 4180 has them ("a ""quoted"" word", delimiters and line breaks inside quotes).
+// RFC 4180 has them ("a ""quoted"" word", delimiters and line breaks inside quotes), read into a
+// table whose first row holds the headers.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/capped_warnings.h"
+#include "data/data_base.h"
+#include "data/text_file.h"
+
 namespace velkora {
 
-using TextRows = std::vector<std::vector<std::string>>;
+struct DelimitedTable {
+    DataBase db;  // dbRowCount: the number of lines; dbColCount: the most fields on one line
+    char delimiter = ',';
+    std::vector<std::string> warnings;  // lines with another number of fields than the first
+};
+
+// What a delimited text may hold beyond the table's own limits (DataTable::kMaxColumns fields
+// on a line, kMaxRows lines). A field this long is no measured value or name. A line longer
+// than those before it leaves empty cells below them, which the table stores too: they may
+// outnumber the fields read by this many at most, so that memory follows the file's size.
+inline constexpr std::size_t kMaxFieldBytes = 1 << 20;
+inline constexpr std::size_t kMaxExtraEmptyCells = 10'000'000;
 
 // The delimiter of a text: among tab, semicolon and comma (in that order of preference) the
 // first one that appears outside quotes on every one of the first lines; a comma when none does.
 char detectDelimiter(std::string_view text);
 
-// The records of the text. Lines end with CR LF, LF or CR; a line break at the end adds no
-// record. A quote that is never closed runs to the end of the text.
-TextRows readDelimitedText(std::string_view text, char delimiter);
+// Reads delimited text handed to it piece by piece, each piece continuing the one before, into
+// the table's columns: each field is copied once, from the piece into its column. Lines end with
+// CR LF, LF or CR; a line break at the end adds no line. A quote that is never closed runs to
+// the end of the text. Input beyond the limits above is refused with a LoadError naming the
+// file (fileName, for messages only) and the limit, as soon as it is reached.
+class DelimitedReader {
+  public:
+    DelimitedReader(char delimiter, std::string fileName);
+
+    // Reads the fields of piece and returns how much of it was used: all of it when atEnd (the
+    // input ends with it), else up to the start of the first field that piece does not finish.
+    // The caller hands that rest over again at the start of the next piece; it is never longer
+    // than kMaxFieldBytes.
+    std::size_t feed(std::string_view piece, bool atEnd);
+
+    // Makes room in every column for `times` as many cells and characters as it holds now, when
+    // the input read so far is a sample of that much more to come.
+    void reserveFor(double times);
+
+    // The table read, once the last piece was fed. Throws LoadError when there was no line.
+    DelimitedTable finish();
+
+  private:
+    std::size_t fieldEnd(std::string_view text, std::size_t at, bool atEnd,
+                         std::string_view& value);
+    std::size_t unquote(std::string_view text, std::size_t at);
+    void addField(std::string_view value);
+    void endLine();
+    [[noreturn]] void refuseLongField() const;
+    [[noreturn]] void refuse(const std::string& what) const;
+
+    char delimiter_;
+    std::string fileName_;
+    std::array<bool, 256> stopsField_{};
+    DelimitedTable table_;
+    std::vector<std::string> warnings_;
+    CappedWarnings fieldCountWarnings_{warnings_};
+    std::size_t line_ = 0;   // lines finished
+    std::size_t field_ = 0;  // fields of the current line so far
+    std::size_t headerFields_ = 0;
+    std::size_t fields_ = 0;                // fields read in all
+    std::size_t gaps_ = 0;                  // cells left empty below lines shorter than a later one
+    std::vector<std::size_t> columnBytes_;  // the characters stored in each column
+    std::string unquoted_;
+};
+
+// The table of a text in memory, read as DelimitedReader reads.
+DelimitedTable readDelimitedText(std::string_view text, char delimiter,
+                                 const std::string& fileName);
+
+// The table of a file, whose delimiter is detected on its first lines. The file is read piece
+// by piece straight into the table's columns, so memory follows the table, not the file twice,
+// and a line beyond the limits is refused as soon as it is reached. A byte-order mark chooses
+// the encoding, and without one UTF-8 is read piece by piece; UTF-16 and old 8-bit texts, whose
+// code page (see decoding) applies to the whole file, are decoded whole as readTextFile does.
+DelimitedTable readDelimitedFile(const std::string& path, const TextDecoding& decoding = {});
 
 }  // namespace velkora

@@ -43,8 +43,8 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// Where bytes stop being valid UTF-8 (overlong forms, surrogates and values beyond U+10FFFF
-// are invalid), or npos.
+}  // namespace
+
 std::size_t invalidUtf8At(std::string_view bytes) {
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
@@ -84,6 +84,8 @@ std::size_t invalidUtf8At(std::string_view bytes) {
     }
     return std::string_view::npos;
 }
+
+namespace {
 
 std::string decodeCodePage(std::string_view bytes, const HighHalf& page) {
     std::string out;

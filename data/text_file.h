@@ -25,6 +25,10 @@ const char* encodingName(TextEncoding encoding);
 // The encoding of one of those names, in any case; nothing for another name.
 std::optional<TextEncoding> encodingNamed(std::string_view name);
 
+// Where bytes stop being valid UTF-8 (overlong forms, surrogates and values beyond U+10FFFF
+// are invalid), or npos.
+std::size_t invalidUtf8At(std::string_view bytes);
+
 // The file's text as UTF-8. Throws LoadError naming the file when it cannot be read, is not
 // text (it holds NUL bytes outside UTF-16), or is not UTF-8 where decoding asks for it.
 std::string readTextFile(const std::string& path, const TextDecoding& decoding = {});

@@ -1,8 +1,14 @@
 #include "data/vsdb_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
+#include "data/atomic_file.h"
+#include "data/capped_warnings.h"
+#include "data/delimited_text.h"
 #include "data/load_error.h"
 #include "data/text_file.h"
 #include "data/workbook_reader.h"
@@ -10,38 +16,102 @@
 namespace velkora {
 namespace {
 
-std::string columnName(const DataBase& db, std::size_t column) {
-    return "column " + std::to_string(column + 1) + " (\"" + std::string(db.table.cell(column, 0)) +
-           "\")";
+constexpr std::size_t kFlushSize = 1 << 20;
+constexpr std::size_t kQuotedLength = 40;  // of a cell's text in a warning
+
+// A cell's text for a warning, shortened when long.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    out.append(text.substr(0, kQuotedLength));
+    if (text.size() > kQuotedLength) out += "...";
+    out += '"';
+    return out;
 }
 
-// The row of the column's last non-empty cell, or 0 for a column of its header only.
-std::size_t lastFilledRow(const DataBase& db, std::size_t column) {
-    for (std::size_t row = db.dbRowCount; row-- > 1;)
-        if (!db.table.cell(column, row).empty()) return row;
-    return 0;
+std::string columnName(std::size_t column, std::string_view header) {
+    return "column " + std::to_string(column + 1) + " (" + quoted(header) + ")";
 }
 
-void appendLine(std::string& out, std::string_view cell, bool& hadLineBreak) {
-    const std::size_t start = out.size();
-    out += cell;
-    for (std::size_t i = start; i < out.size(); ++i) {
-        if (out[i] == '\r' || out[i] == '\n') {
-            out[i] = ' ';
-            hadLineBreak = true;
-        }
+// Collects lines and hands them to the sink in large pieces.
+class LineWriter {
+  public:
+    explicit LineWriter(TextSink& out) : out_(out) { buffer_.reserve(kFlushSize + 64); }
+
+    // A line of text that holds no line break.
+    void plain(std::string_view text) {
+        buffer_.append(text);
+        endLine();
     }
-    out += "\r\n";
-}
 
-// A number cell, its decimal separator (if any) written as separator.
-void appendNumber(std::string& out, std::string_view cell, char separator) {
-    const std::size_t start = out.size();
-    out += cell;
-    for (std::size_t i = start; i < out.size(); ++i)
-        if (out[i] == '.' || out[i] == ',') out[i] = separator;
-    out += "\r\n";
-}
+    // A number, its decimal separator (if any) written as separator.
+    void number(std::string_view text, char separator) {
+        const std::size_t start = buffer_.size();
+        buffer_.append(text);
+        for (std::size_t i = start; i < buffer_.size(); ++i)
+            if (buffer_[i] == '.' || buffer_[i] == ',') buffer_[i] = separator;
+        endLine();
+    }
+
+    // A line of any text; a line break inside it is written as a space. Returns whether there
+    // was one.
+    bool text(std::string_view text) {
+        const std::size_t start = buffer_.size();
+        buffer_.append(text);
+        bool hadLineBreak = false;
+        for (std::size_t i = start; i < buffer_.size(); ++i) {
+            if (buffer_[i] == '\r' || buffer_[i] == '\n') {
+                buffer_[i] = ' ';
+                hadLineBreak = true;
+            }
+        }
+        endLine();
+        return hadLineBreak;
+    }
+
+    void flush() {
+        out_.write(buffer_);
+        buffer_.clear();
+    }
+
+  private:
+    void endLine() {
+        buffer_ += "\r\n";
+        if (buffer_.size() >= kFlushSize) flush();
+    }
+
+    TextSink& out_;
+    std::string buffer_;
+};
+
+// Empty cells inside a column: the writer leaves them out, so the values below them move up.
+// Empty cells after the column's last value change nothing and are not counted.
+class EmptyCells {
+  public:
+    void empty(std::size_t row) {
+        if (run_++ == 0) runStart_ = row;
+    }
+    void value() {
+        if (run_ == 0) return;
+        if (leftOut_ == 0) firstRow_ = runStart_;
+        leftOut_ += run_;
+        run_ = 0;
+    }
+    // The warning about them, or an empty text when none was left out.
+    std::string warning() const {
+        if (leftOut_ == 0) return {};
+        if (leftOut_ == 1)
+            return "the empty cell in row " + std::to_string(firstRow_ + 1) +
+                   " is left out, so the values below it move up";
+        return std::to_string(leftOut_) + " empty cells are left out (the first in row " +
+               std::to_string(firstRow_ + 1) + "), so the values below them move up";
+    }
+
+  private:
+    std::size_t run_ = 0;
+    std::size_t runStart_ = 0;
+    std::size_t leftOut_ = 0;
+    std::size_t firstRow_ = 0;
+};
 
 bool startsWithWorkbookSignature(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,87 +127,101 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-}  // namespace
+// The table of an input file and how its cells read as numbers.
+struct Input {
+    DataBase db;
+    NumberFormat cells;
+};
 
-VsdbText writeVsdb(const DataBase& db, const NumberFormat& format) {
-    return writeVsdb(db, format, format);
+Input readForConversion(const std::string& path, const NumberFormat& format,
+                        const TextDecoding& decoding, std::vector<std::string>& warnings) {
+    if (startsWithWorkbookSignature(path)) return {readWorkbook(path, format), format};
+    if (lowerExtension(path) == ".txt")
+        return {readTextColumn(readTextFile(path, decoding),
+                               std::filesystem::path(path).filename().string()),
+                format};
+    DelimitedTable delimited = readDelimitedFile(path, decoding);
+    warnings = std::move(delimited.warnings);
+    NumberFormat cells = format;
+    // As spreadsheet programs read it: a comma between fields is no decimal separator.
+    if (delimited.delimiter == ',') {
+        cells.decimalSeparator = '.';
+        cells.readEitherSeparator = false;
+    }
+    return {std::move(delimited.db), cells};
 }
 
-VsdbText writeVsdb(const DataBase& db, const NumberFormat& format, const NumberFormat& cells) {
-    VsdbText out;
-    out.content = std::to_string(db.dbColCount) + "\r\n" + std::to_string(db.dbRowCount) + "\r\n";
+}  // namespace
+
+void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberFormat& cells,
+               TextSink& out, std::vector<std::string>& warnings) {
+    LineWriter lines(out);
+    lines.plain(std::to_string(db.dbColCount));
+    lines.plain(std::to_string(db.dbRowCount));
+    CappedWarnings notNumbers(warnings);
+    // Numbers that read only with the locale's separator are copied as they stand.
+    const bool keepSeparator =
+        cells.decimalSeparator == format.decimalSeparator && !cells.readEitherSeparator;
     for (std::size_t column = 0; column < db.dbColCount; ++column) {
         const std::string_view header = db.table.cell(column, 0);
+        const auto name = [&] { return columnName(column, header); };
         if (column > 0 && isNumber(header, format))
-            out.warnings.push_back(columnName(db, column) +
-                                   ": the header reads as a number, so the column continues the "
-                                   "previous one");
-        bool hadLineBreak = false;
-        appendLine(out.content, header, hadLineBreak);
-        const std::size_t last = lastFilledRow(db, column);
-        for (std::size_t row = 1; row <= last; ++row) {
+            warnings.push_back(name() +
+                               ": the header reads as a number, so the column continues the "
+                               "previous one");
+        bool hadLineBreak = lines.text(header);
+        EmptyCells emptyCells;
+        const std::size_t rows = std::min(db.table.storedRowCount(column), db.dbRowCount);
+        for (std::size_t row = 1; row < rows; ++row) {
             const std::string_view cell = db.table.cell(column, row);
+            if (cell.empty()) {
+                emptyCells.empty(row);
+                continue;
+            }
+            emptyCells.value();
             if (isNumber(cell, cells)) {
-                appendNumber(out.content, cell, format.decimalSeparator);
+                if (keepSeparator)
+                    lines.plain(cell);
+                else
+                    lines.number(cell, format.decimalSeparator);
                 continue;
             }
             if (!isNumber(cell, format))
-                out.warnings.push_back(columnName(db, column) + ": row " + std::to_string(row + 1) +
-                                       (cell.empty()
-                                            ? " is empty"
-                                            : " is not a number (\"" + std::string(cell) + "\")") +
-                                       ", so a new column starts there");
-            appendLine(out.content, cell, hadLineBreak);
+                notNumbers.add([&] {
+                    return name() + ": row " + std::to_string(row + 1) + " is not a number (" +
+                           quoted(cell) + "), so a new column starts there";
+                });
+            hadLineBreak = lines.text(cell) || hadLineBreak;
         }
+        notNumbers.close([&](std::size_t more) {
+            return name() + ": " + std::to_string(more) +
+                   " more rows are not numbers, each starting a new column";
+        });
+        if (const std::string empty = emptyCells.warning(); !empty.empty())
+            warnings.push_back(name() + ": " + empty);
         if (hadLineBreak)
-            out.warnings.push_back(columnName(db, column) +
-                                   ": line breaks inside cells are written as spaces");
+            warnings.push_back(name() + ": line breaks inside cells are written as spaces");
     }
-    return out;
+    lines.flush();
 }
 
-DataBase tableFromRecords(const TextRows& records, std::vector<std::string>& warnings) {
-    DataBase db;
-    db.dbRowCount = records.size();
-    for (const auto& record : records) db.dbColCount = std::max(db.dbColCount, record.size());
-    for (std::size_t row = 0; row < records.size(); ++row) {
-        const auto& record = records[row];
-        if (record.size() != records.front().size())
-            warnings.push_back("line " + std::to_string(row + 1) + " has " +
-                               std::to_string(record.size()) + " fields, the header line " +
-                               std::to_string(records.front().size()));
-        for (std::size_t column = 0; column < record.size(); ++column)
-            if (!record[column].empty()) db.table.setCell(column, row, record[column]);
-    }
-    db.table.setDisplaySize(db.dbColCount, db.dbRowCount);
-    return db;
-}
-
-VsdbText convertToVsdb(const std::string& inputPath, const NumberFormat& format,
-                       const TextDecoding& decoding) {
+std::vector<std::string> convertToVsdb(const std::string& inputPath, const std::string& outputPath,
+                                       const NumberFormat& format, const TextDecoding& decoding) {
     const std::string name = std::filesystem::path(inputPath).filename().string();
-    std::vector<std::string> readWarnings;
-    DataBase db;
-    NumberFormat cells = format;
-    if (startsWithWorkbookSignature(inputPath)) {
-        db = readWorkbook(inputPath, format);
-    } else if (lowerExtension(inputPath) == ".txt") {
-        db = readTextColumn(readTextFile(inputPath, decoding), name);
-    } else {
-        const std::string text = readTextFile(inputPath, decoding);
-        const char delimiter = detectDelimiter(text);
-        // As spreadsheet programs read it: a comma between fields is no decimal separator.
-        if (delimiter == ',') {
-            cells.decimalSeparator = '.';
-            cells.readEitherSeparator = false;
-        }
-        const TextRows records = readDelimitedText(text, delimiter);
-        if (records.empty()) throw LoadError("\"" + name + "\" is empty: it has no lines to read.");
-        db = tableFromRecords(records, readWarnings);
+    try {
+        std::vector<std::string> warnings;
+        const Input input = readForConversion(inputPath, format, decoding, warnings);
+        // Created only now, so that no temporary file stands beside the output while the input
+        // is read.
+        AtomicFile output(outputPath);
+        writeVsdb(input.db, format, input.cells, output, warnings);
+        output.commit();
+        return warnings;
+    } catch (const std::length_error& e) {
+        throw LoadError("\"" + name + "\" cannot be converted: " + e.what() + ".");
+    } catch (const std::bad_alloc&) {
+        throw LoadError("\"" + name + "\" is too large to convert in the memory available.");
     }
-    VsdbText out = writeVsdb(db, format, cells);
-    out.warnings.insert(out.warnings.begin(), readWarnings.begin(), readWarnings.end());
-    return out;
 }
 
 }  // namespace velkora

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/column_series.h"
 #include "data/data_base.h"
@@ -20,13 +21,29 @@ using ConverterInput = TestFiles;
 
 NumberFormat locale(char separator) { return NumberFormat{separator}; }
 
+// The .vsdb text the converter writes for input, and its warnings.
+struct Converted {
+    std::string content;
+    std::vector<std::string> warnings;
+};
+
+Converted convert(const std::string& input, const NumberFormat& format,
+                  const TextDecoding& decoding = {}) {
+    const std::string output = input + ".vsdb";
+    Converted converted;
+    converted.warnings = convertToVsdb(input, output, format, decoding);
+    std::ifstream in(output, std::ios::binary);
+    converted.content.assign(std::istreambuf_iterator<char>(in), {});
+    return converted;
+}
+
 TEST_F(ConverterInput, SemicolonOrTabDelimitedCommaDecimalsBecomeNumbersOfTheLocale) {
     for (const char delimiter : {';', '\t'}) {
         const std::string d(1, delimiter);
         const std::string csv = write(
             "comma.csv", "t" + d + "x\r\n0" + d + "1,5\r\n0,5" + d + "-2,25\r\n1" + d + "3e-2\r\n");
         for (const char separator : {'.', ','}) {
-            const VsdbText vsdb = convertToVsdb(csv, locale(separator));
+            const Converted vsdb = convert(csv, locale(separator));
             EXPECT_TRUE(vsdb.warnings.empty()) << vsdb.warnings.front();
             const std::string s(1, separator);
             EXPECT_EQ(vsdb.content, "2\r\n4\r\nt\r\n0\r\n0" + s + "5\r\n1\r\nx\r\n1" + s +
@@ -40,12 +57,11 @@ TEST_F(ConverterInput, SemicolonOrTabDelimitedCommaDecimalsBecomeNumbersOfTheLoc
 
 TEST_F(ConverterInput, CommaDelimitedTextReadsOnlyThePointAsDecimalSeparator) {
     const std::string csv = write("point.csv", "t,x\n0.5,\"1,5\"\n1.5,2\n");
-    const VsdbText vsdb = convertToVsdb(csv, locale(','));
+    const Converted vsdb = convert(csv, locale(','));
     // "1,5" stays the text it was; read back it still continues its column.
     EXPECT_EQ(vsdb.content, "2\r\n3\r\nt\r\n0,5\r\n1,5\r\nx\r\n1,5\r\n2\r\n");
     EXPECT_TRUE(vsdb.warnings.empty()) << vsdb.warnings.front();
-    EXPECT_EQ(convertToVsdb(csv, locale('.')).content,
-              "2\r\n3\r\nt\r\n0.5\r\n1.5\r\nx\r\n1,5\r\n2\r\n");
+    EXPECT_EQ(convert(csv, locale('.')).content, "2\r\n3\r\nt\r\n0.5\r\n1.5\r\nx\r\n1,5\r\n2\r\n");
 }
 
 TEST_F(ConverterInput, OldTextsAreDecodedAsChosen) {
@@ -53,11 +69,11 @@ TEST_F(ConverterInput, OldTextsAreDecodedAsChosen) {
     const std::string koi8 = write("koi8.csv", "\xF4\xCF\xCB;n\n1,5;2\n");
     const std::string cp1251 = write("cp1251.txt", "\xD2\xEE\xEA\n1,5\n");
     const std::string current = "\xD0\xA2\xD0\xBE\xD0\xBA";
-    EXPECT_EQ(convertToVsdb(koi8, locale('.'), {TextEncoding::Koi8R, false}).content,
+    EXPECT_EQ(convert(koi8, locale('.'), {TextEncoding::Koi8R, false}).content,
               "2\r\n2\r\n" + current + "\r\n1.5\r\nn\r\n2\r\n");
-    EXPECT_EQ(convertToVsdb(cp1251, locale('.'), {TextEncoding::Automatic, true}).content,
+    EXPECT_EQ(convert(cp1251, locale('.'), {TextEncoding::Automatic, true}).content,
               "1\r\n2\r\n" + current + "\r\n1.5\r\n");
-    EXPECT_THROW(convertToVsdb(cp1251, locale('.'), {TextEncoding::Utf8, true}), LoadError);
+    EXPECT_THROW(convert(cp1251, locale('.'), {TextEncoding::Utf8, true}), LoadError);
 }
 
 // The command line: --encoding before the files.

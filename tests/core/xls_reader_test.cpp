@@ -6,6 +6,7 @@
 #include <bit>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -539,10 +540,14 @@ TEST(XlsConverter, ReadsABareBiff4StreamAsAWorkbook) {
     const Biff b{4};
     const std::string bytes = xlsFile(4, "", b.label(0, 0, "v") + b.number(1, 0, 2.5));
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "velkora-biff4.xls";
+    const std::filesystem::path output = std::filesystem::path(path).replace_extension(".vsdb");
     std::ofstream(path, std::ios::binary) << bytes;
-    const VsdbText out = convertToVsdb(path.string(), commaFormat());
+    convertToVsdb(path.string(), output.string(), commaFormat());
+    std::ifstream in(output, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), {});
     std::filesystem::remove(path);
-    EXPECT_EQ(out.content, "1\r\n2\r\nv\r\n2,5\r\n");
+    std::filesystem::remove(output);
+    EXPECT_EQ(content, "1\r\n2\r\nv\r\n2,5\r\n");
 }
 
 }  // namespace
