@@ -1,5 +1,6 @@
 #include "data/data_table.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,10 @@ void DataTable::Column::append(std::string_view text) {
 
 void DataTable::Column::set(std::size_t row, std::string_view text) {
     if (row >= ends_.size() && lines_) stopSharing();
-    while (ends_.size() < row) pushEnd(chars_.size());  // the gap reads as empty
+    if (ends_.size() < row) {  // the gap reads as empty
+        pushEnd(chars_.size());
+        ends_.resize(row, ends_.back());
+    }
     if (row == ends_.size()) {
         append(text);
     } else {
@@ -54,6 +58,19 @@ void DataTable::Column::stopSharing() {
     linesBegin_ = 0;
 }
 
+std::size_t DataTable::Column::nextFilledRow(std::size_t row) const {
+    if (lines_ || !rewritten_.empty()) {
+        while (row < size() && at(row).empty()) ++row;
+        return std::min(row, size());
+    }
+    // In the column's own buffer an empty cell ends where the one before it ends: a run of
+    // empty cells is a run of equal ends.
+    if (row >= ends_.size()) return ends_.size();
+    const std::uint32_t previous = row == 0 ? 0 : ends_[row - 1];
+    while (row < ends_.size() && ends_[row] == previous) ++row;
+    return row;
+}
+
 void DataTable::setDisplaySize(std::size_t columns, std::size_t rows) {
     if (columns > kMaxColumns || rows > kMaxRows)
         throw std::length_error("a table of " + std::to_string(columns) + " columns and " +
@@ -75,6 +92,10 @@ DataTable::Column& DataTable::storedColumn(std::size_t column) {
 
 std::size_t DataTable::storedRowCount(std::size_t column) const {
     return column < columns_.size() ? columns_[column].size() : 0;
+}
+
+std::size_t DataTable::nextFilledRow(std::size_t column, std::size_t row) const {
+    return column < columns_.size() ? columns_[column].nextFilledRow(row) : 0;
 }
 
 }  // namespace velkora

@@ -31,6 +31,8 @@ class DataTable {
         void set(std::size_t row, std::string_view text);
         std::string_view at(std::size_t row) const;
         std::size_t size() const { return ends_.size(); }
+        // The first row from `row` on whose cell is not empty, or size() when there is none.
+        std::size_t nextFilledRow(std::size_t row) const;
 
         // Makes the column, which must be empty, take its cells from lines of text. Each
         // appendLine gives the next line, the one after the previous cell's line break; the
@@ -71,6 +73,9 @@ class DataTable {
     Column& storedColumn(std::size_t column);
     std::size_t storedColumnCount() const { return columns_.size(); }
     std::size_t storedRowCount(std::size_t column) const;
+    // The column's first row from `row` on whose cell is not empty, or storedRowCount(column):
+    // a run of empty cells, such as the gap above one cell far down, is passed in one step.
+    std::size_t nextFilledRow(std::size_t column, std::size_t row) const;
 
   private:
     std::vector<Column> columns_;

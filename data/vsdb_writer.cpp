@@ -83,18 +83,15 @@ class LineWriter {
     std::string buffer_;
 };
 
-// Empty cells inside a column: the writer leaves them out, so the values below them move up.
-// Empty cells after the column's last value change nothing and are not counted.
+// Empty cells among a column's values, which the writer leaves out so that the values below
+// them move up. Those after the column's last value change nothing and are not counted.
 class EmptyCells {
   public:
-    void empty(std::size_t row) {
-        if (run_++ == 0) runStart_ = row;
-    }
-    void value() {
-        if (run_ == 0) return;
-        if (leftOut_ == 0) firstRow_ = runStart_;
-        leftOut_ += run_;
-        run_ = 0;
+    // The next value is in row; the cells from the row after the previous value are empty.
+    void valueAt(std::size_t row) {
+        if (row > expected_ && leftOut_ == 0) firstRow_ = expected_;
+        leftOut_ += row - expected_;
+        expected_ = row + 1;
     }
     // The warning about them, or an empty text when none was left out.
     std::string warning() const {
@@ -107,8 +104,7 @@ class EmptyCells {
     }
 
   private:
-    std::size_t run_ = 0;
-    std::size_t runStart_ = 0;
+    std::size_t expected_ = 1;
     std::size_t leftOut_ = 0;
     std::size_t firstRow_ = 0;
 };
@@ -172,13 +168,10 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
         bool hadLineBreak = lines.text(header);
         EmptyCells emptyCells;
         const std::size_t rows = std::min(db.table.storedRowCount(column), db.dbRowCount);
-        for (std::size_t row = 1; row < rows; ++row) {
+        for (std::size_t row = db.table.nextFilledRow(column, 1); row < rows;
+             row = db.table.nextFilledRow(column, row + 1)) {
             const std::string_view cell = db.table.cell(column, row);
-            if (cell.empty()) {
-                emptyCells.empty(row);
-                continue;
-            }
-            emptyCells.value();
+            emptyCells.valueAt(row);
             if (isNumber(cell, cells)) {
                 if (keepSeparator)
                     lines.plain(cell);

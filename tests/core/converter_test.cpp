@@ -218,6 +218,26 @@ TEST(VsdbWriter, OneCellAtTheLastRowAndColumnWritesItsColumnsNotTheExtent) {
     EXPECT_EQ(back.table.cell(db.dbColCount - 1, 1), "1.5");
 }
 
+TEST(VsdbWriter, AColumnSharingTheLinesOfItsTextIsWrittenAsItsCells) {
+    const DataBase db = readTextColumn("v\r\n1\r\n\r\n2\n", "column.txt");
+    std::vector<std::string> warnings;
+    EXPECT_EQ(vsdbOf(db, warnings), "1\r\n4\r\nv\r\n1\r\n2\r\n");
+    EXPECT_EQ(warnings.size(), 1u);  // the empty cell left out
+}
+
+TEST(VsdbWriter, CellsStoredOutOfOrderAreWrittenFromTheTop) {
+    DataBase db;
+    db.dbColCount = 1;
+    db.dbRowCount = 4;
+    db.table.setCell(0, 0, "t");
+    db.table.setCell(0, 3, "3");
+    db.table.setCell(0, 1, "1");  // stored after a row below it, as a sheet may order its rows
+    std::vector<std::string> warnings;
+    EXPECT_EQ(vsdbOf(db, warnings), "1\r\n4\r\nt\r\n1\r\n3\r\n");
+    EXPECT_EQ(warnings, (std::vector<std::string>{"column 1 (\"t\"): the empty cell in row 3 is "
+                                                  "left out, so the values below it move up"}));
+}
+
 // Whole conversions, from an input file to the output file.
 class Conversion : public testing::Test {
   protected:
