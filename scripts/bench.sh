@@ -3,7 +3,7 @@
 #   scripts/bench.sh [NAME ...]
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench
 #        schedule_window_bench portrait_window_bench five_schedules_window_bench
-#        hostile_workbook_bench workbook and xls (the side-by-side scripts)
+#        hostile_workbook_bench workbook, xls and converter (the side-by-side scripts)
 #        spline_scipy (the spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
@@ -15,8 +15,9 @@ cmake --build "$build" -j "$(nproc)"
 
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy schedule_bench
-                                 workbook xls hostile_workbook_bench schedule_window_bench
-                                 portrait_window_bench five_schedules_window_bench)
+                                 workbook xls converter hostile_workbook_bench
+                                 schedule_window_bench portrait_window_bench
+                                 five_schedules_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -45,6 +46,8 @@ for name in "${names[@]}"; do
             for case in $("$build/bin/$name" --benchmark_list_tests); do
                 "$build/bin/$name" --benchmark_filter="^$case\$"
             done ;;
+        converter)
+            VELKORA_BUILD_DIR=$build "$root/bench/converter_bench.sh" ;;
         schedule_window_bench)
             for what in construct memory animate; do in_window "$build/bin/$name" "$what"; done ;;
         portrait_window_bench)

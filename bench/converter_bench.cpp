@@ -1,0 +1,84 @@
+// The converter in one process: workbooks whose extent is the whole sheet against a workbook of
+// A1 alone, and a large CSV file. bench/converter_bench.sh races the converter program against
+// pandas.read_csv on the CSV file this program makes.
+//
+//   converter_bench                              the timings
+//   converter_bench --make-csv FILE ROWS COLUMNS  writes the CSV file of measured values
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "data/vsdb_writer.h"
+#include "tests/core/sheet_package.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& workFolder() {
+    static const fs::path folder = [] {
+        const fs::path path = fs::temp_directory_path() / "velkora_converter_bench";
+        fs::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// Rows of values with full double precision, about 17 bytes a field as instruments log them.
+int makeCsv(const char* path, long rows, int columns) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) return 1;
+    for (int c = 0; c < columns; ++c) std::fprintf(out, "%schannel %d", c ? "," : "", c + 1);
+    std::fputs("\n", out);
+    std::mt19937 random(42);
+    std::normal_distribution<double> noise(0.0, 0.05);
+    for (long r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            std::fprintf(out, "%.15g%c", std::sin(0.001 * r * (c + 1)) * 10.0 + noise(random),
+                         c + 1 < columns ? ',' : '\n');
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+void convert(benchmark::State& state, const std::string& input) {
+    const std::string output = (workFolder() / "out.vsdb").string();
+    for (auto _ : state) benchmark::DoNotOptimize(velkora::convertToVsdb(input, output, {}));
+}
+
+void ConvertWorkbook(benchmark::State& state, const std::string& sheet) {
+    const std::string input = (workFolder() / (sheet + ".xlsx")).string();
+    velkora::writeSheetPackage(input, velkora::farCellSheets().at(sheet));
+    convert(state, input);
+}
+BENCHMARK_CAPTURE(ConvertWorkbook, a1Only, std::string("a1Only"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertWorkbook, value, std::string("value"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertWorkbook, mergedRange, std::string("mergedRange"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertWorkbook, formattedBlank, std::string("formattedBlank"))
+    ->Unit(benchmark::kMillisecond);
+
+void ConvertCsv(benchmark::State& state) {
+    const fs::path input = workFolder() / "1M_x10.csv";
+    if (!fs::exists(input) && makeCsv(input.c_str(), 1'000'000, 10) != 0) {
+        state.SkipWithError("cannot write the CSV file");
+        return;
+    }
+    convert(state, input.string());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(input)));
+}
+BENCHMARK(ConvertCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--make-csv") == 0)
+        return makeCsv(argv[2], std::atol(argv[3]), std::atoi(argv[4]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
