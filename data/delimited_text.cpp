@@ -121,9 +121,17 @@ bool startsWithUtf16Mark(std::string_view bytes) {
     return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
+// The delimiter given, or the one detected on the whole lines of the first piece.
+char delimiterOf(std::optional<char> delimiter, std::string_view piece, bool atEnd) {
+    if (delimiter) return *delimiter;
+    const std::size_t lastBreak = piece.find_last_of("\r\n");
+    return detectDelimiter(
+        atEnd || lastBreak == std::string_view::npos ? piece : piece.substr(0, lastBreak));
+}
+
 // The table of a file of UTF-8 text (or ASCII), read piece by piece; nothing when the file
 // turns out to be UTF-16 or not UTF-8.
-std::optional<DelimitedTable> readUtf8File(InputFile& file) {
+std::optional<DelimitedTable> readUtf8File(InputFile& file, std::optional<char> delimiter) {
     std::string buffer(2, '\0');
     // The first two bytes tell UTF-16 before any NUL byte is taken for binary content.
     std::size_t filled = file.fill(buffer, 0);
@@ -133,11 +141,7 @@ std::optional<DelimitedTable> readUtf8File(InputFile& file) {
 
     std::string_view piece(buffer.data(), filled);
     if (piece.starts_with("\xEF\xBB\xBF")) piece.remove_prefix(3);
-    // The delimiter is detected on the whole lines of the first piece.
-    std::string_view firstLines = piece;
-    if (!file.atEnd() && firstLines.find_last_of("\r\n") != std::string_view::npos)
-        firstLines = firstLines.substr(0, firstLines.find_last_of("\r\n"));
-    DelimitedReader reader(detectDelimiter(firstLines), file.name());
+    DelimitedReader reader(delimiterOf(delimiter, piece, file.atEnd()), file.name());
     for (bool first = true; file.utf8(); first = false) {
         const std::size_t used = reader.feed(piece, file.atEnd());
         if (file.atEnd()) return reader.finish();
@@ -167,8 +171,9 @@ char detectDelimiter(std::string_view text) {
 
 DelimitedReader::DelimitedReader(char delimiter, std::string fileName)
     : delimiter_(delimiter), fileName_(std::move(fileName)) {
-    for (const char c : {delimiter, '"', '\r', '\n'})
-        stopsField_[static_cast<unsigned char>(c)] = true;
+    stopsField_['\r'] = stopsField_['\n'] = true;
+    if (delimiter != kWholeLines) stopsField_[static_cast<unsigned char>(delimiter)] = true;
+    if (delimiter != kWholeLines) stopsField_['"'] = true;
 }
 
 std::size_t DelimitedReader::feed(std::string_view text, bool atEnd) {
@@ -188,7 +193,7 @@ std::size_t DelimitedReader::feed(std::string_view text, bool atEnd) {
         }
         const char stop = text[end];
         at = end + 1;
-        if (stop == delimiter_) continue;
+        if (stop != '\r' && stop != '\n') continue;  // the delimiter
         if (stop == '\r' && at < text.size() && text[at] == '\n') ++at;
         endLine();
     }
@@ -306,7 +311,8 @@ void DelimitedReader::endLine() {
 }
 
 void DelimitedReader::refuseLongField() const {
-    refuse("line " + std::to_string(line_ + 1) + " has a field longer than " +
+    refuse("line " + std::to_string(line_ + 1) +
+           (delimiter_ == kWholeLines ? " is longer than " : " has a field longer than ") +
            std::to_string(kMaxFieldBytes) + " bytes, more than a cell may hold");
 }
 
@@ -321,16 +327,18 @@ DelimitedTable readDelimitedText(std::string_view text, char delimiter,
     return reader.finish();
 }
 
-DelimitedTable readDelimitedFile(const std::string& path, const TextDecoding& decoding) {
+DelimitedTable readDelimitedFile(const std::string& path, const TextDecoding& decoding,
+                                 std::optional<char> delimiter) {
     std::string name;
     {
         InputFile file(path);
         name = file.name();
-        if (std::optional<DelimitedTable> table = readUtf8File(file)) return std::move(*table);
+        if (std::optional<DelimitedTable> table = readUtf8File(file, delimiter))
+            return std::move(*table);
     }
     // UTF-16, and old 8-bit texts whose code page applies to the whole file, are decoded whole.
     const std::string text = readTextFile(path, decoding);
-    return readDelimitedText(text, detectDelimiter(text), name);
+    return readDelimitedText(text, delimiterOf(delimiter, text, true), name);
 }
 
 }  // namespace velkora

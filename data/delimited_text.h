@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ struct DelimitedTable {
 inline constexpr std::size_t kMaxFieldBytes = 1 << 20;
 inline constexpr std::size_t kMaxExtraEmptyCells = 10'000'000;
 
+// The delimiter that makes each whole line one field, quotes included: a one-column text.
+inline constexpr char kWholeLines = '\0';
+
 // The delimiter of a text: among tab, semicolon and comma (in that order of preference) the
 // first one that appears outside quotes on every one of the first lines; a comma when none does.
 char detectDelimiter(std::string_view text);
@@ -35,8 +39,9 @@ char detectDelimiter(std::string_view text);
 // Reads delimited text handed to it piece by piece, each piece continuing the one before, into
 // the table's columns: each field is copied once, from the piece into its column. Lines end with
 // CR LF, LF or CR; a line break at the end adds no line. A quote that is never closed runs to
-// the end of the text. Input beyond the limits above is refused with a LoadError naming the
-// file (fileName, for messages only) and the limit, as soon as it is reached.
+// the end of the text. With kWholeLines neither delimiters nor quotes mean anything. Input
+// beyond the limits above is refused with a LoadError naming the file (fileName, for messages
+// only) and the limit, as soon as it is reached.
 class DelimitedReader {
   public:
     DelimitedReader(char delimiter, std::string fileName);
@@ -82,11 +87,13 @@ class DelimitedReader {
 DelimitedTable readDelimitedText(std::string_view text, char delimiter,
                                  const std::string& fileName);
 
-// The table of a file, whose delimiter is detected on its first lines. The file is read piece
-// by piece straight into the table's columns, so memory follows the table, not the file twice,
-// and a line beyond the limits is refused as soon as it is reached. A byte-order mark chooses
-// the encoding, and without one UTF-8 is read piece by piece; UTF-16 and old 8-bit texts, whose
-// code page (see decoding) applies to the whole file, are decoded whole as readTextFile does.
-DelimitedTable readDelimitedFile(const std::string& path, const TextDecoding& decoding = {});
+// The table of a file delimited by `delimiter`, or by the one detected on its first lines when
+// none is given. The file is read piece by piece straight into the table's columns, so memory
+// follows the table, not the file twice, and a line beyond the limits is refused as soon as it
+// is reached. A byte-order mark chooses the encoding, and without one UTF-8 is read piece by
+// piece; UTF-16 and old 8-bit texts, whose code page (see decoding) applies to the whole file,
+// are decoded whole as readTextFile does.
+DelimitedTable readDelimitedFile(const std::string& path, const TextDecoding& decoding = {},
+                                 std::optional<char> delimiter = std::nullopt);
 
 }  // namespace velkora

@@ -10,7 +10,6 @@
 #include "data/capped_warnings.h"
 #include "data/delimited_text.h"
 #include "data/load_error.h"
-#include "data/text_file.h"
 #include "data/workbook_reader.h"
 
 namespace velkora {
@@ -132,11 +131,9 @@ struct Input {
 Input readForConversion(const std::string& path, const NumberFormat& format,
                         const TextDecoding& decoding, std::vector<std::string>& warnings) {
     if (startsWithWorkbookSignature(path)) return {readWorkbook(path, format), format};
-    if (lowerExtension(path) == ".txt")
-        return {readTextColumn(readTextFile(path, decoding),
-                               std::filesystem::path(path).filename().string()),
-                format};
-    DelimitedTable delimited = readDelimitedFile(path, decoding);
+    // A .txt file is one column of its lines as they stand.
+    DelimitedTable delimited = readDelimitedFile(
+        path, decoding, lowerExtension(path) == ".txt" ? std::optional(kWholeLines) : std::nullopt);
     warnings = std::move(delimited.warnings);
     NumberFormat cells = format;
     // As spreadsheet programs read it: a comma between fields is no decimal separator.

@@ -43,7 +43,9 @@ velkora::DelimitedTable readInPieces(std::string_view text, char delimiter, std:
 
 void delimitedText(const std::string& text, const velkora::NumberFormat& format,
                    std::size_t pieceSize) {
-    const char delimiter = velkora::detectDelimiter(text);
+    // One input in three is read as a one-column text, every line a field.
+    const char delimiter =
+        text.size() % 3 == 0 ? velkora::kWholeLines : velkora::detectDelimiter(text);
     velkora::DelimitedTable whole;
     try {
         whole = velkora::readDelimitedText(text, delimiter, "fuzz.csv");

@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "x,y\nab\"c,d\"e,\"\"\n",
                       ',',
                       {{"x", "y"}, {"abc,de", ""}}},
+        DelimitedCase{"wholeLinesKeepQuotesAndDelimiters",
+                      "v\n\"a\",b;c\r\n\n\"",
+                      kWholeLines,
+                      {{"v"}, {"\"a\",b;c"}, {""}, {"\""}}},
         DelimitedCase{"longerAndShorterLines",
                       "a\n1,2,3\n\n",
                       ',',
@@ -293,19 +297,35 @@ TEST_F(Conversion, UnreadableInputsAreRefusedNamingTheFile) {
     EXPECT_EQ(TempDir::read(dir.file("out.vsdb")), "2\r\n2\r\nv\r\n1\r\nw\r\n2\r\n");
 }
 
+TEST_F(Conversion, ATextFileIsOneColumnOfItsLinesAsTheyStand) {
+    dir.write("column.txt", "v\r\n1\r\n\"a,b\";c\r\n");
+    const std::vector<std::string> warnings = convert("column.txt", "column.vsdb");
+    EXPECT_EQ(TempDir::read(dir.file("column.vsdb")), "1\r\n3\r\nv\r\n1\r\n\"a,b\";c\r\n");
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
 TEST_F(Conversion, ALongLineIsRefusedEarlyAndTheOldOutputStays) {
-    dir.write("long.csv", repeated("1234,", 2'000'000));  // one line of 10 MB
     const std::string old = dir.write("long.vsdb", "old output");
-    try {
-        convert("long.csv", "long.vsdb");
-        ADD_FAILURE() << "accepted";
-    } catch (const LoadError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "\"long.csv\" cannot be read: line 1 has more than 16384 fields, more than a "
-                  "table has columns.");
+    struct Case {
+        std::string input, text, message;
+    };
+    for (const Case& c :
+         {Case{"long.csv", repeated("1234,", 2'000'000),  // one line of 10 MB
+               "\"long.csv\" cannot be read: line 1 has more than 16384 fields, more than a table "
+               "has columns."},
+          Case{"long.txt", "v\n" + std::string(10'000'000, '7'),
+               "\"long.txt\" cannot be read: line 2 is longer than 1048576 bytes, more than a "
+               "cell may hold."}}) {
+        dir.write(c.input, c.text);
+        try {
+            convert(c.input, "long.vsdb");
+            ADD_FAILURE() << c.input << " accepted";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
     }
     EXPECT_EQ(TempDir::read(old), "old output");
-    EXPECT_EQ(dir.entries(), 2u);
+    EXPECT_EQ(dir.entries(), 3u);  // the two inputs and the old output
 }
 
 // Far cells make a sheet's extent the largest there is; the output still holds only its columns
