@@ -12,7 +12,7 @@
 #include "data/load_error.h"
 #include "data/vsdb_writer.h"
 #include "tests/core/sheet_package.h"
-#include "tests/core/temp_dir.h"
+#include "tests/core/test_files.h"
 
 namespace velkora {
 namespace {
@@ -243,11 +243,10 @@ TEST(VsdbWriter, CellsStoredOutOfOrderAreWrittenFromTheTop) {
 }
 
 // Whole conversions, from an input file to the output file.
-class Conversion : public testing::Test {
+class Conversion : public TestFiles {
   protected:
-    TempDir dir;
     std::vector<std::string> convert(const std::string& input, const std::string& output) {
-        return convertToVsdb(dir.file(input), dir.file(output), NumberFormat{});
+        return convertToVsdb(file(input), file(output), NumberFormat{});
     }
 };
 
@@ -256,8 +255,8 @@ TEST_F(Conversion, ReadsAFileLargerThanOnePieceAsItsTextInMemory) {
     std::string csv = "\xEF\xBB\xBFtime;\"value\"\r\n";
     for (int row = 0; row < 600'000; ++row)
         csv += std::to_string(row) + ";\"" + std::to_string(row % 997) + ",5\"\r\n";
-    dir.write("big.csv", csv);
-    const DelimitedTable streamed = readDelimitedFile(dir.file("big.csv"));
+    write("big.csv", csv);
+    const DelimitedTable streamed = readDelimitedFile(file("big.csv"));
     const DelimitedTable inMemory = readDelimitedText(csv.substr(3), ';', "big.csv");
     EXPECT_EQ(streamed.delimiter, ';');
     ASSERT_EQ(streamed.db.dbRowCount, 600'001u);
@@ -270,21 +269,21 @@ TEST_F(Conversion, AnOldTextIsDecodedWholeWhenItsFirstByteBeyondUtf8ComesLate) {
     std::string csv = "t;name\n";
     while (csv.size() < (5 << 20)) csv += "1;plain\n";
     csv += "2;\xD2\xEE\xEA\n";
-    dir.write("old.csv", csv);
+    write("old.csv", csv);
     const DelimitedTable table =
-        readDelimitedFile(dir.file("old.csv"), {TextEncoding::Windows1251, false});
+        readDelimitedFile(file("old.csv"), {TextEncoding::Windows1251, false});
     EXPECT_EQ(table.db.table.cell(1, table.db.dbRowCount - 1), "\xD0\xA2\xD0\xBE\xD0\xBA");
     EXPECT_EQ(table.db.table.cell(1, 1), "plain");
-    EXPECT_THROW(readDelimitedFile(dir.file("old.csv"), {TextEncoding::Utf8, false}), LoadError);
+    EXPECT_THROW(readDelimitedFile(file("old.csv"), {TextEncoding::Utf8, false}), LoadError);
 }
 
 TEST_F(Conversion, UnreadableInputsAreRefusedNamingTheFile) {
-    dir.write("binary.csv", std::string("a,b\n\0\0", 6));
-    dir.write("empty.csv", "");
-    dir.write("utf16.csv", std::string("\xFF\xFEv\0,\0w\0\n\0"
-                                       "1\0,\0"
-                                       "2\0",
-                                       16));
+    write("binary.csv", std::string("a,b\n\0\0", 6));
+    write("empty.csv", "");
+    write("utf16.csv", std::string("\xFF\xFEv\0,\0w\0\n\0"
+                                   "1\0,\0"
+                                   "2\0",
+                                   16));
     for (const char* name : {"binary.csv", "empty.csv", "missing.csv"}) {
         try {
             convert(name, "out.vsdb");
@@ -294,18 +293,18 @@ TEST_F(Conversion, UnreadableInputsAreRefusedNamingTheFile) {
         }
     }
     convert("utf16.csv", "out.vsdb");
-    EXPECT_EQ(TempDir::read(dir.file("out.vsdb")), "2\r\n2\r\nv\r\n1\r\nw\r\n2\r\n");
+    EXPECT_EQ(read(file("out.vsdb")), "2\r\n2\r\nv\r\n1\r\nw\r\n2\r\n");
 }
 
 TEST_F(Conversion, ATextFileIsOneColumnOfItsLinesAsTheyStand) {
-    dir.write("column.txt", "v\r\n1\r\n\"a,b\";c\r\n");
+    write("column.txt", "v\r\n1\r\n\"a,b\";c\r\n");
     const std::vector<std::string> warnings = convert("column.txt", "column.vsdb");
-    EXPECT_EQ(TempDir::read(dir.file("column.vsdb")), "1\r\n3\r\nv\r\n1\r\n\"a,b\";c\r\n");
+    EXPECT_EQ(read(file("column.vsdb")), "1\r\n3\r\nv\r\n1\r\n\"a,b\";c\r\n");
     EXPECT_EQ(warnings.size(), 1u);
 }
 
 TEST_F(Conversion, ALongLineIsRefusedEarlyAndTheOldOutputStays) {
-    const std::string old = dir.write("long.vsdb", "old output");
+    const std::string old = write("long.vsdb", "old output");
     struct Case {
         std::string input, text, message;
     };
@@ -316,7 +315,7 @@ TEST_F(Conversion, ALongLineIsRefusedEarlyAndTheOldOutputStays) {
           Case{"long.txt", "v\n" + std::string(10'000'000, '7'),
                "\"long.txt\" cannot be read: line 2 is longer than 1048576 bytes, more than a "
                "cell may hold."}}) {
-        dir.write(c.input, c.text);
+        write(c.input, c.text);
         try {
             convert(c.input, "long.vsdb");
             ADD_FAILURE() << c.input << " accepted";
@@ -324,8 +323,8 @@ TEST_F(Conversion, ALongLineIsRefusedEarlyAndTheOldOutputStays) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
-    EXPECT_EQ(TempDir::read(old), "old output");
-    EXPECT_EQ(dir.entries(), 3u);  // the two inputs and the old output
+    EXPECT_EQ(read(old), "old output");
+    EXPECT_EQ(entries(), 3u);  // the two inputs and the old output
 }
 
 // Far cells make a sheet's extent the largest there is; the output still holds only its columns
@@ -333,10 +332,10 @@ TEST_F(Conversion, ALongLineIsRefusedEarlyAndTheOldOutputStays) {
 class FarWorkbook : public Conversion, public testing::WithParamInterface<std::string> {};
 
 TEST_P(FarWorkbook, ConvertsToItsColumnsWithOneWarningAtMost) {
-    writeSheetPackage(dir.file("far.xlsx"), farCellSheets().at(GetParam()));
+    writeSheetPackage(file("far.xlsx"), farCellSheets().at(GetParam()));
     const std::vector<std::string> warnings = convert("far.xlsx", "far.vsdb");
     EXPECT_LE(warnings.size(), 1u);
-    const std::string vsdb = TempDir::read(dir.file("far.vsdb"));
+    const std::string vsdb = read(file("far.vsdb"));
     EXPECT_TRUE(vsdb.starts_with("16384\r\n1048576\r\nt\r\n")) << vsdb.substr(0, 40);
     const auto lines = static_cast<std::size_t>(std::count(vsdb.begin(), vsdb.end(), '\n'));
     EXPECT_EQ(lines, 2 + 16'384 + (GetParam() == "value" ? 1 : 0));

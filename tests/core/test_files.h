@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 class TestFiles : public testing::Test {
@@ -27,5 +28,20 @@ class TestFiles : public testing::Test {
         const auto path = dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
+    }
+
+    // The path of the file name in dir.
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+
+    // The whole content of a file.
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // How many names dir holds.
+    std::size_t entries() const {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir), {}));
     }
 };
