@@ -1,34 +1,24 @@
-// A workbook of one worksheet written by hand as a zip package, for sheets that libxlsxwriter
-// cannot make cheaply (it fills a merged range cell by cell).
+// Workbooks of one worksheet whose used range is the whole sheet, written to files for the
+// converter's tests and benchmark.
 #pragma once
 
-#include <zip.h>
-
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
+
+#include "tests/core/xlsx_package.h"
 
 namespace velkora {
 
 // Writes a workbook at path whose only worksheet is <worksheet>worksheet</worksheet>.
 inline void writeSheetPackage(const std::string& path, const std::string& worksheet) {
-    const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    const std::map<std::string, std::string> parts = {
-        {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rels +
-                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", "<workbook xmlns:r=\"" + rels +
-                                "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                "</sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships><Relationship Id=\"rId1\" Type=\"" + rels +
-             "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", "<worksheet>" + worksheet + "</worksheet>"}};
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (zip == nullptr) throw std::runtime_error("cannot create " + path);
-    for (const auto& [name, text] : parts)
-        zip_file_add(zip, name.c_str(), zip_source_buffer(zip, text.data(), text.size(), 0), 0);
-    if (zip_close(zip) != 0) throw std::runtime_error("cannot write " + path);
+    std::ofstream out(path, std::ios::binary);
+    out << test::packageOf(
+        "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>",
+        {{"rId1", {"worksheet", "worksheets/sheet1.xml"}}},
+        {{"xl/worksheets/sheet1.xml", "<worksheet>" + worksheet + "</worksheet>"}});
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 // Worksheets of one text cell at A1 whose used range reaches the sheet's last cell, XFD1048576,
