@@ -1,10 +1,13 @@
 #include "data/vsdb_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "data/atomic_file.h"
 #include "data/capped_warnings.h"
@@ -108,6 +111,39 @@ class EmptyCells {
     std::size_t firstRow_ = 0;
 };
 
+// The cells of each column that `cells` does not read as numbers: bit r of column c is set for
+// such a non-empty cell. Reading numbers is most of the writer's work, so long tables have their
+// columns read on a few threads side by side.
+std::vector<std::vector<bool>> textCells(const DataBase& db, const NumberFormat& cells) {
+    constexpr std::size_t kCellsPerThread = 1 << 20;
+    constexpr std::size_t kMaxThreads = 8;
+    std::vector<std::vector<bool>> text(db.dbColCount);
+    std::size_t stored = 0;
+    for (std::size_t c = 0; c < text.size(); ++c) {
+        text[c].resize(std::min(db.table.storedRowCount(c), db.dbRowCount));
+        stored += text[c].size();
+    }
+    std::atomic<std::size_t> nextColumn{0};
+    auto readColumns = [&] {
+        for (std::size_t c; (c = nextColumn++) < text.size();)
+            for (std::size_t row = db.table.nextFilledRow(c, 1); row < text[c].size();
+                 row = db.table.nextFilledRow(c, row + 1))
+                if (!isNumber(db.table.cell(c, row), cells)) text[c][row] = true;
+    };
+    // A thread for every million cells at most: starting one costs more than reading fewer.
+    const std::size_t threads =
+        std::min({std::max(stored / kCellsPerThread, std::size_t{1}), text.size(), kMaxThreads,
+                  std::size_t{std::thread::hardware_concurrency()}});
+    std::vector<std::jthread> helpers;
+    try {
+        while (helpers.size() + 1 < threads) helpers.emplace_back(readColumns);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one read all columns.
+    }
+    readColumns();
+    return text;
+}
+
 bool startsWithWorkbookSignature(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char head[8] = {};
@@ -155,6 +191,7 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
     // Numbers that read only with the locale's separator are copied as they stand.
     const bool keepSeparator =
         cells.decimalSeparator == format.decimalSeparator && !cells.readEitherSeparator;
+    const std::vector<std::vector<bool>> text = textCells(db, cells);
     for (std::size_t column = 0; column < db.dbColCount; ++column) {
         const std::string_view header = db.table.cell(column, 0);
         const auto name = [&] { return columnName(column, header); };
@@ -164,12 +201,12 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
                                "previous one");
         bool hadLineBreak = lines.text(header);
         EmptyCells emptyCells;
-        const std::size_t rows = std::min(db.table.storedRowCount(column), db.dbRowCount);
-        for (std::size_t row = db.table.nextFilledRow(column, 1); row < rows;
+        const std::vector<bool>& isText = text[column];
+        for (std::size_t row = db.table.nextFilledRow(column, 1); row < isText.size();
              row = db.table.nextFilledRow(column, row + 1)) {
             const std::string_view cell = db.table.cell(column, row);
             emptyCells.valueAt(row);
-            if (isNumber(cell, cells)) {
+            if (!isText[row]) {
                 if (keepSeparator)
                     lines.plain(cell);
                 else

@@ -207,6 +207,29 @@ TEST(VsdbWriter, WarnsOfATextColumnAFewTimesThenCountsTheRest) {
               "column 2 (\"label\"): 9997 more rows are not numbers, each starting a new column");
 }
 
+TEST(VsdbWriter, TextCellsAreFoundInEveryColumnOfALongTable) {
+    // Long enough for the columns to be read on several threads.
+    constexpr std::size_t kRows = 1'500'000;
+    DataBase db;
+    db.dbColCount = 3;
+    db.dbRowCount = kRows;
+    for (std::size_t c = 0; c < db.dbColCount; ++c) {
+        DataTable::Column& column = db.table.storedColumn(c);
+        column.append("c" + std::to_string(c));
+        for (std::size_t r = 1; r < kRows; ++r) column.append(r == 1000 * (c + 1) ? "x" : "1");
+    }
+    std::vector<std::string> warnings;
+    const std::string vsdb = vsdbOf(db, warnings);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(vsdb.begin(), vsdb.end(), '\n')), 2 + 3 * kRows);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "column 1 (\"c0\"): row 1001 is not a number (\"x\"), so a new column "
+                            "starts there",
+                            "column 2 (\"c1\"): row 2001 is not a number (\"x\"), so a new column "
+                            "starts there",
+                            "column 3 (\"c2\"): row 3001 is not a number (\"x\"), so a new column "
+                            "starts there"}));
+}
+
 TEST(VsdbWriter, OneCellAtTheLastRowAndColumnWritesItsColumnsNotTheExtent) {
     DataBase db;
     db.dbColCount = DataTable::kMaxColumns;
