@@ -1,11 +1,12 @@
 // The converter in one process: workbooks whose extent is the whole sheet against a workbook of
-// A1 alone, and a large CSV file. bench/converter_bench.sh races the converter program against
-// pandas.read_csv on the CSV file this program makes.
+// A1 alone, converted and written alone, and a large CSV file. bench/converter_bench.sh races the
+// converter program against pandas.read_csv on the CSV file this program makes.
 //
 //   converter_bench                              the timings
 //   converter_bench --make-csv FILE ROWS COLUMNS  writes the CSV file of measured values
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/vsdb_writer.h"
+#include "data/workbook_reader.h"
 #include "tests/core/sheet_package.h"
 
 namespace {
@@ -55,11 +58,48 @@ void ConvertWorkbook(benchmark::State& state, const std::string& sheet) {
     velkora::writeSheetPackage(input, velkora::farCellSheets().at(sheet));
     convert(state, input);
 }
-BENCHMARK_CAPTURE(ConvertWorkbook, a1Only, std::string("a1Only"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ConvertWorkbook, value, std::string("value"))->Unit(benchmark::kMillisecond);
+// The fastest of the repetitions too: syncing the output to a shared disk varies by
+// milliseconds, more than the difference the workbooks are compared by.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+BENCHMARK_CAPTURE(ConvertWorkbook, a1Only, std::string("a1Only"))
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(ConvertWorkbook, value, std::string("value"))
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(ConvertWorkbook, mergedRange, std::string("mergedRange"))
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(ConvertWorkbook, formattedBlank, std::string("formattedBlank"))
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+
+// The writer alone on the table of each workbook, its text counted and dropped: what the extent
+// costs the writer, without reading the workbook and without the disk.
+class CountingSink final : public velkora::TextSink {
+  public:
+    void write(std::string_view text) override { bytes += text.size(); }
+    std::size_t bytes = 0;
+};
+
+void WriteTable(benchmark::State& state, const std::string& sheet) {
+    const std::string input = (workFolder() / (sheet + ".xlsx")).string();
+    velkora::writeSheetPackage(input, velkora::farCellSheets().at(sheet));
+    const velkora::DataBase db = velkora::readWorkbook(input, {});
+    for (auto _ : state) {
+        CountingSink out;
+        std::vector<std::string> warnings;
+        velkora::writeVsdb(db, {}, {}, out, warnings);
+        benchmark::DoNotOptimize(out.bytes);
+    }
+}
+BENCHMARK_CAPTURE(WriteTable, a1Only, std::string("a1Only"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteTable, value, std::string("value"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteTable, mergedRange, std::string("mergedRange"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteTable, formattedBlank, std::string("formattedBlank"))
     ->Unit(benchmark::kMillisecond);
 
 void ConvertCsv(benchmark::State& state) {

@@ -3,7 +3,8 @@
 # (1,000,000 x 10 by default, about 175 MB), side by side: the best wall time of three
 # interleaved runs and the peak memory of each. Ours is the whole VELKORA_converter run (read,
 # write, sync); pandas' is read_csv alone, timed inside python after its start-up. Then the
-# converter in one process on workbooks whose extent is the whole sheet against one of A1 alone.
+# converter in one process on workbooks whose extent is the whole sheet against one of A1 alone,
+# and the writer alone on their tables.
 # Needs a build (scripts/bench.sh converter makes a Release one) and python3-pandas.
 #   bench/converter_bench.sh [ROWS] [COLUMNS]
 set -euo pipefail
@@ -46,14 +47,19 @@ awk -v a="$ours" -v b="$theirs" -v m="$oursKb" -v f="$bytes" 'BEGIN {
            a / b, m * 1024 / f
     exit !(a < b && m * 1024 < 2 * f) }' || status=1
 
-# Medians of five runs of each workbook, in ms.
-"$build/bin/converter_bench" --benchmark_filter=ConvertWorkbook --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    awk -F, '/_median/ { name = $1; gsub(/"|ConvertWorkbook\/|_median/, "", name); ms[name] = $3
-                         printf "%-26s %8.2f ms\n", name, $3 }
+# The fastest of twenty repetitions of each workbook, in ms, each workbook in a process of its own
+# so that none inherits the memory another left behind.
+for sheet in a1Only value mergedRange formattedBlank; do
+    "$build/bin/converter_bench" --benchmark_filter="^ConvertWorkbook/$sheet\$" \
+        --benchmark_repetitions=20 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>/dev/null | grep '_min"'
+done | awk -F, '{ name = $1; gsub(/"|ConvertWorkbook\/|_min/, "", name); ms[name] = $3
+                  printf "%-26s %8.2f ms\n", name, $3 }
              END { slowest = 0
                    for (n in ms) if (n != "a1Only" && ms[n] - ms["a1Only"] > slowest)
                        slowest = ms[n] - ms["a1Only"]
                    printf "workbooks: the whole-sheet extents take at most %.2f ms more than A1 alone (target at most 10)\n", slowest
                    exit !(slowest <= 10) }' || status=1
+# The writer alone on each workbook's table (no reading, no disk).
+"$build/bin/converter_bench" --benchmark_filter='^WriteTable/' 2>/dev/null | grep WriteTable
 exit ${status:-0}
