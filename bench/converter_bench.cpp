@@ -58,22 +58,27 @@ void ConvertWorkbook(benchmark::State& state, const std::string& sheet) {
     velkora::writeSheetPackage(input, velkora::farCellSheets().at(sheet));
     convert(state, input);
 }
-// The fastest of the repetitions too: syncing the output to a shared disk varies by
-// milliseconds, more than the difference the workbooks are compared by.
+// The CPU time of all the reader's threads, and the fastest of the repetitions: waiting for the
+// output to be synced to a shared disk varies by more milliseconds than the workbooks are
+// compared by.
 double fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
 BENCHMARK_CAPTURE(ConvertWorkbook, a1Only, std::string("a1Only"))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(ConvertWorkbook, value, std::string("value"))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(ConvertWorkbook, mergedRange, std::string("mergedRange"))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(ConvertWorkbook, formattedBlank, std::string("formattedBlank"))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", fastest);
 
 // The writer alone on the table of each workbook, its text counted and dropped: what the extent

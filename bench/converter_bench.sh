@@ -47,19 +47,21 @@ awk -v a="$ours" -v b="$theirs" -v m="$oursKb" -v f="$bytes" 'BEGIN {
            a / b, m * 1024 / f
     exit !(a < b && m * 1024 < 2 * f) }' || status=1
 
-# The fastest of twenty repetitions of each workbook, in ms, each workbook in a process of its own
-# so that none inherits the memory another left behind.
+# The fastest of twenty repetitions of each workbook, in ms of CPU time (the disk's sync waits
+# vary by more than the workbooks are compared by), each workbook in a process of its own so
+# that none inherits the memory another left behind.
 for sheet in a1Only value mergedRange formattedBlank; do
-    "$build/bin/converter_bench" --benchmark_filter="^ConvertWorkbook/$sheet\$" \
+    "$build/bin/converter_bench" --benchmark_filter="^ConvertWorkbook/$sheet" \
         --benchmark_repetitions=20 --benchmark_report_aggregates_only=true \
         --benchmark_format=csv 2>/dev/null | grep '_min"'
-done | awk -F, '{ name = $1; gsub(/"|ConvertWorkbook\/|_min/, "", name); ms[name] = $3
-                  printf "%-26s %8.2f ms\n", name, $3 }
+done | awk -F, '{ name = $1; gsub(/"|ConvertWorkbook\/|\/process_time|_min/, "", name)
+                  ms[name] = $4; printf "%-26s %8.2f ms CPU %8.2f ms wall\n", name, $4, $3 }
              END { slowest = 0
                    for (n in ms) if (n != "a1Only" && ms[n] - ms["a1Only"] > slowest)
                        slowest = ms[n] - ms["a1Only"]
                    printf "workbooks: the whole-sheet extents take at most %.2f ms more than A1 alone (target at most 10)\n", slowest
                    exit !(slowest <= 10) }' || status=1
+
 # The writer alone on each workbook's table (no reading, no disk).
 "$build/bin/converter_bench" --benchmark_filter='^WriteTable/' 2>/dev/null | grep WriteTable
 exit ${status:-0}
