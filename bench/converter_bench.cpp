@@ -64,23 +64,6 @@ void ConvertWorkbook(benchmark::State& state, const std::string& sheet) {
 double fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
-BENCHMARK_CAPTURE(ConvertWorkbook, a1Only, std::string("a1Only"))
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(ConvertWorkbook, value, std::string("value"))
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(ConvertWorkbook, mergedRange, std::string("mergedRange"))
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(ConvertWorkbook, formattedBlank, std::string("formattedBlank"))
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->ComputeStatistics("min", fastest);
-
 // The writer alone on the table of each workbook, its text counted and dropped: what the extent
 // costs the writer, without reading the workbook and without the disk.
 class CountingSink final : public velkora::TextSink {
@@ -100,12 +83,17 @@ void WriteTable(benchmark::State& state, const std::string& sheet) {
         benchmark::DoNotOptimize(out.bytes);
     }
 }
-BENCHMARK_CAPTURE(WriteTable, a1Only, std::string("a1Only"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WriteTable, value, std::string("value"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WriteTable, mergedRange, std::string("mergedRange"))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WriteTable, formattedBlank, std::string("formattedBlank"))
-    ->Unit(benchmark::kMillisecond);
+// Each workbook converted, and its table written alone.
+void registerWorkbookBenchmarks() {
+    for (const auto& [sheet, xml] : velkora::farCellSheets()) {
+        benchmark::RegisterBenchmark(("ConvertWorkbook/" + sheet).c_str(), ConvertWorkbook, sheet)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->ComputeStatistics("min", fastest);
+        benchmark::RegisterBenchmark(("WriteTable/" + sheet).c_str(), WriteTable, sheet)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 
 void ConvertCsv(benchmark::State& state) {
     const fs::path input = workFolder() / "1M_x10.csv";
@@ -123,6 +111,7 @@ BENCHMARK(ConvertCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--make-csv") == 0)
         return makeCsv(argv[2], std::atol(argv[3]), std::atoi(argv[4]));
+    registerWorkbookBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
