@@ -1,0 +1,254 @@
+#include "project/project_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "data/load_error.h"
+
+namespace velkora {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kEmptySlot = "-1";
+
+std::string cellName(const DataTable& table, std::size_t column) {
+    return "column " + std::to_string(column + 1) + " (\"" + std::string(table.cell(column, 0)) +
+           "\")";
+}
+
+std::string rowOf(const DataTable& table, std::size_t column, std::size_t row) {
+    return "row " + std::to_string(row + 1) + " of " + cellName(table, column);
+}
+
+// Writes the table block, cell by cell in column order, and notes the first place that the
+// reader, which tells values from headers by the number rule alone, will not read back.
+class TableBlock {
+  public:
+    TableBlock(std::string& out, const NumberFormat& readBack) : out_(out), readBack_(readBack) {}
+
+    void writeColumn(const DataTable& table, std::size_t column, std::size_t rows) {
+        const std::string_view header = table.cell(column, 0);
+        if (header.empty()) {
+            if (!emptyHeader_)
+                emptyHeader_ = LossyCell{column, 0,
+                                         "the header of column " + std::to_string(column + 1) +
+                                             " is empty, so its cells join the column before it "
+                                             "and the later columns move one to the left"};
+        } else {
+            startLine();
+            if (column > 0 && isNumber(header, readBack_))
+                note(column, 0,
+                     "the header of " + cellName(table, column) +
+                         " reads as a number, so its cells join the column before it and the "
+                         "later columns move one to the left");
+            append(table, column, 0, header);
+        }
+        std::size_t emptyRow = 0;  // the first empty row since the last value; 0 for none
+        for (std::size_t row = 1; row < rows; ++row) {
+            const std::string_view cell = table.cell(column, row);
+            if (cell.empty()) {
+                if (emptyRow == 0) emptyRow = row;
+                continue;
+            }
+            startLine();
+            if (emptyRow != 0)
+                note(column, emptyRow,
+                     rowOf(table, column, emptyRow) +
+                         " is empty, so the values below it move up and the column ends short");
+            emptyRow = 0;
+            if (!isNumber(cell, readBack_))
+                note(column, row,
+                     rowOf(table, column, row) + " is not a number (\"" + std::string(cell) +
+                         "\"), so a new column starts there and the later columns move one to "
+                         "the right");
+            append(table, column, row, cell);
+        }
+    }
+
+    std::optional<LossyCell>& lossy() { return lossy_; }
+
+  private:
+    // Every line written after an empty header shifts the columns.
+    void startLine() {
+        if (!emptyHeader_) return;
+        if (!lossy_) lossy_ = std::move(emptyHeader_);
+        emptyHeader_.reset();
+    }
+
+    void note(std::size_t column, std::size_t row, std::string message) {
+        if (!lossy_) lossy_ = LossyCell{column, row, std::move(message)};
+    }
+
+    void append(const DataTable& table, std::size_t column, std::size_t row,
+                std::string_view cell) {
+        const std::size_t start = out_.size();
+        out_ += cell;
+        if (cell.find_first_of("\r\n") != std::string_view::npos) {
+            std::replace_if(
+                out_.begin() + static_cast<std::ptrdiff_t>(start), out_.end(),
+                [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            note(column, row,
+                 rowOf(table, column, row) + " holds a line break, which is saved as a space");
+        }
+        out_ += kLineEnd;
+    }
+
+    std::string& out_;
+    const NumberFormat& readBack_;
+    std::optional<LossyCell> lossy_;
+    std::optional<LossyCell> emptyHeader_;  // noted once a line follows it
+};
+
+// The slot lines: the first six groups of the record, then the portraits once built.
+std::array<std::string, kProjectSlotLines> slotLines(const ProjectContent& project) {
+    std::array<std::string, kProjectSlotLines> slots;
+    slots.fill(std::string(kEmptySlot));
+    const std::size_t entries = std::min(project.record.size(), kPhaseSlot);
+    for (std::size_t i = 0; i < entries && !project.record[i].empty(); ++i)
+        slots[i] = project.record[i];
+    if (project.phase.built) {
+        slots[kPhaseSlot] = std::to_string(project.phase.columnX);
+        slots[kPhaseSlot + 1] = std::to_string(project.phase.smoothing);
+        slots[kPhaseSlot + 2] = std::to_string(project.phase.degree);
+    }
+    if (project.pseudo.built) {
+        slots[kPseudoSlot] = std::to_string(project.pseudo.columnX);
+        slots[kPseudoSlot + 1] = std::to_string(project.pseudo.columnY);
+        slots[kPseudoSlot + 2] = std::to_string(project.pseudo.smoothing);
+        slots[kPseudoSlot + 3] = std::to_string(project.pseudo.degree);
+    }
+    return slots;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// A whole decimal number with an optional sign and blanks around it.
+std::optional<long long> wholeNumber(std::string_view line) {
+    std::string_view text = trimBlanks(line);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+class HeaderReader {
+  public:
+    explicit HeaderReader(const std::string& fileName)
+        : prefix_("\"" + fileName + "\" is not a project: ") {}
+
+    std::size_t count(std::string_view line, std::size_t lineIndex, const char* what,
+                      std::size_t limit) const {
+        const std::optional<long long> value = wholeNumber(line);
+        if (!value) notWhole(line, lineIndex);
+        if (*value < 0)
+            fail(lineIndex,
+                 std::string("the ") + what + " " + std::to_string(*value) + " is negative");
+        if (static_cast<unsigned long long>(*value) > limit)
+            fail(lineIndex, std::string("the ") + what + " " + std::to_string(*value) +
+                                " is larger than can be shown (" + std::to_string(limit) +
+                                " at most)");
+        return static_cast<std::size_t>(*value);
+    }
+
+    int slot(std::string_view line, std::size_t lineIndex) const {
+        const std::optional<long long> value = wholeNumber(line);
+        if (!value || *value < std::numeric_limits<int>::min() ||
+            *value > std::numeric_limits<int>::max())
+            notWhole(line, lineIndex);
+        return static_cast<int>(*value);
+    }
+
+    [[noreturn]] void tooShort(std::size_t lines) const {
+        throw LoadError(prefix_ + "it has " + std::to_string(lines) + " line" +
+                        (lines == 1 ? "" : "s") + ", and a project has at least " +
+                        std::to_string(kProjectHeaderLines) +
+                        " (the table's size and the settings of the graphs).");
+    }
+
+  private:
+    [[noreturn]] void notWhole(std::string_view line, std::size_t lineIndex) const {
+        fail(lineIndex, "\"" + std::string(line) + "\" is not a whole number");
+    }
+    [[noreturn]] void fail(std::size_t lineIndex, const std::string& problem) const {
+        throw LoadError(prefix_ + "line " + std::to_string(lineIndex + 1) + ": " + problem + ".");
+    }
+
+    std::string prefix_;
+};
+
+// The offset of the text that follows line, past its line break (CR LF, LF or CR).
+std::size_t offsetAfter(const std::string& text, std::string_view line) {
+    std::size_t at = static_cast<std::size_t>(line.data() + line.size() - text.data());
+    if (at < text.size()) at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    return at;
+}
+
+}  // namespace
+
+ProjectText writeProject(const ProjectContent& project, const NumberFormat& readBack) {
+    ProjectText text;
+    std::string& out = text.content;
+    out += std::to_string(project.dbColCount);
+    out += kLineEnd;
+    out += std::to_string(project.dbRowCount);
+    out += kLineEnd;
+    for (const std::string& slot : slotLines(project)) {
+        out += slot;
+        out += kLineEnd;
+    }
+    TableBlock block(out, readBack);
+    for (std::size_t column = 0; column < project.dbColCount; ++column)
+        block.writeColumn(project.table, column, project.dbRowCount);
+    text.lossy = std::move(block.lossy());
+    return text;
+}
+
+ProjectFile readProject(std::string bytes, const NumberFormat& format,
+                        const std::string& fileName) {
+    const auto text = std::make_shared<const std::string>(std::move(bytes));
+    std::array<std::string_view, kProjectHeaderLines> header;
+    std::size_t lines = 0;
+    for (LineSplitter splitter(*text); lines < header.size() && splitter.next(header[lines]);)
+        ++lines;
+    const HeaderReader reader(fileName);
+    if (lines < header.size()) reader.tooShort(lines);
+
+    ProjectFile project;
+    DataBase& data = project.data;
+    data.dbColCount = reader.count(header[0], 0, "column count", DataTable::kMaxColumns);
+    data.dbRowCount = reader.count(header[1], 1, "row count", DataTable::kMaxRows);
+    for (std::size_t i = 0; i < kProjectSlotLines; ++i)
+        project.slots[i] = reader.slot(header[i + 2], i + 2);
+    data.table.setDisplaySize(data.dbColCount, data.dbRowCount);
+    readColumnMajorCells(text, offsetAfter(*text, header.back()), format, data.table);
+    return project;
+}
+
+ProjectFile loadProject(const std::string& path, const NumberFormat& format,
+                        const TextDecoding& decoding) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    try {
+        return readProject(readTextFile(path, decoding), format, name);
+    } catch (const std::length_error& e) {
+        throw LoadError("\"" + name + "\" cannot be opened: " + e.what() + ".");
+    } catch (const std::bad_alloc&) {
+        throw LoadError("\"" + name + "\" is too large to open in the memory available.");
+    }
+}
+
+void writeProjectFile(const std::string& path, std::string_view content) {
+    writeTextFileAtomically(path, content);
+}
+
+}  // namespace velkora

@@ -1,0 +1,85 @@
+// The project file (.vsp): the table and the parameters of the constructions made on it, one
+// value a line. Lines 0 and 1 hold the table's column and row counts; lines 2 to 25 six
+// Schedule groups of four lines (column, smoothing 1 No / 2 LSM / 3 Spline, derivative, degree);
+// lines 26 to 28 the Phase portrait (column, smoothing 1 LSM / 2 Spline, degree); lines 29 to 32
+// the Pseudo-phase portrait (X column, Y column, smoothing, degree); "-1" in every empty slot.
+// From line 33 on, the table's non-empty cells column by column, read back as a column-major
+// cell list. Every line ends with CR LF.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/data_base.h"
+#include "data/data_table.h"
+#include "data/number_format.h"
+#include "data/text_file.h"
+#include "views/portrait.h"
+
+namespace velkora {
+
+inline constexpr std::size_t kProjectSlotLines = 31;
+inline constexpr std::size_t kProjectHeaderLines = 2 + kProjectSlotLines;
+inline constexpr std::size_t kProjectGroupLines = 4;
+inline constexpr std::size_t kProjectGroups = 6;
+// Where each part of the slots starts among the 31 slot lines (file line = index + 2).
+inline constexpr std::size_t kPhaseSlot = kProjectGroups * kProjectGroupLines;  // 24
+inline constexpr std::size_t kPseudoSlot = kPhaseSlot + 3;                      // 27
+
+// The slot lines 2 to 32 as integers; -1 marks an empty slot.
+using ProjectSlots = std::array<int, kProjectSlotLines>;
+
+// A project as its file holds it: the table with its declared size, and the slots.
+struct ProjectFile {
+    DataBase data;
+    ProjectSlots slots{};
+};
+
+// What a save writes: the table's first dbColCount columns and dbRowCount rows, the record of
+// the Schedule constructions (groups of four lines; at most six groups are written), and the
+// last construction of each portrait (written once built).
+struct ProjectContent {
+    const DataTable& table;
+    std::size_t dbColCount = 0;
+    std::size_t dbRowCount = 0;
+    const std::vector<std::string>& record;
+    const PortraitRecord& phase;
+    const PortraitRecord& pseudo;
+};
+
+// The first place where the table will not read back from the file as it is: an empty cell
+// with values below it, a header that is empty or reads as a number, a value that does not
+// read as a number, or a cell with a line break in it.
+struct LossyCell {
+    std::size_t column = 0;  // from 0
+    std::size_t row = 0;     // from 0; 0 is the header
+    std::string message;     // for the user: where, and what opening the project makes of it
+};
+
+struct ProjectText {
+    std::string content;
+    std::optional<LossyCell> lossy;
+};
+
+// The file's text. Cells are written as they stand (a line break inside one as a space);
+// readBack is the number rule of the reader, which decides where a column will be split.
+ProjectText writeProject(const ProjectContent& project, const NumberFormat& readBack);
+
+// Reads a project from text decoded to UTF-8, checking all 33 header lines before the table
+// is read: both counts (whole numbers within the table's limits) and the slot lines (whole
+// numbers). Throws LoadError naming fileName and the line.
+ProjectFile readProject(std::string text, const NumberFormat& format, const std::string& fileName);
+
+// Reads the project file at path (its text decoded as decoding says). Throws LoadError.
+ProjectFile loadProject(const std::string& path, const NumberFormat& format,
+                        const TextDecoding& decoding = {});
+
+// Writes the project text to path without ever leaving a partly written file: a save that
+// fails leaves the previous file as it was. Throws std::runtime_error naming the file and why.
+void writeProjectFile(const std::string& path, std::string_view content);
+
+}  // namespace velkora

@@ -1,0 +1,52 @@
+// Which constructions opening a project replays, in which order, and how each one sets the
+// tab's controls before its "Construct" is pressed.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "project/project_file.h"
+#include "views/portrait.h"
+#include "views/schedule_curve.h"
+
+namespace velkora {
+
+// One Schedule group. What it leaves unset keeps the tab's current setting: the smoothing for
+// an unknown code, the degree unless the group is LSM. The derivative box is always set.
+struct ScheduleReplay {
+    int column = 0;
+    std::optional<Smoothing> smoothing;
+    bool derivative = false;
+    std::optional<int> degree;
+    friend bool operator==(const ScheduleReplay&, const ScheduleReplay&) = default;
+};
+
+// One portrait construction; the same rule for what it leaves unset.
+struct PortraitReplay {
+    int columnX = 0;
+    int columnY = 0;  // the Pseudo-phase portrait's Y column
+    std::optional<Smoothing> smoothing;
+    std::optional<int> degree;
+    friend bool operator==(const PortraitReplay&, const PortraitReplay&) = default;
+};
+
+struct RebuildPlan {
+    // The groups up to the first one with a negative column, in file order.
+    std::vector<ScheduleReplay> schedule;
+    // Nothing: no portrait is constructed, and its column selectors go to the second column.
+    std::optional<PortraitReplay> phase;
+    std::optional<PortraitReplay> pseudo;
+    friend bool operator==(const RebuildPlan&, const RebuildPlan&) = default;
+};
+
+// The selector entry that a portrait the project does not construct is left on.
+inline constexpr int kUnbuiltPortraitColumn = 1;
+
+RebuildPlan rebuildPlan(const ProjectSlots& slots);
+
+// The controls' construction once the replay has set them, starting from what they show now.
+// A degree is kept within the up-down's range, and its label shows the degree fitted.
+ScheduleChoice replayed(ScheduleChoice current, const ScheduleReplay& replay);
+PortraitChoice replayed(PortraitChoice current, const PortraitReplay& replay);
+
+}  // namespace velkora

@@ -1,0 +1,123 @@
+// The rebuild of a project: which groups and portraits are replayed, and how each one sets
+// the tab's controls.
+#include <gtest/gtest.h>
+
+#include "project/rebuild_plan.h"
+
+using velkora::PortraitChoice;
+using velkora::PortraitReplay;
+using velkora::ProjectSlots;
+using velkora::RebuildPlan;
+using velkora::ScheduleChoice;
+using velkora::ScheduleReplay;
+using velkora::Smoothing;
+
+namespace {
+
+ProjectSlots emptySlots() {
+    ProjectSlots slots;
+    slots.fill(-1);
+    return slots;
+}
+
+// Sets the slots from `first` on (slot 0 is file line 2).
+ProjectSlots with(ProjectSlots slots, std::size_t first, std::initializer_list<int> values) {
+    for (int v : values) slots[first++] = v;
+    return slots;
+}
+
+}  // namespace
+
+TEST(RebuildPlan, NoConstructionReplaysNothing) {
+    EXPECT_EQ(velkora::rebuildPlan(emptySlots()), RebuildPlan{});
+}
+
+TEST(RebuildPlan, ThreeLayersInTheirOrder) {
+    const ProjectSlots slots = with(emptySlots(), 0, {3, 2, 1, 4, 1, 1, 0, 7, 2, 3, 0, 7});
+    const RebuildPlan plan = velkora::rebuildPlan(slots);
+    EXPECT_EQ(plan.schedule,
+              (std::vector<ScheduleReplay>{{3, Smoothing::Lsm, true, 4},
+                                           {1, Smoothing::None, false, std::nullopt},
+                                           {2, Smoothing::Spline, false, std::nullopt}}));
+    EXPECT_FALSE(plan.phase);
+    EXPECT_FALSE(plan.pseudo);
+}
+
+TEST(RebuildPlan, ANegativeColumnStopsTheReplay) {
+    const ProjectSlots slots =
+        with(emptySlots(), 0, {0, 1, 0, 7, -1, 1, 0, 7, 2, 1, 0, 7, 3, 1, 0, 7});
+    const RebuildPlan plan = velkora::rebuildPlan(slots);
+    ASSERT_EQ(plan.schedule.size(), 1u);
+    EXPECT_EQ(plan.schedule[0].column, 0);
+}
+
+TEST(RebuildPlan, SixGroupsAllReplayed) {
+    ProjectSlots slots = emptySlots();
+    for (int g = 0; g < 6; ++g) slots = with(slots, 4 * g, {g, 1, 0, 7});
+    EXPECT_EQ(velkora::rebuildPlan(slots).schedule.size(), 6u);
+}
+
+TEST(RebuildPlan, EachSmoothingCodeSetsWhatItUses) {
+    struct Case {
+        int smoothing, derivative, degree;
+        ScheduleReplay expected;
+    };
+    for (const Case& c : {
+             Case{1, 1, 4, {5, Smoothing::None, false, std::nullopt}},
+             Case{2, 1, 4, {5, Smoothing::Lsm, true, 4}},
+             Case{2, 0, 10, {5, Smoothing::Lsm, false, 10}},
+             Case{3, 1, 4, {5, Smoothing::Spline, true, std::nullopt}},
+             // An unknown code leaves the smoothing as it is; the derivative box is unchecked.
+             Case{9, 1, 4, {5, std::nullopt, false, std::nullopt}},
+             // Degrees the up-down does not offer are brought into its range.
+             Case{2, 0, 0, {5, Smoothing::Lsm, false, 1}},
+             Case{2, 0, 99, {5, Smoothing::Lsm, false, 10}},
+         }) {
+        const ProjectSlots slots = with(emptySlots(), 0, {5, c.smoothing, c.derivative, c.degree});
+        const RebuildPlan plan = velkora::rebuildPlan(slots);
+        ASSERT_EQ(plan.schedule.size(), 1u);
+        EXPECT_EQ(plan.schedule[0], c.expected) << c.smoothing << " " << c.degree;
+    }
+}
+
+TEST(RebuildPlan, Portraits) {
+    // Phase: column 300 (beyond 8 bits), LSM degree 5; Pseudo-phase: X 2, Y 4, Spline.
+    const ProjectSlots slots = with(emptySlots(), 24, {300, 1, 5, 2, 4, 2, 7});
+    const RebuildPlan plan = velkora::rebuildPlan(slots);
+    EXPECT_EQ(plan.phase, (PortraitReplay{300, 0, Smoothing::Lsm, 5}));
+    EXPECT_EQ(plan.pseudo, (PortraitReplay{2, 4, Smoothing::Spline, std::nullopt}));
+    EXPECT_TRUE(plan.schedule.empty());
+    // The Pseudo-phase portrait needs both columns.
+    EXPECT_FALSE(velkora::rebuildPlan(with(emptySlots(), 27, {2, -1, 1, 7})).pseudo);
+    EXPECT_FALSE(velkora::rebuildPlan(with(emptySlots(), 27, {-1, 2, 1, 7})).pseudo);
+}
+
+TEST(Replayed, SetsWhatTheReplayNamesAndKeepsTheRest) {
+    ScheduleChoice now;
+    now.column = 2;
+    now.smoothing = Smoothing::Spline;
+    now.derivative = true;
+    now.degree = 3;
+    now.degreeLabel = "3";
+    const ScheduleChoice lsm = velkora::replayed(now, {0, Smoothing::Lsm, false, 9});
+    EXPECT_EQ(lsm.column, 0);
+    EXPECT_EQ(lsm.smoothing, Smoothing::Lsm);
+    EXPECT_FALSE(lsm.derivative);
+    EXPECT_EQ(lsm.degree, 9);
+    EXPECT_EQ(lsm.degreeLabel, "9");
+    // No degree and no smoothing named: the degree label and the smoothing stay.
+    const ScheduleChoice kept = velkora::replayed(now, {1, std::nullopt, false, std::nullopt});
+    EXPECT_EQ(kept.smoothing, Smoothing::Spline);
+    EXPECT_EQ(kept.degree, 3);
+    EXPECT_EQ(kept.degreeLabel, "3");
+
+    PortraitChoice portrait;
+    portrait.degree = 4;
+    portrait.degreeLabel = "4";
+    const PortraitChoice spline = velkora::replayed(portrait, {6, 8, Smoothing::Spline, {}});
+    EXPECT_EQ(spline.columnX, 6);
+    EXPECT_EQ(spline.columnY, 8);
+    EXPECT_EQ(spline.smoothing, Smoothing::Spline);
+    EXPECT_EQ(spline.degreeLabel, "4");
+    EXPECT_EQ(velkora::replayed(portrait, {0, 0, Smoothing::Lsm, 2}).degreeLabel, "2");
+}
