@@ -73,6 +73,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createToolBar();
 
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
+    connectProjectActions();
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
     // Aborting a Schedule animation also empties the axis captions of the Phase portrait.
     connect(schedule_, &ScheduleTab::aborted, phase_, &PortraitTab::clearAxisLabels);
@@ -84,15 +85,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() { delete takeCentralWidget(); }
 
 void TForm1::createActions() {
-    // The actions whose windows and files are still to come (projects, pictures and printing,
-    // Options, the Management window, help, the about box) stay disabled until they are built:
-    // no enabled control does nothing.
+    // The actions whose windows and files are still to come (pictures and printing, Options,
+    // the Management window, help, the about box) stay disabled until they are built: no
+    // enabled control does nothing.
     OpenAction =
         makeAction(this, "OpenAction", QStringLiteral("&Open data base"),
                    QStringLiteral("Open data base"), QKeySequence(QStringLiteral("Ctrl+O")), true);
     OpenProjectAction =
         makeAction(this, "OpenProjectAction", QStringLiteral("Open project"),
-                   QStringLiteral("Open project"), QKeySequence(QStringLiteral("Ctrl+F11")), false);
+                   QStringLiteral("Open project"), QKeySequence(QStringLiteral("Ctrl+F11")), true);
     SaveProjectAction =
         makeAction(this, "SaveProjectAction", QStringLiteral("Save project"),
                    QStringLiteral("Save project"), QKeySequence(QStringLiteral("Ctrl+S")), false);
@@ -283,19 +284,22 @@ void TForm1::FormCreate(const QString& argument) {
         ZapolnenieComboboxov();
         board_.offerConstruct(View::Schedule, true);
     };
-    // The extension is compared case-sensitively; a project file is read here once projects
-    // exist.
+    // The extension is compared case-sensitively.
+    const bool project = isOneOf({".vsp", ".VSP"});
     if (isOneOf({".XLS", ".xls", ".xlsx", ".XLSX"})) load(velkora::DataBaseKind::Workbook);
+    if (project) openProject(argument);  // its record is rebuilt by the replay
     if (isOneOf({".vsdb", ".VSDB"})) load(velkora::DataBaseKind::Vsdb);
     if (isOneOf({".txt", ".TXT"})) load(velkora::DataBaseKind::Text);
 
     // Whatever the extension, also when no reader took the file, it counts as opened:
     session.dbOpened = true;
-    session.projectRecord.clear();
+    if (!project) session.projectRecord.clear();
     board_.offerConstruct(View::FiveSchedules, true);
     showFileInCaption(argument);
     board_.offerConstruct(View::Phase, true);
     board_.offerConstruct(View::PseudoPhase, true);
+    SaveProjectasAction->setEnabled(true);
+    SaveProjectAction->setEnabled(false);
 }
 
 void TForm1::FormShow() {
@@ -368,10 +372,8 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     if (!kind) throw std::invalid_argument("No data base reader for the chosen file type.");
     // The file is read into a new data base before anything is emptied.
     velkora::DataBase db = readDataBase(QFile::encodeName(path).toStdString(), *kind);
-    // An animation of the portraits or of the five stacked schedules ends as its Abort would
-    // end it, so that no later tick draws a column of the previous table; both portraits are
-    // emptied.
-    five_->abort();
+    // Every animation ends as its Abort would end it, and both portraits are emptied.
+    abortAnimations();
     ClearC2C3();
     if (session.dbOpened) {
         ClearAction->trigger();  // the Schedule's Clear; nothing while disabled
@@ -383,14 +385,18 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     session.dbOpened = true;
     showFileInCaption(path);
     board_.setLanguageEnabled(true);
-    // A new, empty project record; "Save project as" becomes available once projects exist.
+    // A new, empty project record.
     session.projectRecord.clear();
     session.projectFileName.clear();
+    SaveProjectasAction->setEnabled(true);
 }
 
 velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBaseKind kind) const {
-    return velkora::loadDataBase(path, kind, velkora::numberFormatFromLocale(),
-                                 {velkora::TextEncoding::Automatic, session.languageName == "Rus"});
+    return velkora::loadDataBase(path, kind, velkora::numberFormatFromLocale(), textDecoding());
+}
+
+velkora::TextDecoding TForm1::textDecoding() const {
+    return {velkora::TextEncoding::Automatic, session.languageName == "Rus"};
 }
 
 void TForm1::installDataBase(velkora::DataBase db) {
@@ -425,11 +431,16 @@ void TForm1::ZapolnenieComboboxov() {
 std::optional<velkora::ColumnSeries> TForm1::CM(int combo) { return columns_->read(combo); }
 
 void TForm1::ClearC2C3() {
-    // A portrait being animated ends first, as its Abort would end it, so that no later tick
-    // draws a construction of the previous table.
-    for (PortraitTab* portrait : {phase_, pseudo_}) {
-        portrait->abort();
-        portrait->clearPortrait();
-    }
+    phase_->clearPortrait();
+    pseudo_->clearPortrait();
     phase_->clearAxisLabels();
+}
+
+// The one place where every view's animation is ended, so that no later tick draws a
+// construction of the previous table.
+void TForm1::abortAnimations() {
+    AbortAction->trigger();  // the Schedule's Abort, available only while it animates
+    phase_->abort();
+    pseudo_->abort();
+    five_->abort();
 }

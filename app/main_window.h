@@ -1,8 +1,8 @@
 // TForm1, the main window: the tool bar, the menus, the actions (ActionList1), the dialogs and
-// the five tabs of PageControl1, with the handlers of the application shell and of opening a
-// data base. Each tab owns its controls and handlers; the window composes them and gives them
-// what they share: the board of the views (Construct buttons, the language group), the column
-// reader and the session state.
+// the five tabs of PageControl1, with the handlers of the application shell, of opening a
+// data base and of projects (app/project_actions.cpp). Each tab owns its controls and handlers; the
+// window composes them and gives them what they share: the board of the views (Construct buttons,
+// the language group), the column reader and the session state.
 #pragma once
 
 #include <QMainWindow>
@@ -15,7 +15,14 @@
 #include "data/data_table.h"
 #include "data/number_format.h"
 #include "data/session_state.h"
+#include "data/text_file.h"
 #include "views/view_board.h"
+
+namespace velkora {
+struct LossyCell;
+struct ProjectFile;
+struct RebuildPlan;
+}  // namespace velkora
 
 class QAction;
 class QFileDialog;
@@ -64,11 +71,39 @@ class TForm1 : public QMainWindow {
     // Column `combo` as a series; nullopt when it holds no number, after the message "There is
     // no number in column!". A cell that is not a number throws DataError.
     std::optional<velkora::ColumnSeries> CM(int combo);
-    // Empties both portraits; a portrait being animated is aborted first.
+    // Empties both portraits (their series and the Phase portrait's axis captions). Callers
+    // end the animations first (abortAnimations), so that no later tick draws into them.
     void ClearC2C3();
+    // Ends every running or paused animation as its Abort does: the Schedule, both portraits
+    // and 5 Schedules. Opening a data base or a project starts with it.
+    void abortAnimations();
 
     // The loaded table (the store behind StringGrid1).
     const velkora::DataTable& table() const;
+
+    // ---- Projects ------------------------------------------------------------------------
+    // "Save project": writes the project to ProjectFileName, or runs "Save project as" when
+    // there is none. It stays available until the project is saved.
+    void SaveProjectActionExecute();
+    // "Save project as": asks for a file (SaveDialog2) and saves the project there.
+    void SaveProjectasActionExecute();
+    // "Open project": asks for a file (OpenDialog2) and opens it.
+    void OpenProjectActionExecute();
+    // What "Open project" does after its dialog, callable without any dialog (a program that
+    // rebuilds a project's graphs headless uses it): reads and checks the whole file first;
+    // a bad file throws LoadError naming the file and the line, and the table, graphs, record,
+    // file name and caption stay as they were. Then ends every animation, empties the graphs,
+    // puts the table in and replays the recorded constructions, all drawn at once; the caption
+    // names the file. A column of the table without a number shows its message as a user's
+    // Construct would.
+    void openProject(const QString& path);
+    // Saves the project to path; warns first when the table will not read back the same and
+    // returns false when the user cancels there. A failed write throws std::runtime_error
+    // naming the file and why, and leaves any previous file as it was.
+    bool saveProject(const QString& path);
+    // The rebuild: the selectors from the new table, then every construction of the plan,
+    // each set on its tab's controls and drawn at once by its "Construct".
+    void OpenProjPostr(const velkora::RebuildPlan& plan);
 
     // ---- The tabs and what they share -----------------------------------------------------
     velkora::gui::DataBaseTab& dataBase() const { return *dataBase_; }
@@ -97,12 +132,23 @@ class TForm1 : public QMainWindow {
     // Reads the file with the reader of the given kind, in the user's number format; a text
     // file without a byte-order mark that is not UTF-8 is decoded for the interface's language.
     velkora::DataBase readDataBase(const std::string& path, velkora::DataBaseKind kind) const;
+    // How text files without a byte-order mark are decoded: for the interface's language.
+    velkora::TextDecoding textDecoding() const;
     // Puts a successfully read data base into the grid and the session.
     void installDataBase(velkora::DataBase db);
     // The caption naming the file: "\"VELKORA\" system - " and the name without its folder.
     void showFileInCaption(const QString& path);
     // The four Construct buttons become available.
     void offerConstructs();
+
+    // Projects (app/project_actions.cpp).
+    void connectProjectActions();
+    // "Save project as" without its action; false when cancelled.
+    bool saveProjectAs();
+    // Asks whether to save a table that will not read back the same.
+    bool confirmLossySave(const QString& path, const velkora::LossyCell& lossy);
+    // The portraits' selectors of a project that does not construct them.
+    void selectUnbuiltPortrait(velkora::gui::PortraitTab& portrait);
 
     velkora::ViewBoard board_;  // outlives the tabs bound to it (see the destructor)
     std::unique_ptr<velkora::gui::ColumnReader> columns_;

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -30,7 +34,43 @@ inline void dragOver(QWidget* chart, const QPoint& from, const QPoint& to) {
     QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
 }
 
-// Closes every modal message box that opens while it lives, recording its text and icon.
+// Writes lines, each ended by CR LF, and returns the file's path.
+inline QString writeFile(const QTemporaryDir& dir, const QString& name, const QStringList& lines) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    for (const QString& line : lines) file.write(line.toUtf8() + "\r\n");
+    return path;
+}
+
+// Answers the next file dialog that opens: chooses `path` under filter `filterIndex` (from 1),
+// or cancels when path is empty. Tries again every 20 ms until the dialog has closed, so a
+// dialog that opens late or a busy machine does not leave the test waiting.
+inline void answerFileDialog(const QString& path, int filterIndex, int triesLeft = 250) {
+    QTimer::singleShot(triesLeft == 250 ? 0 : 20, qApp, [path, filterIndex, triesLeft] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (triesLeft == 0) qFatal("no file dialog open");
+            answerFileDialog(path, filterIndex, triesLeft - 1);
+            return;
+        }
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectNameFilter(dialog->nameFilters().at(filterIndex - 1));
+        // As a user types the path: selectFile leaves a focused file name box alone.
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) qFatal("no file name box in the dialog");
+        edit->setText(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Open button
+        if (dialog->isVisible() && triesLeft > 0)
+            answerFileDialog(path, filterIndex, triesLeft - 1);
+    });
+}
+
+// Closes every modal message box that opens while it lives, recording its text and icon. It
+// presses the button captioned `press` when the box has one, else OK, else closes the box.
 class MessageBoxWatcher : public QObject {
   public:
     MessageBoxWatcher() {
@@ -38,6 +78,7 @@ class MessageBoxWatcher : public QObject {
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
         timer_.start();
     }
+    QString press;
     QStringList texts;
     QList<QMessageBox::Icon> icons;
     QList<int> buttonCounts;
@@ -49,6 +90,12 @@ class MessageBoxWatcher : public QObject {
         texts.append(box->text());
         icons.append(box->icon());
         buttonCounts.append(static_cast<int>(box->buttons().size()));
+        for (QAbstractButton* button : box->buttons()) {
+            if (!press.isEmpty() && button->text() == press) {
+                button->click();
+                return;
+            }
+        }
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else

@@ -129,7 +129,7 @@ void MainWindowTest::actions_data() {
     };
     row("OpenAction", "&Open data base", "Open data base", "Ctrl+O", true);
     // Actions whose windows or files are not built yet are disabled.
-    row("OpenProjectAction", "Open project", "Open project", "Ctrl+F11", false);
+    row("OpenProjectAction", "Open project", "Open project", "Ctrl+F11", true);
     row("SaveProjectAction", "Save project", "Save project", "Ctrl+S", false);
     row("SaveProjectasAction", "Save project as", "Save project as", "Ctrl+Alt+S", false);
     row("SaveToBitmapAction", "&Save to file", "Save as a picture", "Shift+Ctrl+S", false);

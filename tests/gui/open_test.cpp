@@ -20,19 +20,12 @@
 #include "gui_test_support.h"
 #include "views/data_base_tab.h"
 
+using velkora::test::answerFileDialog;
 using velkora::test::findNamed;
 using velkora::test::MessageBoxWatcher;
+using velkora::test::writeFile;
 
 namespace {
-
-// Writes lines, each ended by CR LF, and returns the file's path.
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QStringList& lines) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    for (const QString& line : lines) file.write(line.toUtf8() + "\r\n");
-    return path;
-}
 
 const QStringList kTxy = {"3", "4", "t", "0", "1", "2", "x", "5", "6", "7", "y", "8", "9", "10"};
 
@@ -101,32 +94,6 @@ struct WindowState {
     bool operator==(const WindowState&) const = default;
 };
 
-// Answers the next file dialog that opens: chooses `path` under filter `filterIndex` (from 1),
-// or cancels when path is empty. Tries again every 20 ms until the dialog has closed, so a
-// dialog that opens late or a busy machine does not leave the test waiting.
-void answerFileDialog(const QString& path, int filterIndex, int triesLeft = 250) {
-    QTimer::singleShot(triesLeft == 250 ? 0 : 20, qApp, [path, filterIndex, triesLeft] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (triesLeft == 0) qFatal("no file dialog open");
-            answerFileDialog(path, filterIndex, triesLeft - 1);
-            return;
-        }
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectNameFilter(dialog->nameFilters().at(filterIndex - 1));
-        // As a user types the path: selectFile leaves a focused file name box alone.
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!edit) qFatal("no file name box in the dialog");
-        edit->setText(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Open button
-        if (dialog->isVisible() && triesLeft > 0)
-            answerFileDialog(path, filterIndex, triesLeft - 1);
-    });
-}
-
 }  // namespace
 
 class OpenTest : public QObject {
@@ -189,8 +156,7 @@ void OpenTest::commandLineVsdb() {
                            button(form, "Button6"), button(form, "Button9")})
         QVERIFY(b->isEnabled());
     QCOMPARE(form.windowTitle(), QStringLiteral("\"VELKORA\" system - txy.vsdb"));
-    // Saving a project becomes available once project files exist.
-    QVERIFY(!action(form, "SaveProjectasAction")->isEnabled());
+    QVERIFY(action(form, "SaveProjectasAction")->isEnabled());
     QVERIFY(!action(form, "SaveProjectAction")->isEnabled());
     QVERIFY(form.session.dbOpened);
     QVERIFY(form.session.projectRecord.empty());
@@ -252,7 +218,7 @@ void OpenTest::commandLineBranches() {
     QCOMPARE(button(form, "Button5")->isEnabled(), opened);
     QCOMPARE(button(form, "Button6")->isEnabled(), opened);
     QCOMPARE(button(form, "Button9")->isEnabled(), opened);
-    QVERIFY(!action(form, "SaveProjectasAction")->isEnabled());  // until project files exist
+    QCOMPARE(action(form, "SaveProjectasAction")->isEnabled(), opened);
     QVERIFY(!action(form, "SaveProjectAction")->isEnabled());
     QCOMPARE(form.windowTitle(), opened ? "\"VELKORA\" system - " + QFileInfo(argument).fileName()
                                         : QStringLiteral("\"VELKORA\" system"));
@@ -302,8 +268,7 @@ void OpenTest::openFillsGridSelectorsButtonsCaptionAndRecord() {
     QVERIFY(form.session.dbOpened);
     QVERIFY(form.session.projectRecord.empty());
     QVERIFY(form.session.projectFileName.empty());
-    // Saving a project becomes available once project files exist.
-    QVERIFY(!action(form, "SaveProjectasAction")->isEnabled());
+    QVERIFY(action(form, "SaveProjectasAction")->isEnabled());
     QVERIFY(!action(form, "SaveProjectAction")->isEnabled());
 }
 

@@ -174,22 +174,22 @@ class TabsTest : public QObject {
         QVERIFY(board.languageEnabled());
     }
 
-    // Opening a data base offers every Construct again, but not to a Schedule still drawing
-    // its layer: that one comes back when the layer is finished.
-    void openingADataBaseWhileTheScheduleAnimates() {
+    // Opening a data base ends a Schedule layer being drawn as its Abort does, so that no
+    // curve of the previous table goes on growing over the new one; every Construct is
+    // offered again.
+    void openingADataBaseEndsTheScheduleAnimation() {
         open();
         find<QSlider>("TrackBar1")->setValue(20);
         find<QCheckBox>("CheckBox1")->setChecked(true);
         find<QPushButton>("consGraph")->click();
         QVERIFY(form->schedule().animating());
         open();
-        QVERIFY(!find<QPushButton>("consGraph")->isEnabled());
-        for (const char* construct : {"Button5", "Button6", "Button9"})
+        QVERIFY(!form->schedule().animating());
+        QCOMPARE(form->schedule().layerCount(), 0);
+        QVERIFY(form->session.projectRecord.empty());
+        for (const char* construct : {"consGraph", "Button5", "Button6", "Button9"})
             QVERIFY2(find<QPushButton>(construct)->isEnabled(), construct);
-        find<QSlider>("TrackBar1")->setValue(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!form->schedule().animating(), 10000);
-        QVERIFY(find<QPushButton>("consGraph")->isEnabled());
-        QCOMPARE(form->schedule().layerCount(), 1);
+        QVERIFY(!find<QTimer>("Timer1")->isActive());
     }
 
     // What the project rebuild and the Options window do through the tabs' interfaces.
@@ -242,8 +242,7 @@ class TabsTest : public QObject {
         open();
         find<QPushButton>("consGraph")->click();
         find<QPushButton>("Button5")->click();
-        for (const char* name : {"OpenProjectAction", "SaveProjectAction", "SaveProjectasAction",
-                                 "SaveToBitmapAction", "PrintAction", "OptionsAction", "mwaction",
+        for (const char* name : {"SaveToBitmapAction", "PrintAction", "OptionsAction", "mwaction",
                                  "HelpAction", "AboutAction", "Converter1", "Graphmaking1"})
             QVERIFY2(!find<QAction>(name)->isEnabled(), name);
     }

@@ -1,0 +1,143 @@
+// The main window's project actions: "Save project", "Save project as", "Open project" and the
+// rebuild that replays a project's constructions through the tabs, as a user would.
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "project/project_file.h"
+#include "project/rebuild_plan.h"
+#include "views/locale_format.h"
+#include "views/portrait_tab.h"
+#include "views/schedule_tab.h"
+
+using velkora::View;
+using velkora::gui::PortraitTab;
+using velkora::gui::ScheduleTab;
+
+namespace {
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+void TForm1::connectProjectActions() {
+    connect(SaveProjectAction, &QAction::triggered, this, &TForm1::SaveProjectActionExecute);
+    connect(SaveProjectasAction, &QAction::triggered, this, &TForm1::SaveProjectasActionExecute);
+    connect(OpenProjectAction, &QAction::triggered, this, &TForm1::OpenProjectActionExecute);
+    // A construction makes "Save project" available, "Clear" takes it away.
+    connect(schedule_, &ScheduleTab::saveProjectAvailable, SaveProjectAction, &QAction::setEnabled);
+    for (PortraitTab* portrait : {phase_, pseudo_})
+        connect(portrait, &PortraitTab::saveProjectAvailable, SaveProjectAction,
+                &QAction::setEnabled);
+    // An existing file is replaced without a question, as saving a project always does.
+    SaveDialog2->setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+// ---- Saving
+
+void TForm1::SaveProjectActionExecute() {
+    // A save that is cancelled or fails leaves "Save project" available: nothing was saved.
+    const bool saved = session.projectFileName.empty()
+                           ? saveProjectAs()
+                           : saveProject(QFile::decodeName(session.projectFileName.c_str()));
+    if (saved) SaveProjectAction->setEnabled(false);
+}
+
+void TForm1::SaveProjectasActionExecute() { saveProjectAs(); }
+
+bool TForm1::saveProjectAs() {
+    if (!SaveProjectasAction->isEnabled() || SaveDialog2->exec() != QDialog::Accepted) return false;
+    const QStringList files = SaveDialog2->selectedFiles();
+    return !files.isEmpty() && saveProject(files.first());
+}
+
+bool TForm1::saveProject(const QString& path) {
+    const velkora::ProjectText text =
+        velkora::writeProject({table(), session.dbColCount, session.dbRowCount,
+                               session.projectRecord, phase_->record(), pseudo_->record()},
+                              velkora::numberFormatFromLocale());
+    if (text.lossy && !confirmLossySave(path, *text.lossy)) return false;
+    velkora::writeProjectFile(localPath(path), text.content);
+    session.projectFileName = localPath(path);
+    return true;
+}
+
+bool TForm1::confirmLossySave(const QString& path, const velkora::LossyCell& lossy) {
+    QMessageBox box(QMessageBox::Warning, velkora::programTitle(),
+                    QStringLiteral("The table will not read back the same from \"%1\": %2.\n\n"
+                                   "Save the project anyway?")
+                        .arg(QFileInfo(path).fileName(), QString::fromStdString(lossy.message)),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("LossyTableWarning"));
+    QPushButton* save = box.addButton(QStringLiteral("Save anyway"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == save;
+}
+
+// ---- Opening
+
+void TForm1::OpenProjectActionExecute() {
+    if (OpenDialog2->exec() != QDialog::Accepted) return;
+    const QStringList files = OpenDialog2->selectedFiles();
+    if (!files.isEmpty()) openProject(files.first());
+}
+
+void TForm1::openProject(const QString& path) {
+    // Read and checked whole before anything changes.
+    velkora::ProjectFile project =
+        velkora::loadProject(localPath(path), velkora::numberFormatFromLocale(), textDecoding());
+    const velkora::RebuildPlan plan = velkora::rebuildPlan(project.slots);
+
+    abortAnimations();
+    RedoAction->setEnabled(false);
+    ClearC2C3();
+    ClearAction->trigger();  // the layers and their record; nothing while there is no layer
+    session.dbOpened = true;
+    installDataBase(std::move(project.data));
+    OpenProjPostr(plan);
+
+    session.projectFileName = localPath(path);
+    showFileInCaption(path);
+    offerConstructs();  // the Schedule's only while a layer is free
+    SaveProjectasAction->setEnabled(true);
+    SaveProjectAction->setEnabled(false);
+}
+
+void TForm1::OpenProjPostr(const velkora::RebuildPlan& plan) {
+    ZapolnenieComboboxov();
+    // Every construction is drawn at once and has finished before the next one starts. The
+    // Construct buttons are pressed as a user presses them, so they must be available, also
+    // when the project is the first thing opened.
+    schedule_->setAnimated(false);
+    phase_->setAnimated(false);
+    pseudo_->setAnimated(false);
+    offerConstructs();
+
+    for (const velkora::ScheduleReplay& group : plan.schedule) {
+        schedule_->setChoice(velkora::replayed(schedule_->choice(), group));
+        schedule_->construct();
+    }
+    for (const auto& [portrait, replay] :
+         {std::pair{phase_, plan.phase}, std::pair{pseudo_, plan.pseudo}}) {
+        if (!replay) {
+            selectUnbuiltPortrait(*portrait);
+            continue;
+        }
+        portrait->setChoice(velkora::replayed(portrait->choice(), *replay));
+        portrait->construct();
+    }
+}
+
+void TForm1::selectUnbuiltPortrait(PortraitTab& portrait) {
+    velkora::PortraitChoice choice = portrait.choice();
+    // The second column where there is one; a table of one column keeps its only one.
+    if (table().columnCount() <= velkora::kUnbuiltPortraitColumn) return;
+    choice.columnX = choice.columnY = velkora::kUnbuiltPortraitColumn;
+    portrait.setChoice(choice);
+}
