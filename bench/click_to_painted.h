@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QList>
+#include <QSet>
 #include <QTimer>
+#include <functional>
 
 #include "views/qcustomplot_include.h"
 
@@ -78,4 +81,21 @@ inline ClickTimes clickToPainted(QAbstractButton* button, QCustomPlot* chart) {
     times.idleMs = workEnded;
     QCoreApplication::instance()->removeEventFilter(&watch);
     return times;
+}
+
+// Runs action and returns the milliseconds until every chart has been replotted (drawn into
+// its buffer, which its next paint shows) since. Unlike a paint, this also comes for a chart on
+// a tab that is not shown, so that the charts of several tabs can be waited for together.
+inline double actionToReplotted(const std::function<void()>& action,
+                                const QList<QCustomPlot*>& charts) {
+    QSet<QCustomPlot*> waiting(charts.begin(), charts.end());
+    QObject context;
+    for (QCustomPlot* chart : charts)
+        QObject::connect(chart, &QCustomPlot::afterReplot, &context,
+                         [&waiting, chart] { waiting.remove(chart); });
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    while (!waiting.isEmpty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }

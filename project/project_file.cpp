@@ -207,9 +207,13 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
         out += slot;
         out += kLineEnd;
     }
+    // Only stored cells can be non-empty: a large declared size costs nothing beyond them.
+    const DataTable& table = project.table;
     TableBlock block(out, readBack);
-    for (std::size_t column = 0; column < project.dbColCount; ++column)
-        block.writeColumn(project.table, column, project.dbRowCount);
+    for (std::size_t column = 0; column < std::min(project.dbColCount, table.storedColumnCount());
+         ++column)
+        block.writeColumn(table, column,
+                          std::min(project.dbRowCount, table.storedRowCount(column)));
     text.lossy = std::move(block.lossy());
     return text;
 }
