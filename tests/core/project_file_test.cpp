@@ -225,6 +225,15 @@ TEST(ProjectReader, ReadsTheSlotsAndTheTableBlock) {
     EXPECT_EQ(cellsOf(p.data.table, 2, 4), (Cells{"t", "0", "1,5", "2.5", "x", "5", "6", "7"}));
 }
 
+TEST(ProjectReader, TheCountsDecideTheSizeWhateverTheBlockHolds) {
+    const ProjectFile p = read(crlf(Cells{"1", "2"} + repeated("-1", 31) + kTwoColumns));
+    EXPECT_EQ(p.data.table.columnCount(), 1u);
+    EXPECT_EQ(p.data.table.rowCount(), 2u);
+    // Cells beyond the counts stay stored, unseen.
+    EXPECT_EQ(p.data.table.cell(0, 3), "2");
+    EXPECT_EQ(p.data.table.cell(1, 0), "x");
+}
+
 TEST(ProjectReader, ThirtyThreeLinesGiveAnEmptyTableOfTheDeclaredSize) {
     const ProjectFile p = read(crlf(Cells{"3", "5"} + repeated("-1", 31)));
     EXPECT_EQ(p.data.table.columnCount(), 3u);
