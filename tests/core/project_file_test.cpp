@@ -358,7 +358,8 @@ int saveFails(const std::filesystem::path& dir, const char* cause) {
 class ProjectSave : public TestFiles {};
 
 TEST_F(ProjectSave, IntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    write("p.vsp", kOldProject);
+    // The old file itself may be written: only the folder refuses.
+    ASSERT_EQ(::chmod(write("p.vsp", kOldProject).c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
     const int result = inChild([&] {
         // Root writes into any folder; the save runs as an ordinary user.

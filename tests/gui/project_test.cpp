@@ -520,6 +520,9 @@ class ProjectTest : public QObject {
         saveAs(file);
         const QByteArray old = contentOf(file);
         QVERIFY(!old.isEmpty());
+        // The old file itself may be written: only the folder refuses.
+        QVERIFY(QFile::setPermissions(
+            file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
         schedule(2, ui->RadioButton3);
         QVERIFY(QFile::setPermissions(
             path("ro"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
