@@ -1,12 +1,16 @@
 #include "project/project_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "data/load_error.h"
 
@@ -16,93 +20,134 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kEmptySlot = "-1";
 
-std::string cellName(const DataTable& table, std::size_t column) {
-    return "column " + std::to_string(column + 1) + " (\"" + std::string(table.cell(column, 0)) +
-           "\")";
-}
+// One column of the table block, with the first place in it that the reader, which tells
+// values from headers by the number rule alone, will not read back.
+struct ColumnBlock {
+    std::string text;
+    std::optional<LossyCell> lossy;
+    // An empty header that nothing in its column follows: it shifts the columns only when a
+    // later column writes a line.
+    std::optional<LossyCell> emptyHeader;
+    std::exception_ptr failure;  // of the thread that wrote it
+};
 
-std::string rowOf(const DataTable& table, std::size_t column, std::size_t row) {
-    return "row " + std::to_string(row + 1) + " of " + cellName(table, column);
-}
-
-// Writes the table block, cell by cell in column order, and notes the first place that the
-// reader, which tells values from headers by the number rule alone, will not read back.
-class TableBlock {
+class ColumnWriter {
   public:
-    TableBlock(std::string& out, const NumberFormat& readBack) : out_(out), readBack_(readBack) {}
+    ColumnWriter(const DataTable& table, std::size_t column, const NumberFormat& readBack)
+        : table_(table), column_(column), readBack_(readBack) {}
 
-    void writeColumn(const DataTable& table, std::size_t column, std::size_t rows) {
-        const std::string_view header = table.cell(column, 0);
+    ColumnBlock write(std::size_t rows) {
+        const std::string_view header = table_.cell(column_, 0);
         if (header.empty()) {
-            if (!emptyHeader_)
-                emptyHeader_ = LossyCell{column, 0,
-                                         "the header of column " + std::to_string(column + 1) +
-                                             " is empty, so its cells join the column before it "
-                                             "and the later columns move one to the left"};
+            block_.emptyHeader = LossyCell{column_, 0,
+                                           "the header of column " + std::to_string(column_ + 1) +
+                                               " is empty, so its cells join the column before "
+                                               "it and the later columns move one to the left"};
         } else {
-            startLine();
-            if (column > 0 && isNumber(header, readBack_))
-                note(column, 0,
-                     "the header of " + cellName(table, column) +
-                         " reads as a number, so its cells join the column before it and the "
-                         "later columns move one to the left");
-            append(table, column, 0, header);
+            const bool number = isNumber(header, readBack_);
+            if (column_ > 0 && number)
+                note(0, "the header of " + cellName() +
+                            " reads as a number, so its cells join the column before it and the "
+                            "later columns move one to the left");
+            append(0, header, number);
         }
         std::size_t emptyRow = 0;  // the first empty row since the last value; 0 for none
         for (std::size_t row = 1; row < rows; ++row) {
-            const std::string_view cell = table.cell(column, row);
+            const std::string_view cell = table_.cell(column_, row);
             if (cell.empty()) {
                 if (emptyRow == 0) emptyRow = row;
                 continue;
             }
-            startLine();
+            if (block_.emptyHeader) {
+                note(0, block_.emptyHeader->message);
+                block_.emptyHeader.reset();
+            }
             if (emptyRow != 0)
-                note(column, emptyRow,
-                     rowOf(table, column, emptyRow) +
-                         " is empty, so the values below it move up and the column ends short");
+                note(emptyRow, rowName(emptyRow) +
+                                   " is empty, so the values below it move up and the column "
+                                   "ends short");
             emptyRow = 0;
-            if (!isNumber(cell, readBack_))
-                note(column, row,
-                     rowOf(table, column, row) + " is not a number (\"" + std::string(cell) +
-                         "\"), so a new column starts there and the later columns move one to "
-                         "the right");
-            append(table, column, row, cell);
+            const bool number = isNumber(cell, readBack_);
+            if (!number)
+                note(row, rowName(row) + " is not a number (\"" + std::string(cell) +
+                              "\"), so a new column starts there and the later columns move one "
+                              "to the right");
+            append(row, cell, number);
         }
+        return std::move(block_);
     }
-
-    std::optional<LossyCell>& lossy() { return lossy_; }
 
   private:
-    // Every line written after an empty header shifts the columns.
-    void startLine() {
-        if (!emptyHeader_) return;
-        if (!lossy_) lossy_ = std::move(emptyHeader_);
-        emptyHeader_.reset();
+    std::string cellName() const {
+        return "column " + std::to_string(column_ + 1) + " (\"" +
+               std::string(table_.cell(column_, 0)) + "\")";
+    }
+    std::string rowName(std::size_t row) const {
+        return "row " + std::to_string(row + 1) + " of " + cellName();
     }
 
-    void note(std::size_t column, std::size_t row, std::string message) {
-        if (!lossy_) lossy_ = LossyCell{column, row, std::move(message)};
+    void note(std::size_t row, std::string message) {
+        if (!block_.lossy) block_.lossy = LossyCell{column_, row, std::move(message)};
     }
 
-    void append(const DataTable& table, std::size_t column, std::size_t row,
-                std::string_view cell) {
-        const std::size_t start = out_.size();
-        out_ += cell;
-        if (cell.find_first_of("\r\n") != std::string_view::npos) {
+    // A number holds no line break; any other cell is written with its line breaks as spaces.
+    void append(std::size_t row, std::string_view cell, bool number) {
+        std::string& out = block_.text;
+        const std::size_t start = out.size();
+        out += cell;
+        if (!number && cell.find_first_of("\r\n") != std::string_view::npos) {
             std::replace_if(
-                out_.begin() + static_cast<std::ptrdiff_t>(start), out_.end(),
+                out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
                 [](char c) { return c == '\r' || c == '\n'; }, ' ');
-            note(column, row,
-                 rowOf(table, column, row) + " holds a line break, which is saved as a space");
+            note(row, rowName(row) + " holds a line break, which is saved as a space");
         }
-        out_ += kLineEnd;
+        out += kLineEnd;
     }
 
-    std::string& out_;
+    const DataTable& table_;
+    std::size_t column_;
     const NumberFormat& readBack_;
-    std::optional<LossyCell> lossy_;
-    std::optional<LossyCell> emptyHeader_;  // noted once a line follows it
+    ColumnBlock block_;
 };
+
+// The blocks of the table's first `columns` columns and `rows` rows (only stored cells can be
+// non-empty, so a large declared size costs nothing beyond them). Telling numbers is most of
+// the work, so long tables have their columns written on a few threads side by side.
+std::vector<ColumnBlock> columnBlocks(const DataTable& table, std::size_t columns, std::size_t rows,
+                                      const NumberFormat& readBack) {
+    constexpr std::size_t kCellsPerThread = 1 << 20;
+    constexpr std::size_t kMaxThreads = 8;
+    columns = std::min(columns, table.storedColumnCount());
+    std::vector<ColumnBlock> blocks(columns);
+    std::size_t cells = 0;
+    for (std::size_t c = 0; c < columns; ++c) cells += std::min(rows, table.storedRowCount(c));
+    std::atomic<std::size_t> next{0};
+    auto writeColumns = [&] {
+        for (std::size_t c; (c = next++) < columns;) {
+            try {
+                blocks[c] =
+                    ColumnWriter(table, c, readBack).write(std::min(rows, table.storedRowCount(c)));
+            } catch (...) {
+                blocks[c].failure = std::current_exception();
+            }
+        }
+    };
+    const std::size_t threads =
+        std::min({std::max(cells / kCellsPerThread, std::size_t{1}), columns, kMaxThreads,
+                  std::size_t{std::thread::hardware_concurrency()}});
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            while (helpers.size() + 1 < threads) helpers.emplace_back(writeColumns);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those started and this one write all columns.
+        }
+        writeColumns();
+    }
+    for (const ColumnBlock& block : blocks)
+        if (block.failure) std::rethrow_exception(block.failure);
+    return blocks;
+}
 
 // The slot lines: the first six groups of the record, then the portraits once built.
 std::array<std::string, kProjectSlotLines> slotLines(const ProjectContent& project) {
@@ -207,14 +252,25 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
         out += slot;
         out += kLineEnd;
     }
-    // Only stored cells can be non-empty: a large declared size costs nothing beyond them.
-    const DataTable& table = project.table;
-    TableBlock block(out, readBack);
-    for (std::size_t column = 0; column < std::min(project.dbColCount, table.storedColumnCount());
-         ++column)
-        block.writeColumn(table, column,
-                          std::min(project.dbRowCount, table.storedRowCount(column)));
-    text.lossy = std::move(block.lossy());
+    // The columns in order: an empty header that nothing in its column follows shifts the
+    // columns once a later column writes a line.
+    std::vector<ColumnBlock> blocks =
+        columnBlocks(project.table, project.dbColCount, project.dbRowCount, readBack);
+    std::size_t size = out.size();
+    for (const ColumnBlock& block : blocks) size += block.text.size();
+    out.reserve(size);
+    std::optional<LossyCell>& lossy = text.lossy;
+    std::optional<LossyCell> emptyHeader;
+    for (ColumnBlock& block : blocks) {
+        if (!block.text.empty() && emptyHeader) {
+            if (!lossy) lossy = std::move(emptyHeader);
+            emptyHeader.reset();
+        }
+        if (!lossy) lossy = std::move(block.lossy);
+        if (!emptyHeader) emptyHeader = std::move(block.emptyHeader);
+        out += block.text;
+        std::string().swap(block.text);
+    }
     return text;
 }
 

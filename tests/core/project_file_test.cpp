@@ -127,6 +127,29 @@ TEST(ProjectWriter, OnlyTheDeclaredSizeIsWrittenAndEmptyCellsAreLeftOut) {
               crlf(Cells{"2", "3"} + repeated("-1", 31) + Cells{"t", "0", "1", "x", "5"}));
 }
 
+TEST(ProjectWriter, LongTablesWrittenSideBySideKeepTheColumnOrder) {
+    // Enough cells for the columns to be written on several threads.
+    constexpr std::size_t kLong = 700'000;
+    std::string vsdb = "4\n" + std::to_string(kLong) + "\n";
+    for (const char* header : {"a", "b", "c", "d"}) {
+        vsdb += std::string(header) + "\n";
+        for (std::size_t r = 1; r < kLong; ++r) vsdb += std::to_string(r % 97) + "\n";
+    }
+    velkora::DataBase db = velkora::readVsdb(vsdb, NumberFormat{}, "long.vsdb");
+    db.table.setCell(3, 10, "");
+    db.table.setCell(1, 500'000, "n/a");
+    const velkora::ProjectText text = velkora::writeProject(
+        ProjectContent{db.table, 4, kLong, kNoRecord, kNotBuilt, kNotBuilt}, NumberFormat{});
+    std::string expected = crlf(Cells{"4", std::to_string(kLong)} + repeated("-1", 31));
+    for (std::size_t c = 0; c < 4; ++c)
+        for (std::size_t r = 0; r < kLong; ++r)
+            if (!db.table.cell(c, r).empty()) expected += std::string(db.table.cell(c, r)) + "\r\n";
+    EXPECT_EQ(text.content, expected);
+    ASSERT_TRUE(text.lossy);
+    EXPECT_EQ(text.lossy->column, 1u);
+    EXPECT_EQ(text.lossy->row, 500'000u);
+}
+
 // ---- Tables that will not read back the same
 
 namespace {
@@ -178,6 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "row 3 of column 1 (\"t\") is empty"},
         LossyCase{
             "emptyHeader", {{"t", "0"}, {"", "5"}}, true, 1, 0, "header of column 2 is empty"},
+        LossyCase{"emptyColumnBeforeAnother",
+                  {{"t", "0"}, {"", ""}, {"x", "5"}},
+                  true,
+                  1,
+                  0,
+                  "header of column 2 is empty"},
         LossyCase{
             "emptyFirstHeader", {{"", "0"}, {"x", "5"}}, true, 0, 0, "header of column 1 is empty"},
         LossyCase{"headerReadsAsANumber",
