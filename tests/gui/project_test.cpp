@@ -410,17 +410,24 @@ class ProjectTest : public QObject {
         schedule(1, ui->RadioButton3);
         ui->CheckBox2->setChecked(true);
         phase(1, ui->RadioButton4);
-        QVERIFY(ui->Timer1->isActive() && ui->Timer2->isActive());
+        ui->TrackBar4->setValue(100);
+        ui->ComboBox5->setCurrentIndex(2);
+        QVERIFY(ui->Button9->isEnabled());
+        ui->Button9->click();
+        QVERIFY(ui->Timer1->isActive() && ui->Timer2->isActive() && ui->Timer4->isActive());
 
         form->openProject(handWritten("two.vsp", {"2", "1", "0", "7", "3", "1", "0", "7"}));
-        for (QTimer* timer : {ui->Timer1, ui->Timer2, ui->Timer3}) QVERIFY(!timer->isActive());
+        for (QTimer* timer : {ui->Timer1, ui->Timer2, ui->Timer3, ui->Timer4, ui->Timer5})
+            QVERIFY(!timer->isActive());
         QCOMPARE(ui->TabSheet2->layerCount(), 2);
         QCOMPARE(form->session.projectRecord,
                  (std::vector<std::string>{"2", "1", "0", "7", "3", "1", "0", "7"}));
         const Graphs drawn = Graphs::of(*ui);
         QCOMPARE(drawn.titles.mid(0, 3), (QStringList{"b", "c", " "}));
+        const int fiveDrawn = ui->Chart4->graph(0)->dataCount();
         QTest::qWait(250);
         QCOMPARE(Graphs::of(*ui), drawn);  // no tick of the earlier animations draws on
+        QCOMPARE(ui->Chart4->graph(0)->dataCount(), fiveDrawn);
     }
 
     void badFilesChangeNothing_data() {
