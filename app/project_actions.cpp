@@ -15,7 +15,6 @@
 #include "views/portrait_tab.h"
 #include "views/schedule_tab.h"
 
-using velkora::View;
 using velkora::gui::PortraitTab;
 using velkora::gui::ScheduleTab;
 
