@@ -1,6 +1,6 @@
 // Saving and opening a project of a 1,000,000 x 10 table with six LSM-10 Schedule groups and
-// both portraits, each beside the same table as a .vsdb data base: the text built and written
-// through the atomic writer, and the file read and checked into a table. The target: a save
+// both portraits, each beside the same table as a .vsdb data base: the text written through
+// the atomic writer, and the file read and checked into a table. The target: a save
 // takes no more than twice the .vsdb's.
 #include <benchmark/benchmark.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/atomic_file.h"
 #include "data/data_base.h"
-#include "data/text_file.h"
 #include "data/vsdb_writer.h"
 #include "project/project_file.h"
 
@@ -53,6 +53,14 @@ velkora::ProjectContent content() {
     return {db.table, db.dbColCount, db.dbRowCount, kRecord, kPhase, kPseudo};
 }
 
+// The table as a .vsdb data base, streamed into the atomic writer.
+void writeVsdb(const velkora::DataBase& db, const std::string& path) {
+    velkora::AtomicFile file(path);
+    std::vector<std::string> warnings;
+    velkora::writeVsdb(db, {}, {}, file, warnings);
+    file.commit();
+}
+
 void saveProject(benchmark::State& state) {
     const std::string path = benchPath("velkora_bench.vsp");
     const velkora::ProjectContent project = content();
@@ -67,12 +75,9 @@ void saveProject(benchmark::State& state) {
 void saveVsdb(benchmark::State& state) {
     const std::string path = benchPath("velkora_bench_project_table.vsdb");
     const velkora::DataBase& db = table();
-    for (auto _ : state) {
-        const velkora::VsdbText text = velkora::writeVsdb(db, {});
-        velkora::writeTextFileAtomically(path, text.content);
-        state.SetBytesProcessed(state.bytes_processed() +
-                                static_cast<int64_t>(text.content.size()));
-    }
+    for (auto _ : state) writeVsdb(db, path);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
 void openProject(benchmark::State& state) {
@@ -83,7 +88,7 @@ void openProject(benchmark::State& state) {
 
 void openVsdb(benchmark::State& state) {
     const std::string path = benchPath("velkora_bench_project_table.vsdb");
-    velkora::writeTextFileAtomically(path, velkora::writeVsdb(table(), {}).content);
+    writeVsdb(table(), path);
     for (auto _ : state)
         benchmark::DoNotOptimize(velkora::loadDataBase(path, velkora::DataBaseKind::Vsdb, {}));
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "data/atomic_file.h"
 #include "data/load_error.h"
 
 namespace velkora {

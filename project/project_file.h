@@ -78,8 +78,10 @@ ProjectFile readProject(std::string text, const NumberFormat& format, const std:
 ProjectFile loadProject(const std::string& path, const NumberFormat& format,
                         const TextDecoding& decoding = {});
 
-// Writes the project text to path without ever leaving a partly written file: a save that
-// fails leaves the previous file as it was. Throws std::runtime_error naming the file and why.
+// Writes the project text to path through the atomic writer: a temporary file beside it,
+// synced and renamed over it, keeping the replaced file's mode and writing through symbolic
+// links. A save that fails leaves the previous file as it was and throws std::runtime_error
+// naming the file and why.
 void writeProjectFile(const std::string& path, std::string_view content);
 
 }  // namespace velkora

@@ -415,3 +415,16 @@ TEST_F(ProjectSave, ToAFullDiskFailsAndKeepsTheOldFile) {
                         "mount namespace of its own)";
     EXPECT_EQ(result, 0);
 }
+
+TEST_F(ProjectSave, KeepsTheReplacedFileModeAndWritesThroughALink) {
+    const std::string real = write("real.vsp", kOldProject);
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    const auto link = dir / "link.vsp";
+    std::filesystem::create_symlink("real.vsp", link);
+    velkora::writeProjectFile(link.string(), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(contentOf(real), "new");
+    struct stat after {};
+    ASSERT_EQ(::stat(real.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
