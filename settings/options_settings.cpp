@@ -1,0 +1,158 @@
+#include "settings/options_settings.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+namespace velkora {
+
+namespace {
+
+struct BoxValue {
+    std::string_view readName;
+    std::string_view writeName;  // the phase legends are written with a capital L
+    bool OptionsState::*member;
+    OptionsItem item;
+};
+
+// The check boxes, in reading order: the first eight come before the line types, the last
+// two (the companion charts) after them.
+constexpr std::array<BoxValue, 10> kBoxes = {{
+    {"ScreenForm", "ScreenForm", &OptionsState::managementWindow, OptionsItem::ManagementWindow},
+    {"HT", "HT", &OptionsState::hideToolbar, OptionsItem::HideToolbar},
+    {"GraphLegend", "GraphLegend", &OptionsState::scheduleLegend, OptionsItem::ScheduleLegend},
+    {"Graph3D", "Graph3D", &OptionsState::schedule3D, OptionsItem::Schedule3D},
+    {"PPlegend", "PPLegend", &OptionsState::phaseLegend, OptionsItem::PhaseLegend},
+    {"PPPlegend", "PPPLegend", &OptionsState::pseudoPhaseLegend, OptionsItem::PseudoPhaseLegend},
+    {"5GRGraphsProperties", "5GRGraphsProperties", &OptionsState::scheduleProperties,
+     OptionsItem::ScheduleProperties},
+    {"5GRTimeShow", "5GRTimeShow", &OptionsState::showTime, OptionsItem::ShowTime},
+    {"PP2GS", "PP2GS", &OptionsState::phaseCompanion, OptionsItem::PhaseCompanion},
+    {"PPP2GS", "PPP2GS", &OptionsState::pseudoPhaseCompanion, OptionsItem::PseudoPhaseCompanion},
+}};
+constexpr std::size_t kBoxesBeforeLineTypes = 8;
+// Written: every box but ScreenForm in reading order, then ScreenForm.
+constexpr std::array<std::size_t, 10> kBoxWriteOrder = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+
+struct PairValue {
+    std::string_view thinName;
+    std::string_view fatName;
+    LineType OptionsState::*member;
+    OptionsItem item;
+};
+
+constexpr std::array<PairValue, 4> kPairs = {{
+    {"GraphLineTypeThin", "GraphLineTypeFat", &OptionsState::scheduleLine,
+     OptionsItem::ScheduleLine},
+    {"PPLineTypeThin", "PPLineTypeFat", &OptionsState::phaseLine, OptionsItem::PhaseLine},
+    {"PPPLineTypeThin", "PPPLineTypeFat", &OptionsState::pseudoPhaseLine,
+     OptionsItem::PseudoPhaseLine},
+    {"5GraphsLineTypeThin", "5GraphsLineTypeFat", &OptionsState::fiveLine, OptionsItem::FiveLine},
+}};
+
+std::string describe(std::string_view name, SettingsError::Problem problem,
+                     const std::string& text) {
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    switch (problem) {
+        case SettingsError::Problem::Missing:
+            return "The setting " + quoted + " is missing from the settings file.";
+        case SettingsError::Problem::NotInteger:
+            return "The setting " + quoted + " holds \"" + text +
+                   "\", which is not a whole number (0 for off, 1 for on).";
+        case SettingsError::Problem::UnknownEncoding:
+            return "The setting " + quoted + " holds \"" + text +
+                   "\", which is none of Automatic, UTF-8, Windows-1251, Windows-1252, KOI8-R, "
+                   "CP866.";
+    }
+    return quoted;
+}
+
+bool readBoolean(const SettingsStore& store, std::string_view name) {
+    const std::optional<std::string> text = store.value(name);
+    if (!text) throw SettingsError(std::string(name), SettingsError::Problem::Missing);
+    const std::optional<bool> value = storedBoolean(*text);
+    if (!value) throw SettingsError(std::string(name), SettingsError::Problem::NotInteger, *text);
+    return *value;
+}
+
+// Setting one radio button of a pair: checking selects it, unchecking clears it only when it
+// was the selected one.
+LineType setRadio(LineType current, LineType radio, bool checked) {
+    if (checked) return radio;
+    return current == radio ? LineType::Neither : current;
+}
+
+std::string booleanText(bool value) { return value ? "1" : "0"; }
+
+}  // namespace
+
+SettingsError::SettingsError(std::string valueName, Problem problem, const std::string& text)
+    : std::runtime_error(describe(valueName, problem, text)),
+      valueName_(std::move(valueName)),
+      problem_(problem) {}
+
+std::optional<bool> storedBoolean(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+    if (value < INT32_MIN || value > UINT32_MAX) return {};
+    return value != 0;
+}
+
+void readSettings(const SettingsStore& store, OptionsState& state,
+                  const std::function<void(OptionsItem)>& applied) {
+    state.language = store.value(kLanguagesValue).value_or("");
+    applied(OptionsItem::Language);
+
+    auto readBox = [&](const BoxValue& box) {
+        state.*box.member = readBoolean(store, box.readName);
+        applied(box.item);
+    };
+    for (std::size_t i = 0; i < kBoxesBeforeLineTypes; ++i) readBox(kBoxes[i]);
+    for (const PairValue& pair : kPairs) {
+        LineType& line = state.*pair.member;
+        line = setRadio(line, LineType::Thin, readBoolean(store, pair.thinName));
+        applied(pair.item);
+        line = setRadio(line, LineType::Fat, readBoolean(store, pair.fatName));
+        applied(pair.item);
+    }
+    for (std::size_t i = kBoxesBeforeLineTypes; i < kBoxes.size(); ++i) readBox(kBoxes[i]);
+
+    if (const auto name = store.value(kOldTextEncodingValue)) {
+        const auto encoding = encodingNamed(*name);
+        if (!encoding)
+            throw SettingsError(std::string(kOldTextEncodingValue),
+                                SettingsError::Problem::UnknownEncoding, *name);
+        state.oldTextEncoding = *encoding;
+    }
+    applied(OptionsItem::OldTextEncoding);
+}
+
+EarlySettings readEarlySettings(const SettingsStore& store) {
+    EarlySettings early;
+    early.language = store.value(kLanguagesValue).value_or("");
+    if (const auto name = store.value(kOldTextEncodingValue))
+        early.oldTextEncoding = encodingNamed(*name).value_or(TextEncoding::Automatic);
+    return early;
+}
+
+void writeSettings(SettingsStore& store, const OptionsState& state) {
+    for (std::size_t i : kBoxWriteOrder)
+        store.setValue(kBoxes[i].writeName, booleanText(state.*kBoxes[i].member));
+    for (const PairValue& pair : kPairs) {
+        const bool thin = state.*pair.member == LineType::Thin;
+        store.setValue(pair.thinName, booleanText(thin));
+        store.setValue(pair.fatName, booleanText(!thin));
+    }
+    store.setValue(kOldTextEncodingValue, encodingName(state.oldTextEncoding));
+}
+
+void writeLanguage(SettingsStore& store, const std::string& language) {
+    store.setValue(kLanguagesValue, language);
+}
+
+}  // namespace velkora
