@@ -238,7 +238,10 @@ Chart::Chart(QCustomPlot* plot) : QObject(plot), plot_(plot), repaint_(plot) {
 }
 
 GraphSeries& Chart::addGraph(const QString& name, const QColor& colour) {
-    QCPGraph* graph = plot_->addGraph();
+    return addGraph(new QCPGraph(plot_->xAxis, plot_->yAxis), name, colour);
+}
+
+GraphSeries& Chart::addGraph(QCPGraph* graph, const QString& name, const QColor& colour) {
     setUpLine(graph, name, colour);
     // The thinning gives the chart what every point paints, so the chart's own sampling,
     // which changes the picture, is not wanted.
@@ -323,6 +326,88 @@ void ChartZoom::undoZoom() {
     chart_.repaint();  // in the chart's next frame, with whatever else changes until then
 }
 
+// --- The 3D view
+
+// A time curve that is drawn as a ribbon with depth when it has one: the band between the
+// curve and its copy set back by the depth (up and to the right) in a lighter colour, the
+// copy as the ribbon's back edge, and the curve in front. It draws the points the time curve
+// keeps for the pixels, as the flat curve does.
+class RibbonGraph : public QCPGraph {
+  public:
+    using QCPGraph::QCPGraph;
+    void setDepth(int pixels) { depth_ = pixels; }
+
+  protected:
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
+        if (depth_ <= 0 || lines.size() < 2 || painter->pen().style() == Qt::NoPen)
+            return QCPGraph::drawLinePlot(painter, lines);
+        const QPen front = painter->pen();
+        const QPointF back(depth_, -depth_);
+        QPolygonF band;
+        band.reserve(2 * lines.size());
+        band += lines;
+        for (auto p = lines.crbegin(); p != lines.crend(); ++p) band << *p + back;
+
+        applyDefaultAntialiasingHint(painter);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(lighter(front.color(), 0.6));
+        painter->drawPolygon(band, Qt::WindingFill);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(lighter(front.color(), 0.3), 1));
+        painter->save();
+        painter->translate(back);
+        drawPolyline(painter, lines);
+        painter->restore();
+        painter->setPen(front);
+        drawPolyline(painter, lines);
+    }
+    // The ribbon reaches past the plot area by the depth.
+    QRect clipRect() const override { return QCPGraph::clipRect().adjusted(0, -depth_, depth_, 0); }
+
+  private:
+    // The colour mixed with white: 0 keeps it, 1 gives white.
+    static QColor lighter(const QColor& colour, double white) {
+        auto mix = [white](int c) { return static_cast<int>(c + (255 - c) * white); };
+        return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+    }
+
+    int depth_ = 0;
+};
+
+// The walls of the 3D view behind the plot area: the back wall, set back by the depth, the
+// left wall and the floor joining it to the front.
+class DepthWalls : public QCPLayerable {
+  public:
+    explicit DepthWalls(QCustomPlot* plot) : QCPLayerable(plot, QStringLiteral("background")) {
+        setVisible(false);
+    }
+    void setDepth(int pixels) {
+        depth_ = pixels;
+        setVisible(pixels > 0);
+    }
+
+  protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
+        applyAntialiasingHint(painter, false, QCP::aeOther);
+    }
+    void draw(QCPPainter* painter) override {
+        const QRect front = parentPlot()->axisRect()->rect();
+        const QRect back = front.translated(depth_, -depth_);
+        painter->setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+        painter->setBrush(QColor(0xF4, 0xF4, 0xF4));
+        painter->drawRect(back);
+        painter->setBrush(QColor(0xE4, 0xE4, 0xE4));
+        painter->drawPolygon(
+            QPolygon({front.topLeft(), back.topLeft(), back.bottomLeft(), front.bottomLeft()}));
+        painter->setBrush(QColor(0xD4, 0xD4, 0xD4));
+        painter->drawPolygon(QPolygon(
+            {front.bottomLeft(), back.bottomLeft(), back.bottomRight(), front.bottomRight()}));
+    }
+
+  private:
+    int depth_ = 0;
+};
+
 // --- ScheduleChart
 
 namespace {
@@ -339,8 +424,13 @@ ScheduleChart::ScheduleChart(QCustomPlot* plot)
       zoom_(chart_, kTimeLower, kTimeUpper, -kValueLimit, kValueLimit) {
     static const char* const names[kScheduleSlots] = {"Series1", "Series7", "Series2",
                                                       "Series3", "Series4", "Series5"};
-    for (int i = 0; i < kScheduleSlots; ++i)
-        slots_[static_cast<std::size_t>(i)] = &chart_.addGraph(names[i], layerColour(i));
+    walls_ = new DepthWalls(plot);
+    flatMargins_ = plot->axisRect()->minimumMargins();
+    for (int i = 0; i < kScheduleSlots; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        ribbons_[slot] = new RibbonGraph(plot->xAxis, plot->yAxis);
+        slots_[slot] = &chart_.addGraph(ribbons_[slot], names[i], layerColour(i));
+    }
     chart_.fixRanges(kTimeLower, kTimeUpper, -kValueLimit, kValueLimit);
 
     // The time axis crosses the chart at value 0: it is the bottom axis, moved up by half the
@@ -387,6 +477,15 @@ bool ScheduleChart::timeAxisVisible() const { return plot()->xAxis->visible(); }
 
 void ScheduleChart::setLineWidth(int width) {
     for (Series* s : slots_) s->setLineWidth(width);
+}
+
+void ScheduleChart::set3D(bool on) {
+    depth_ = on ? kDepth : 0;
+    for (RibbonGraph* ribbon : ribbons_) ribbon->setDepth(depth_);
+    walls_->setDepth(depth_);
+    // The plot area leaves room above and to its right for the depth.
+    plot()->axisRect()->setMinimumMargins(flatMargins_ + QMargins(0, depth_, depth_, 0));
+    chart_.repaint();
 }
 
 }  // namespace velkora::gui

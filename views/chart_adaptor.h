@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -23,6 +24,11 @@ class QCPGraph;
 class QCPCurve;
 class QCPItemTracer;
 class QRect;
+
+namespace velkora::gui {
+class DepthWalls;
+class RibbonGraph;
+}  // namespace velkora::gui
 
 namespace velkora::gui {
 
@@ -110,6 +116,8 @@ class Chart : public QObject {
     explicit Chart(QCustomPlot* plot);
     QCustomPlot* plot() const { return plot_; }
     GraphSeries& addGraph(const QString& name, const QColor& colour);
+    // The same for a graph made on this chart's axes by the caller.
+    GraphSeries& addGraph(QCPGraph* graph, const QString& name, const QColor& colour);
     CurveSeries& addCurve(const QString& name, const QColor& colour);
     // Fixes both axes at the given ranges.
     void fixRanges(double keyLower, double keyUpper, double valueLower, double valueUpper);
@@ -148,7 +156,9 @@ class ChartZoom : public QObject {
 
 // Chart1: six layer slots over normalised time 0..1 and values -1.01..1.01, the time axis
 // drawn through value 0 without labels, the legend listing the slots by title; zooming hides
-// the time axis and undoing the zoom shows it again.
+// the time axis and undoing the zoom shows it again. In the 3D view the chart has depth: its
+// back wall stands behind the plot area, up and to the right, and each curve is a ribbon
+// reaching back to it.
 class ScheduleChart : public QObject {
   public:
     explicit ScheduleChart(QCustomPlot* plot);
@@ -159,11 +169,19 @@ class ScheduleChart : public QObject {
     void setTimeAxisVisible(bool visible);
     bool timeAxisVisible() const;
     void setLineWidth(int width);
+    // The depth of the 3D view in pixels: kDepth when on, 0 when flat.
+    static constexpr int kDepth = 14;
+    void set3D(bool on);
+    int depth() const { return depth_; }
 
   private:
     Chart chart_;
     ChartZoom zoom_;
     std::array<Series*, kScheduleSlots> slots_{};
+    std::array<RibbonGraph*, kScheduleSlots> ribbons_{};
+    DepthWalls* walls_;
+    QMargins flatMargins_;  // the plot area's minimum margins when flat
+    int depth_ = 0;
 };
 
 }  // namespace velkora::gui

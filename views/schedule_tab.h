@@ -68,6 +68,8 @@ class ScheduleTab : public QWidget {
     QCustomPlot* mainChart() const { return Chart1; }
     void setLegendVisible(bool visible);
     void setLineWidth(int width);
+    // Chart1 drawn with depth (a back wall, each curve a ribbon) or flat.
+    void set3D(bool on);
 
   Q_SIGNALS:
     // "Save project" becomes available (a construction) or not (Clear).

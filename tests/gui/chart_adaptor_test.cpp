@@ -120,6 +120,48 @@ class ChartAdaptorTest : public QObject {
         QCOMPARE(plot.legend->itemCount(), 6);
     }
 
+    // The 3D view: the curve becomes a ribbon reaching up and to the right, the back wall
+    // stands above the plot area, and switching it off gives the flat picture back.
+    void threeDViewDrawsDepth() {
+        QCustomPlot plot;
+        ScheduleChart chart(&plot);
+        chart.slot(0).addPoints(2000, [](std::size_t i) {
+            const double t = static_cast<double>(i) / 1999;
+            return velkora::Point{t, 0.8 * std::sin(12 * t)};
+        });
+        plot.toPixmap(600, 400);  // the first layout settles the margins
+        const QImage flat = plot.toPixmap(600, 400).toImage();
+        chart.set3D(true);
+        QCOMPARE(chart.depth(), ScheduleChart::kDepth);
+        const QImage deep = plot.toPixmap(600, 400).toImage();
+        const QRect front = plot.axisRect()->rect();
+
+        // The ribbon: red mixed with white, between the curve and its copy set back.
+        auto count = [](const QImage& image, const QRect& area, QRgb colour) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) n += image.pixel(x, y) == colour;
+            return n;
+        };
+        // (A flat line's smoothed edges take that colour at a few pixels.)
+        const QRgb ribbon = qRgb(255, 153, 153);
+        const int flatRibbon = count(flat, flat.rect(), ribbon);
+        const int deepRibbon = count(deep, front, ribbon);
+        QVERIFY2(flatRibbon < front.width() / 20 &&
+                     deepRibbon > front.width() * ScheduleChart::kDepth / 4,
+                 qPrintable(QString("flat %1, 3D %2").arg(flatRibbon).arg(deepRibbon)));
+        // The back wall fills the band above the plot area, which stays blank when flat.
+        const QRect above(front.left() + ScheduleChart::kDepth + 2, front.top() - 5,
+                          front.width() / 2, 3);
+        const QRgb wall = qRgb(0xF4, 0xF4, 0xF4);
+        QCOMPARE(count(deep, above, wall), above.width() * above.height());
+        QVERIFY(plot.axisRect()->top() >= ScheduleChart::kDepth);
+
+        chart.set3D(false);
+        QCOMPARE(chart.depth(), 0);
+        QCOMPARE(plot.toPixmap(600, 400).toImage(), flat);
+    }
+
     void timeAxisCrossesAtValueZero() {
         QCustomPlot plot;
         ScheduleChart chart(&plot);
