@@ -18,12 +18,19 @@ class DataBaseTab : public QWidget {
   public:
     explicit DataBaseTab(QWidget* parent = nullptr);
 
+    // Columns are as wide as their names, between these widths; dragging a column's edge in
+    // the header resizes it, a double click there fits it to its content.
+    static constexpr int kMinColumnWidth = 96;
+    static constexpr int kMaxColumnWidth = 320;
+
     const GridModel& grid() const { return *gridModel_; }
     const DataTable& table() const;
     // Replaces the table as a whole.
     void setTable(DataTable table);
 
   private:
+    void fitColumnsToNames();
+
     QTableView* StringGrid1;
     GridModel* gridModel_;
 };
