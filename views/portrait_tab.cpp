@@ -227,9 +227,9 @@ void PortraitTab::createControls(const PortraitDesign& d) {
     degree_ = upDown(g, d.degree, QRect(96, kRow3 - 1, 17, 21));
     degreeLabel_ = label(g, d.degreeLabel, QStringLiteral("7"), QRect(117, kRow3, 16, kLineHeight));
     animate_ = checkBox(g, d.animate, QString::fromLatin1(d.animateCaption),
-                        QRect(6, kRow4, 76, kLineHeight));
-    speedLabel_ =
-        label(g, d.speedLabel, QStringLiteral("50 ms/p"), QRect(84, kRow4, 50, kLineHeight));
+                        QRect(kAnimateLeft, kRow4, kAnimateWidth, kLineHeight));
+    speedLabel_ = label(g, d.speedLabel, QStringLiteral("50 ms/p"),
+                        QRect(kSpeedLabelLeft, kRow4, kSpeedLabelWidth, kLineHeight));
     // Below the group's height until "Animate" makes it taller.
     speed_ = trackBar(g, d.speed, QRect(3, 97, 131, 22));
     progress_ = progressBar(g, d.progress, QRect(6, 122, 125, 14));

@@ -79,9 +79,10 @@ void ScheduleTab::createControls() {
     UpDown2 = upDown(g, "UpDown2", QRect(96, kRow3 + 2, 17, 21));
     Label11 = label(g, "Label11", QStringLiteral("7"), QRect(117, kRow3 + 3, 16, kLineHeight));
     Label11->setToolTip(QStringLiteral("LSM degree"));
-    CheckBox1 =
-        checkBox(g, "CheckBox1", QStringLiteral("Animate:"), QRect(6, kRow4 + 5, 76, kLineHeight));
-    Label12 = label(g, "Label12", QStringLiteral("50 ms/p"), QRect(84, kRow4 + 5, 50, kLineHeight));
+    CheckBox1 = checkBox(g, "CheckBox1", QStringLiteral("Animate:"),
+                         QRect(kAnimateLeft, kRow4 + 5, kAnimateWidth, kLineHeight));
+    Label12 = label(g, "Label12", QStringLiteral("50 ms/p"),
+                    QRect(kSpeedLabelLeft, kRow4 + 5, kSpeedLabelWidth, kLineHeight));
     // Below the group's height until "Animate:" makes it taller.
     TrackBar1 = trackBar(g, "TrackBar1", QRect(3, 104, 131, 22));
     ProgressBar1 = progressBar(g, "ProgressBar1", QRect(6, 129, 125, 14));
@@ -176,6 +177,8 @@ void ScheduleTab::setLegendVisible(bool visible) {
 }
 
 void ScheduleTab::setLineWidth(int width) { chart_->setLineWidth(width); }
+
+void ScheduleTab::set3D(bool on) { chart_->set3D(on); }
 
 // ---- Handlers
 

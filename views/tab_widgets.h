@@ -40,6 +40,10 @@ inline constexpr int kGap = 4;
 // Rows of the button groups, in pixels from the group's top.
 inline constexpr int kRow1 = 4, kRow2 = 29, kRow3 = 56, kRow4 = 76;
 inline constexpr int kButtonHeight = 24;
+// The "Animate" box and the speed label beside it share the fourth row: wide enough for the
+// Russian caption and for "100 ms/p".
+inline constexpr int kAnimateLeft = 4, kAnimateWidth = 80;
+inline constexpr int kSpeedLabelLeft = 84, kSpeedLabelWidth = 52;
 inline constexpr int kLineHeight = 18;
 // The grey of a disabled degree's captions.
 inline const QColor kDegreeGrey{0x80, 0x80, 0x80};
