@@ -26,6 +26,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 QString programTitle() { return QStringLiteral("VELKORA system"); }
 
+QFont designedFont(QFont font) {
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setPointSize(8);
+    return font;
+}
+
 QString errorMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);

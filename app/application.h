@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <exception>
 #include <utility>
@@ -24,6 +25,10 @@ class Application : public QApplication {
 
 // The title of the program's message boxes.
 QString programTitle();
+
+// The windows' designed font, Tahoma 8 pt (a close sans-serif where Tahoma is missing), on
+// the base of `font`.
+QFont designedFont(QFont font);
 
 // Shows message in the general error report: a modal critical message box with one OK button,
 // over the active window. While one report is open, further reports go to the log only.

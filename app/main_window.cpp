@@ -9,9 +9,12 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QWindow>
 #include <stdexcept>
 
+#include "app/application.h"
 #include "app/icons.h"
+#include "app/options_window.h"
 #include "data/load_error.h"
 #include "views/column_reader.h"
 #include "views/data_base_tab.h"
@@ -72,9 +75,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     createToolBar();
 
+    Form4 = std::make_unique<TForm4>(*this);
+    board_.subscribe([this] { Form4->setLanguageEnabled(board_.languageEnabled()); });
+
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
     connectProjectActions();
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
+    connect(OptionsAction, &QAction::triggered, this, &TForm1::OptionsActionExecute);
     // Aborting a Schedule animation also empties the axis captions of the Phase portrait.
     connect(schedule_, &ScheduleTab::aborted, phase_, &PortraitTab::clearAxisLabels);
 
@@ -85,7 +92,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() { delete takeCentralWidget(); }
 
 void TForm1::createActions() {
-    // The actions whose windows and files are still to come (pictures and printing, Options,
+    // The actions whose windows and files are still to come (pictures and printing,
     // the Management window, help, the about box) stay disabled until they are built: no
     // enabled control does nothing.
     OpenAction =
@@ -116,7 +123,7 @@ void TForm1::createActions() {
     SSAction = makeAction(this, "SSAction", QStringLiteral("Stop"), QString(), {}, false);
     OptionsAction =
         makeAction(this, "OptionsAction", QStringLiteral("Options"), QStringLiteral("Options"),
-                   QKeySequence(QStringLiteral("Shift+F1")), false);
+                   QKeySequence(QStringLiteral("Shift+F1")), true);
     mwaction =
         makeAction(this, "mwaction", QStringLiteral("Management window"), QString(), {}, false);
     HelpAction = makeAction(this, "HelpAction", QStringLiteral("VELKORA system help"),
@@ -149,12 +156,7 @@ void TForm1::createTabs() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
-    // The designed font, Tahoma 8 pt (a close sans-serif where Tahoma is missing).
-    QFont font = PageControl1->font();
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
-    font.setPointSize(8);
-    PageControl1->setFont(font);
+    PageControl1->setFont(velkora::designedFont(PageControl1->font()));
     setCentralWidget(PageControl1);
 
     // The grid's rows are sized before it takes the tab area's font.
@@ -264,6 +266,9 @@ void TForm1::createDialogs() {
 // ---- Start-up, layout and closing ---------------------------------------------------------
 
 void TForm1::FormCreate(const QString& argument) {
+    // The language and the encoding of old texts are known before a file is read, so that an
+    // old 8-bit file is decoded as the user chose.
+    Form4->readEarlySettings();
     // The portraits keep their points in insertion order because they are drawn as QCPCurve.
     const QFileInfo file(argument);
     if (argument.isEmpty() || !file.exists() || file.isDir()) return;
@@ -303,8 +308,9 @@ void TForm1::FormCreate(const QString& argument) {
 }
 
 void TForm1::FormShow() {
-    // The Management window, the persisted settings and the Russian texts are set up here once
-    // they exist.
+    // A setting that cannot be read ends FormShow here: the interface stays English.
+    Form4->razm();
+    if (session.languageName == "Rus") Form4->landvibor(session.languageName);
 }
 
 void TForm1::FormResize() {
@@ -325,11 +331,19 @@ void TForm1::FormResize() {
 }
 
 void TForm1::FormClose() {
-    // The settings are stored here, and the Options and Management windows freed, once they
-    // exist.
+    // A store that cannot be written is reported once; the window closes all the same.
+    velkora::runReportingErrors([this] { Form4->storeSettings(); });
 }
 
 void TForm1::ExitActionExecute() { close(); }
+
+void TForm1::OptionsActionExecute() {
+    Form4->winId();  // the window exists, so that it can stay above this one
+    if (windowHandle()) Form4->windowHandle()->setTransientParent(windowHandle());
+    Form4->setWindowModality(Qt::ApplicationModal);
+    Form4->move(frameGeometry().center() - Form4->rect().center());
+    Form4->exec();
+}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -340,7 +354,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
-    FormShow();
+    velkora::runReportingErrors([this] { FormShow(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -396,7 +410,7 @@ velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBas
 }
 
 velkora::TextDecoding TForm1::textDecoding() const {
-    return {velkora::TextEncoding::Automatic, session.languageName == "Rus"};
+    return {Form4->oldTextEncoding(), session.languageName == "Rus"};
 }
 
 void TForm1::installDataBase(velkora::DataBase db) {

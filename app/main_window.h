@@ -29,6 +29,7 @@ class QFileDialog;
 class QMenu;
 class QTabWidget;
 class QToolBar;
+class TForm4;
 
 namespace velkora::gui {
 class ColumnReader;
@@ -54,9 +55,11 @@ class TForm1 : public QMainWindow {
     // Lays out the tabs' charts and their labels; runs on every change of the window's (and
     // the tab area's) size and may be called directly.
     void FormResize();
-    // Runs when the window closes.
+    // Runs when the window closes: stores the settings.
     void FormClose();
     void ExitActionExecute();
+    // Shows the Options window modally, centred on this window.
+    void OptionsActionExecute();
 
     // ---- Data base ---------------------------------------------------------------------------
     // Shows OpenDialog1 and opens the chosen file with the reader of the chosen filter.
@@ -112,6 +115,7 @@ class TForm1 : public QMainWindow {
     velkora::gui::PortraitTab& pseudoPhasePortrait() const { return *pseudo_; }
     velkora::gui::FiveSchedulesTab& fiveSchedules() const { return *five_; }
     QToolBar* toolBar() const { return ToolBar1; }
+    TForm4& options() const { return *Form4; }
     velkora::ViewBoard& board() { return board_; }
     // What several windows share: what has been opened, the project record, the settings.
     velkora::SessionState session;
@@ -150,7 +154,8 @@ class TForm1 : public QMainWindow {
     // The portraits' selectors of a project that does not construct them.
     void selectUnbuiltPortrait(velkora::gui::PortraitTab& portrait);
 
-    velkora::ViewBoard board_;  // outlives the tabs bound to it (see the destructor)
+    velkora::ViewBoard board_;      // outlives the tabs bound to it (see the destructor)
+    std::unique_ptr<TForm4> Form4;  // the Options window
     std::unique_ptr<velkora::gui::ColumnReader> columns_;
     bool shown_ = false;
     bool inResize_ = false;

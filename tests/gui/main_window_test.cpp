@@ -140,7 +140,7 @@ void MainWindowTest::actions_data() {
     row("ClearAction", "Clear", "", "", false);
     row("AbortAction", "Abort", "", "", false);
     row("SSAction", "Stop", "", "", false);
-    row("OptionsAction", "Options", "Options", "Shift+F1", false);
+    row("OptionsAction", "Options", "Options", "Shift+F1", true);
     row("mwaction", "Management window", "", "", false);
     row("HelpAction", "VELKORA system help", "Help", "F1", false);
     row("AboutAction", "&About", "About", "Ctrl+A", false);

@@ -1,0 +1,122 @@
+// Helpers of the tests of the Options window and the languages: a configuration folder of the
+// test's own with or without a settings file, the shipped files, and a check that no text of
+// a window is cut off.
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace velkora::test {
+
+// A configuration folder of the test's own: XDG_CONFIG_HOME points at it while it lives.
+class ConfigFolder {
+  public:
+    ConfigFolder() {
+        previous_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+    }
+    ~ConfigFolder() { qputenv("XDG_CONFIG_HOME", previous_); }
+    ConfigFolder(const ConfigFolder&) = delete;
+    ConfigFolder& operator=(const ConfigFolder&) = delete;
+
+    QString storePath() const { return dir_.filePath("SoftWare/Velkora System.ini"); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    bool storeExists() const { return QFile::exists(storePath()); }
+
+    // The settings file with the given text.
+    void writeStore(const QByteArray& text) const {
+        QDir().mkpath(dir_.filePath("SoftWare"));
+        QFile file(storePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    // The settings file as the install step creates it, with some values changed (name=text)
+    // and some removed (name alone).
+    void writeDefaultStore(const QStringList& changes = {}) const {
+        QFile defaults(QStringLiteral(VELKORA_SOURCE_DIR "/settings/default_settings.ini"));
+        QVERIFY(defaults.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(defaults.readAll()).split(QLatin1Char('\n'));
+        for (const QString& change : changes) {
+            const QString name = change.section(QLatin1Char('='), 0, 0);
+            lines.removeIf([&](const QString& line) {
+                return line.section(QLatin1Char('='), 0, 0).compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (change.contains(QLatin1Char('='))) lines.append(change);
+        }
+        writeStore(lines.join(QLatin1Char('\n')).toUtf8());
+    }
+    // The stored text of a value, read back as the program does not (case-sensitively).
+    QString stored(const QString& name) const {
+        return QSettings(storePath(), QSettings::IniFormat).value(name).toString();
+    }
+    QByteArray storeText() const {
+        QFile file(storePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+// The lines of a shipped language file.
+inline QStringList shippedLanguage(const char* language) {
+    QFile file(QStringLiteral(VELKORA_SOURCE_DIR "/Languages/") + QLatin1String(language) +
+               QStringLiteral(".ln"));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("no language file %s", language);
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+inline QString withoutAccessKey(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// The controls under root whose text does not fit the room they have: buttons, check boxes
+// and radio buttons within their contents, labels that do not wrap within their width, group
+// titles within the group. Hidden controls count too (they are shown at some time).
+inline QStringList cutOffTexts(const QWidget& root) {
+    QStringList cut;
+    auto check = [&cut](const QWidget* w, const QString& text, int room) {
+        const int needed = w->fontMetrics().horizontalAdvance(withoutAccessKey(text));
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                       .arg(w->objectName(), text)
+                       .arg(needed)
+                       .arg(room);
+    };
+    for (const QAbstractButton* b : root.findChildren<QAbstractButton*>()) {
+        if (b->text().isEmpty() || b->objectName().isEmpty()) continue;
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox*>(b)) contents = QStyle::SE_CheckBoxContents;
+        if (qobject_cast<const QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
+        check(b, b->text(), b->style()->subElementRect(contents, &option, b).width());
+    }
+    for (const QLabel* l : root.findChildren<QLabel*>())
+        if (!l->text().isEmpty() && !l->wordWrap() && !l->objectName().isEmpty())
+            check(l, l->text(), l->contentsRect().width());
+    for (const QGroupBox* g : root.findChildren<QGroupBox*>())
+        if (!g->title().isEmpty()) check(g, g->title(), g->width() - 8);
+    return cut;
+}
+
+}  // namespace velkora::test
