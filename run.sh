@@ -5,4 +5,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
+"$root/scripts/create_settings.sh"
 exec "${VELKORA_BUILD_DIR:-$root/build}/bin/velkora" "$@"
