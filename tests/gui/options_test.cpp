@@ -57,24 +57,31 @@ QStringList effects(TForm1& form) {
     e << flag("fatPseudo", ui.CheckBox8->isChecked());
     e << flag("phaseCompanion", !ui.Chart9->isHidden() && !ui.GroupBox10->isHidden());
     e << flag("pseudoCompanion", !ui.Chart10->isHidden() && !ui.GroupBox11->isHidden());
+    // Chart k of the five draws its column in its series k.
+    QCustomPlot* five[] = {ui.Chart4, ui.Chart5, ui.Chart6, ui.Chart7, ui.Chart8};
+    for (int k = 0; k < 5; ++k) e << number("fiveWidth", five[k]->graph(k)->pen().width());
     return e;
 }
 
-const QStringList kDesignEffects = {"toolbar=1",        "scheduleLegend=1", "3D=0",
-                                    "phaseLegend=0",    "pseudoLegend=0",   "chartsLeft=204",
-                                    "time=1",           "scheduleWidth=1",  "scheduleWidth=1",
-                                    "scheduleWidth=1",  "scheduleWidth=1",  "scheduleWidth=1",
-                                    "scheduleWidth=1",  "phaseWidth=1",     "fatPhase=0",
-                                    "pseudoWidth=1",    "fatPseudo=0",      "phaseCompanion=0",
-                                    "pseudoCompanion=0"};
+// clang-format off
+const QStringList kDesignEffects = {
+    "toolbar=1", "scheduleLegend=1", "3D=0", "phaseLegend=0", "pseudoLegend=0",
+    "chartsLeft=204", "time=1",
+    "scheduleWidth=1", "scheduleWidth=1", "scheduleWidth=1", "scheduleWidth=1",
+    "scheduleWidth=1", "scheduleWidth=1",
+    "phaseWidth=1", "fatPhase=0", "pseudoWidth=1", "fatPseudo=0",
+    "phaseCompanion=0", "pseudoCompanion=0",
+    "fiveWidth=1", "fiveWidth=1", "fiveWidth=1", "fiveWidth=1", "fiveWidth=1"};
 
-const QStringList kEveryEffectChanged = {"toolbar=0",        "scheduleLegend=0", "3D=1",
-                                         "phaseLegend=1",    "pseudoLegend=1",   "chartsLeft=139",
-                                         "time=0",           "scheduleWidth=2",  "scheduleWidth=2",
-                                         "scheduleWidth=2",  "scheduleWidth=2",  "scheduleWidth=2",
-                                         "scheduleWidth=2",  "phaseWidth=2",     "fatPhase=1",
-                                         "pseudoWidth=2",    "fatPseudo=1",      "phaseCompanion=1",
-                                         "pseudoCompanion=1"};
+const QStringList kEveryEffectChanged = {
+    "toolbar=0", "scheduleLegend=0", "3D=1", "phaseLegend=1", "pseudoLegend=1",
+    "chartsLeft=139", "time=0",
+    "scheduleWidth=2", "scheduleWidth=2", "scheduleWidth=2", "scheduleWidth=2",
+    "scheduleWidth=2", "scheduleWidth=2",
+    "phaseWidth=2", "fatPhase=1", "pseudoWidth=2", "fatPseudo=1",
+    "phaseCompanion=1", "pseudoCompanion=1",
+    "fiveWidth=2", "fiveWidth=2", "fiveWidth=2", "fiveWidth=2", "fiveWidth=2"};
+// clang-format on
 
 }  // namespace
 
