@@ -328,10 +328,68 @@ void ChartZoom::undoZoom() {
 
 // --- The 3D view
 
-// A time curve that is drawn as a ribbon with depth when it has one: the band between the
-// curve and its copy set back by the depth (up and to the right) in a lighter colour, the
-// copy as the ribbon's back edge, and the curve in front. It draws the points the time curve
-// keeps for the pixels, as the flat curve does.
+namespace {
+
+// The outline of the band a time curve sweeps when it is moved back by depth pixels (up and to
+// the right), as one simple polygon: at every pixel column the band spans from the highest to
+// the lowest point any part of the curve reaches there on its way back. The curve's points are
+// in pixels, from left to right; only the columns from `from` to `to` are drawn.
+QPolygonF ribbonOutline(const QVector<QPointF>& line, int depth, double from, double to) {
+    const double left = std::floor(std::max(line.front().x(), from));
+    const double right = std::floor(std::min(line.back().x(), to));
+    if (right < left) return {};
+    const auto columns = static_cast<std::size_t>(right - left) + 1;
+    // The highest and lowest y the curve takes in each of its columns, the stretch from one
+    // point to the next included.
+    std::vector<double> top(columns, HUGE_VAL), bottom(columns, -HUGE_VAL);
+    auto cover = [&](double x, double y) {
+        if (x < left || x >= right + 1 || std::isnan(y)) return;
+        const auto c = static_cast<std::size_t>(x - left);
+        top[c] = std::min(top[c], y);
+        bottom[c] = std::max(bottom[c], y);
+    };
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], b = line[i + 1];
+        cover(a.x(), a.y());
+        cover(b.x(), b.y());
+        // The line lifts at a gap; what it leaves out there is painted by its other parts.
+        if (std::isnan(a.y()) || std::isnan(b.y())) continue;
+        // Where a stretch crosses columns, where it crosses each column's edge.
+        const double last = std::min(b.x(), right + 1);
+        for (double edge = std::floor(std::max(a.x(), left)) + 1; edge < last; ++edge) {
+            const double y = a.y() + (b.y() - a.y()) * (edge - a.x()) / (b.x() - a.x());
+            cover(edge - 1, y);
+            cover(edge, y);
+        }
+    }
+    // Each column of the band: the curve's columns up to depth to its left, each moved up by
+    // as many pixels as it lies to the left.
+    const std::size_t bandColumns = columns + static_cast<std::size_t>(depth);
+    QPolygonF upper, lower;
+    upper.reserve(static_cast<qsizetype>(bandColumns));
+    lower.reserve(static_cast<qsizetype>(bandColumns));
+    for (std::size_t x = 0; x < bandColumns; ++x) {
+        double high = HUGE_VAL, low = -HUGE_VAL;
+        for (std::size_t s = 0; s <= static_cast<std::size_t>(depth) && s <= x; ++s) {
+            if (x - s >= columns) continue;
+            high = std::min(high, top[x - s] - static_cast<double>(s));
+            low = std::max(low, bottom[x - s] - static_cast<double>(s));
+        }
+        if (high > low) continue;  // nothing of the curve reaches this column
+        const double centre = left + static_cast<double>(x) + 0.5;
+        upper << QPointF(centre, high);
+        lower << QPointF(centre, low);
+    }
+    std::reverse(lower.begin(), lower.end());
+    return upper + lower;
+}
+
+}  // namespace
+
+// A time curve that is drawn as a ribbon with depth when it has one: the band the curve sweeps
+// when it is moved back by the depth (up and to the right) in a lighter colour, the moved copy
+// as the ribbon's back edge, and the curve in front. It draws the points the time curve keeps
+// for the pixels, as the flat curve does.
 class RibbonGraph : public QCPGraph {
   public:
     using QCPGraph::QCPGraph;
@@ -339,19 +397,19 @@ class RibbonGraph : public QCPGraph {
 
   protected:
     void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
-        if (depth_ <= 0 || lines.size() < 2 || painter->pen().style() == Qt::NoPen)
+        if (depth_ <= 0 || lines.size() < 2 || painter->pen().style() == Qt::NoPen ||
+            lines.back().x() < lines.front().x())
             return QCPGraph::drawLinePlot(painter, lines);
         const QPen front = painter->pen();
         const QPointF back(depth_, -depth_);
-        QPolygonF band;
-        band.reserve(2 * lines.size());
-        band += lines;
-        for (auto p = lines.crbegin(); p != lines.crend(); ++p) band << *p + back;
-
-        applyDefaultAntialiasingHint(painter);
+        // The band is one simple polygon, filled without smoothing; the curves drawn on its
+        // edges smooth them.
+        painter->setAntialiasing(false);
         painter->setPen(Qt::NoPen);
         painter->setBrush(lighter(front.color(), 0.6));
-        painter->drawPolygon(band, Qt::WindingFill);
+        const QRect clip = clipRect();
+        painter->drawPolygon(ribbonOutline(lines, depth_, clip.left() - depth_, clip.right()));
+        applyDefaultAntialiasingHint(painter);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(lighter(front.color(), 0.3), 1));
         painter->save();

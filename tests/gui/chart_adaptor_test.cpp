@@ -122,14 +122,25 @@ class ChartAdaptorTest : public QObject {
 
     // The 3D view: the curve becomes a ribbon reaching up and to the right, the back wall
     // stands above the plot area, and switching it off gives the flat picture back.
+    void threeDViewDrawsDepth_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("zoomed");
+        QTest::newRow("far more points than pixels") << 200000 << false;
+        QTest::newRow("a few points") << 9 << false;
+        // Most points lie far outside the plot area.
+        QTest::newRow("zoomed into a sliver") << 2000 << true;
+    }
     void threeDViewDrawsDepth() {
+        QFETCH(int, points);
+        QFETCH(bool, zoomed);
         QCustomPlot plot;
         ScheduleChart chart(&plot);
-        chart.slot(0).addPoints(2000, [](std::size_t i) {
-            const double t = static_cast<double>(i) / 1999;
+        chart.slot(0).addPoints(static_cast<std::size_t>(points), [points](std::size_t i) {
+            const double t = static_cast<double>(i) / (points - 1);
             return velkora::Point{t, 0.8 * std::sin(12 * t)};
         });
-        plot.toPixmap(600, 400);  // the first layout settles the margins
+        if (zoomed) plot.xAxis->setRange(0.3, 0.3001);  // between two points
+        plot.toPixmap(600, 400);                        // the first layout settles the margins
         const QImage flat = plot.toPixmap(600, 400).toImage();
         chart.set3D(true);
         QCOMPARE(chart.depth(), ScheduleChart::kDepth);
