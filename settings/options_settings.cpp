@@ -52,7 +52,8 @@ constexpr std::array<PairValue, 4> kPairs = {{
 
 std::string describe(std::string_view name, SettingsError::Problem problem,
                      const std::string& text) {
-    const std::string quoted = "\"" + std::string(name) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(name).push_back('"');
     switch (problem) {
         case SettingsError::Problem::Missing:
             return "The setting " + quoted + " is missing from the settings file.";
