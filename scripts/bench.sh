@@ -2,9 +2,9 @@
 # Builds the benchmarks in Release mode (build-release/) and runs them, or only those named:
 #   scripts/bench.sh [NAME ...]
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench project_bench
-#        schedule_window_bench portrait_window_bench five_schedules_window_bench
-#        project_window_bench hostile_workbook_bench workbook, xls and converter (the
-#        side-by-side scripts) spline_scipy (the spline's peer)
+#        schedule_window_bench schedule_3d_window_bench portrait_window_bench
+#        five_schedules_window_bench project_window_bench hostile_workbook_bench
+#        workbook, xls and converter (the side-by-side scripts) spline_scipy (the spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,8 +16,9 @@ cmake --build "$build" -j "$(nproc)"
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy schedule_bench
                                  workbook xls converter hostile_workbook_bench
-                                 schedule_window_bench portrait_window_bench
-                                 five_schedules_window_bench project_bench project_window_bench)
+                                 schedule_window_bench schedule_3d_window_bench
+                                 portrait_window_bench five_schedules_window_bench
+                                 project_bench project_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -54,6 +55,8 @@ for name in "${names[@]}"; do
             for what in plain companion; do in_window "$build/bin/$name" "$what"; done ;;
         five_schedules_window_bench|project_window_bench)
             in_window "$build/bin/$name" ;;
+        schedule_3d_window_bench)
+            in_window "$build/bin/$name" --benchmark_repetitions=5 ;;
         *)
             "$build/bin/$name" ;;
     esac
