@@ -162,6 +162,8 @@ class LanguagesTest : public QObject {
         QCOMPARE(find<QWidget>("UpDown2")->toolTip(), QStringLiteral("Степень МНК"));
         QCOMPARE(findNamed<QComboBox>(form->options(), "OldTextEncodingBox")->itemText(0),
                  QStringLiteral("Автоматически"));
+        // The toolkit's own buttons and dialogs.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     }
 
     // Each switch stores the language at once and shows the file's texts; back in English the
@@ -184,6 +186,7 @@ class LanguagesTest : public QObject {
         QCOMPARE(find<QLabel>("Label18")->text(), QStringLiteral("Animate:"));
         QCOMPARE(find<QFileDialog>("OpenDialog1")->nameFilters().first(),
                  QStringLiteral("Excel files (*.xls *.xlsx)"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
         // Clicking the language already shown does nothing.
         optionsRadio("RadioButton3")->click();
