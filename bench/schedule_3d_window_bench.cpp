@@ -15,9 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -30,15 +28,6 @@
 namespace {
 
 constexpr int kValues = 1000000;
-
-// A .vsdb data base of one column "x": a noisy wave of n values.
-QString writeDataBase(const QTemporaryDir& dir, int n) {
-    const QString path = dir.filePath(QStringLiteral("bench.vsdb"));
-    std::ofstream out(QFile::encodeName(path).toStdString());
-    out << "1\n" << n + 1 << "\nx\n";
-    for (int i = 0; i < n; ++i) out << std::sin(i * 0.00002) * 100 + (i % 7) * 3.5 << '\n';
-    return path;
-}
 
 void repaint(benchmark::State& state, TForm1& form, bool in3D) {
     form.options().findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(in3D);

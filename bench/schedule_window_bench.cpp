@@ -22,10 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -35,15 +32,6 @@
 #include "views/qcustomplot_include.h"
 
 namespace {
-
-// A .vsdb data base of one column "x" holding n values of a noisy wave.
-QString writeDataBase(const QTemporaryDir& dir, int n) {
-    const QString path = dir.filePath(QStringLiteral("bench.vsdb"));
-    std::ofstream out(QFile::encodeName(path).toStdString());
-    out << "1\n" << n + 1 << "\nx\n";
-    for (int i = 0; i < n; ++i) out << std::sin(i * 0.001) * 100 + (i % 7) * 0.25 << '\n';
-    return path;
-}
 
 void showWindow(TForm1& form) {
     form.showMaximized();

@@ -22,9 +22,7 @@
 using velkora::TextProperty;
 using velkora::TextTarget;
 using velkora::TextWindow;
-using velkora::test::ConfigFolder;
 using velkora::test::findNamed;
-using velkora::test::MessageBoxWatcher;
 using velkora::test::shippedLanguage;
 using velkora::test::withoutAccessKey;
 
@@ -91,10 +89,7 @@ class LanguagesTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<ConfigFolder> config;
-    // Every message box is answered and recorded; a test takes those it expects.
-    std::unique_ptr<MessageBoxWatcher> messages;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<velkora::test::StartedWindow> window;
     std::unique_ptr<QTemporaryDir> programFolder;  // the test's own, for files of its own
 
     // A Languages folder in the test's program folder: the shipped file, the first `lines`
@@ -115,52 +110,41 @@ class LanguagesTest : public QObject {
     // The window as the program starts it, with the stored language, the language files of
     // the test's program folder when told so.
     void start(const char* language, bool ownFiles = false) {
-        config->writeDefaultStore({QStringLiteral("Languages=") + QLatin1String(language)});
-        form = std::make_unique<TForm1>();
-        if (ownFiles) form->options().setProgramFolder(programFolder->path());
-        form->FormCreate(QString());
-        form->show();
+        window->config.writeDefaultStore({QStringLiteral("Languages=") + QLatin1String(language)});
+        window->start(QString(), ownFiles ? programFolder->path() : QString());
     }
-
-    QRadioButton* optionsRadio(const char* name) {
-        return findNamed<QRadioButton>(form->options(), name);
-    }
-    template <class T>
-    T* find(const char* name) const {
-        return findNamed<T>(*form, name);
+    QRadioButton* optionsRadio(const char* name) const {
+        return window->option<QRadioButton>(name);
     }
 
   private Q_SLOTS:
     void init() {
-        config = std::make_unique<ConfigFolder>();
-        messages = std::make_unique<MessageBoxWatcher>();
+        window = std::make_unique<velkora::test::StartedWindow>();
         programFolder = std::make_unique<QTemporaryDir>();
     }
     void cleanup() {
-        form.reset();
-        config.reset();
-        const QStringList unexpected = messages->texts;
-        messages.reset();
+        const QStringList unexpected = window->messages.texts;
+        window.reset();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('\n'))));
     }
 
     void startsInRussianWithEveryTextOfTheFile() {
         start("Rus");
         const QStringList russian = shippedLanguage("Rus");
-        QCOMPARE(textsNotFromTheFile(*form, russian), QStringList());
+        QCOMPARE(textsNotFromTheFile(*window->form, russian), QStringList());
         QVERIFY(optionsRadio("RadioButton4")->isChecked());
-        QCOMPARE(find<QPushButton>("consGraph")->text(), QStringLiteral("Построить"));
-        QCOMPARE(find<QPushButton>("Button3")->text(), QStringLiteral("Пауза"));
-        QCOMPARE(find<QAction>("SSAction")->text(), QStringLiteral("Пауза"));
+        QCOMPARE(window->find<QPushButton>("consGraph")->text(), QStringLiteral("Построить"));
+        QCOMPARE(window->find<QPushButton>("Button3")->text(), QStringLiteral("Пауза"));
+        QCOMPARE(window->find<QAction>("SSAction")->text(), QStringLiteral("Пауза"));
 
         // Texts no language file holds follow the language too.
-        QCOMPARE(find<QFileDialog>("OpenDialog1")->nameFilters(),
+        QCOMPARE(window->find<QFileDialog>("OpenDialog1")->nameFilters(),
                  (QStringList{"Файлы Excel (*.xls *.xlsx)", "База данных системы VELKORA (*.vsdb)",
                               "Текстовые файлы (*.txt)"}));
-        QCOMPARE(find<QFileDialog>("SaveDialog2")->nameFilters(),
+        QCOMPARE(window->find<QFileDialog>("SaveDialog2")->nameFilters(),
                  QStringList{"Проект системы VELKORA (*.vsp)"});
-        QCOMPARE(find<QWidget>("UpDown2")->toolTip(), QStringLiteral("Степень МНК"));
-        QCOMPARE(findNamed<QComboBox>(form->options(), "OldTextEncodingBox")->itemText(0),
+        QCOMPARE(window->find<QWidget>("UpDown2")->toolTip(), QStringLiteral("Степень МНК"));
+        QCOMPARE(window->option<QComboBox>("OldTextEncodingBox")->itemText(0),
                  QStringLiteral("Автоматически"));
         // The toolkit's own buttons and dialogs.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
@@ -170,27 +154,27 @@ class LanguagesTest : public QObject {
     // copies show their line's text, not their designed one.
     void switchesBothWaysAndStoresTheChoiceAtOnce() {
         start("Eng");
-        QCOMPARE(find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate"));
-        QCOMPARE(find<QLabel>("Label18")->text(), QStringLiteral("Animate"));
+        QCOMPARE(window->find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate"));
+        QCOMPARE(window->find<QLabel>("Label18")->text(), QStringLiteral("Animate"));
 
         optionsRadio("RadioButton4")->click();
-        QCOMPARE(form->session.languageName, std::string("Rus"));
-        QCOMPARE(config->stored("Languages"), QStringLiteral("Rus"));
-        QCOMPARE(textsNotFromTheFile(*form, shippedLanguage("Rus")), QStringList());
+        QCOMPARE(window->form->session.languageName, std::string("Rus"));
+        QCOMPARE(window->config.stored("Languages"), QStringLiteral("Rus"));
+        QCOMPARE(textsNotFromTheFile(*window->form, shippedLanguage("Rus")), QStringList());
 
         optionsRadio("RadioButton3")->click();
-        QCOMPARE(form->session.languageName, std::string("Eng"));
-        QCOMPARE(config->stored("Languages"), QStringLiteral("Eng"));
-        QCOMPARE(textsNotFromTheFile(*form, shippedLanguage("Eng")), QStringList());
-        QCOMPARE(find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate:"));
-        QCOMPARE(find<QLabel>("Label18")->text(), QStringLiteral("Animate:"));
-        QCOMPARE(find<QFileDialog>("OpenDialog1")->nameFilters().first(),
+        QCOMPARE(window->form->session.languageName, std::string("Eng"));
+        QCOMPARE(window->config.stored("Languages"), QStringLiteral("Eng"));
+        QCOMPARE(textsNotFromTheFile(*window->form, shippedLanguage("Eng")), QStringList());
+        QCOMPARE(window->find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate:"));
+        QCOMPARE(window->find<QLabel>("Label18")->text(), QStringLiteral("Animate:"));
+        QCOMPARE(window->find<QFileDialog>("OpenDialog1")->nameFilters().first(),
                  QStringLiteral("Excel files (*.xls *.xlsx)"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
         // Clicking the language already shown does nothing.
         optionsRadio("RadioButton3")->click();
-        QCOMPARE(form->session.languageName, std::string("Eng"));
+        QCOMPARE(window->form->session.languageName, std::string("Eng"));
     }
 
     void shortAndLongFiles_data() {
@@ -205,20 +189,20 @@ class LanguagesTest : public QObject {
         writeLanguage("Rus", lines);
         start("Rus", true);
         const QStringList russian = shippedLanguage("Rus");
-        QCOMPARE(find<QPushButton>("consGraph")->text(), russian[4]);
-        QCOMPARE(find<QAction>("RedoAction")->text(), russian[33]);
+        QCOMPARE(window->find<QPushButton>("consGraph")->text(), russian[4]);
+        QCOMPARE(window->find<QAction>("RedoAction")->text(), russian[33]);
         if (lines == 40) {
-            QCOMPARE(messages->texts.size(), 1);
-            QVERIFY2(messages->texts.first().contains("line 45"), qPrintable(messages->texts[0]));
-            messages->texts.clear();
-            QCOMPARE(find<QPushButton>("Button5")->text(), QStringLiteral("Construct"));
-            QCOMPARE(find<QMenu>("ools1")->title(), QStringLiteral("Tools"));
-            QCOMPARE(findNamed<QGroupBox>(form->options(), "GroupBox8")->title(),
-                     QStringLiteral("General"));
-            QCOMPARE(form->options().windowTitle(), QStringLiteral("Options"));
+            QCOMPARE(window->messages.texts.size(), 1);
+            QVERIFY2(window->messages.texts.first().contains("line 45"),
+                     qPrintable(window->messages.texts[0]));
+            window->messages.texts.clear();
+            QCOMPARE(window->find<QPushButton>("Button5")->text(), QStringLiteral("Construct"));
+            QCOMPARE(window->find<QMenu>("ools1")->title(), QStringLiteral("Tools"));
+            QCOMPARE(window->option<QGroupBox>("GroupBox8")->title(), QStringLiteral("General"));
+            QCOMPARE(window->form->options().windowTitle(), QStringLiteral("Options"));
         } else {
-            QCOMPARE(messages->texts, QStringList());
-            QCOMPARE(textsNotFromTheFile(*form, russian), QStringList());
+            QCOMPARE(window->messages.texts, QStringList());
+            QCOMPARE(textsNotFromTheFile(*window->form, russian), QStringList());
         }
     }
 
@@ -227,25 +211,26 @@ class LanguagesTest : public QObject {
     void aMissingFileChangesNoText() {
         writeLanguage("Eng", 55);  // the program folder has no Rus.ln
         start("Rus", true);
-        QCOMPARE(messages->texts.size(), 1);
-        QVERIFY2(messages->texts.first().contains("Rus.ln"), qPrintable(messages->texts[0]));
-        messages->texts.clear();
-        QCOMPARE(find<QPushButton>("consGraph")->text(), QStringLiteral("Construct"));
-        QCOMPARE(find<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Schedule"));
+        QCOMPARE(window->messages.texts.size(), 1);
+        QVERIFY2(window->messages.texts.first().contains("Rus.ln"),
+                 qPrintable(window->messages.texts[0]));
+        window->messages.texts.clear();
+        QCOMPARE(window->find<QPushButton>("consGraph")->text(), QStringLiteral("Construct"));
+        QCOMPARE(window->find<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Schedule"));
         QVERIFY(optionsRadio("RadioButton3")->isChecked());
 
         optionsRadio("RadioButton4")->click();  // the language is "Rus" already: nothing
-        QCOMPARE(find<QPushButton>("consGraph")->text(), QStringLiteral("Construct"));
+        QCOMPARE(window->find<QPushButton>("consGraph")->text(), QStringLiteral("Construct"));
         optionsRadio("RadioButton3")->click();
-        QCOMPARE(config->stored("Languages"), QStringLiteral("Eng"));
-        QCOMPARE(find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate:"));
+        QCOMPARE(window->config.stored("Languages"), QStringLiteral("Eng"));
+        QCOMPARE(window->find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate:"));
         velkora::runReportingErrors([this] { optionsRadio("RadioButton4")->click(); });
-        QCOMPARE(messages->texts.size(), 1);
-        messages->texts.clear();
-        QCOMPARE(form->session.languageName, std::string("Rus"));
-        QCOMPARE(config->stored("Languages"), QStringLiteral("Rus"));
+        QCOMPARE(window->messages.texts.size(), 1);
+        window->messages.texts.clear();
+        QCOMPARE(window->form->session.languageName, std::string("Rus"));
+        QCOMPARE(window->config.stored("Languages"), QStringLiteral("Rus"));
         QVERIFY(optionsRadio("RadioButton4")->isChecked());
-        QCOMPARE(find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate:"));
+        QCOMPARE(window->find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate:"));
     }
 
     void pauseCaptions_data() {
@@ -264,19 +249,19 @@ class LanguagesTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("1\n6\nx\n1\n2\n3\n4\n5\n");
         file.close();
-        form->openDataBase(file.fileName(), 2);
-        find<QCheckBox>("CheckBox1")->setChecked(true);
-        find<QSlider>("TrackBar1")->setValue(100);
-        find<QPushButton>("consGraph")->click();
-        QVERIFY(form->schedule().animating());
+        window->form->openDataBase(file.fileName(), 2);
+        window->find<QCheckBox>("CheckBox1")->setChecked(true);
+        window->find<QSlider>("TrackBar1")->setValue(100);
+        window->find<QPushButton>("consGraph")->click();
+        QVERIFY(window->form->schedule().animating());
 
-        QPushButton* pause = find<QPushButton>("BStartStop");
+        QPushButton* pause = window->find<QPushButton>("BStartStop");
         QCOMPARE(pause->text(), stop);
         pause->click();
         QCOMPARE(pause->text(), paused);
         pause->click();
         QCOMPARE(pause->text(), stop);
-        find<QPushButton>("Button1")->click();  // Abort
+        window->find<QPushButton>("Button1")->click();  // Abort
         QCOMPARE(pause->text(), stop);
     }
 
@@ -288,12 +273,12 @@ class LanguagesTest : public QObject {
     void noTextIsCutOff() {
         QFETCH(QString, language);
         start(language.toLatin1().constData());
-        form->resize(800, 500);
-        TForm4& options = form->options();
+        window->form->resize(800, 500);
+        TForm4& options = window->form->options();
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
         const QStringList cut =
-            velkora::test::cutOffTexts(*form) + velkora::test::cutOffTexts(options);
+            velkora::test::cutOffTexts(*window->form) + velkora::test::cutOffTexts(options);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         options.hide();
     }

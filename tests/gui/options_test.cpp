@@ -20,9 +20,7 @@
 #include "settings_test_support.h"
 #include "window_controls.h"
 
-using velkora::test::ConfigFolder;
 using velkora::test::findNamed;
-using velkora::test::MessageBoxWatcher;
 
 namespace {
 
@@ -89,105 +87,82 @@ class OptionsTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<ConfigFolder> config;
-    // Every message box is answered and recorded; a test takes those it expects.
-    std::unique_ptr<MessageBoxWatcher> messages;
-    std::unique_ptr<TForm1> form;
-
-    // The window as the program starts it, with argument as its command line.
-    void start(const QString& argument = QString()) {
-        form = std::make_unique<TForm1>();
-        form->FormCreate(argument);
-        form->show();
-    }
-    TForm4& options() const { return form->options(); }
-    template <class T>
-    T* option(const char* name) const {
-        return findNamed<T>(options(), name);
-    }
-    template <class T>
-    T* find(const char* name) const {
-        return findNamed<T>(*form, name);
-    }
+    std::unique_ptr<velkora::test::StartedWindow> window;
+    TForm4& options() const { return window->form->options(); }
 
   private Q_SLOTS:
-    void init() {
-        config = std::make_unique<ConfigFolder>();
-        messages = std::make_unique<MessageBoxWatcher>();
-    }
+    void init() { window = std::make_unique<velkora::test::StartedWindow>(); }
     void cleanup() {
-        form.reset();
-        config.reset();
-        const QStringList unexpected = messages->texts;
-        messages.reset();
+        const QStringList unexpected = window->messages.texts;
+        window.reset();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('\n'))));
     }
 
     void firstStartWithoutTheFile() {
-        start();
-        QCOMPARE(effects(*form), kDesignEffects);
+        window->start();
+        QCOMPARE(effects(*window->form), kDesignEffects);
         QCOMPARE(options().state(), velkora::OptionsState{});
         QVERIFY(options().managementWindowAtStart());
-        QVERIFY(!option<QRadioButton>("RadioButton3")->isEnabled());
-        QVERIFY(!option<QRadioButton>("RadioButton4")->isEnabled());
-        QCOMPARE(form->session.languageName, std::string());
-        option<QCheckBox>("CheckBox1")->setChecked(true);
-        form->close();
-        QVERIFY(!config->storeExists());
-        QVERIFY(!QFile::exists(config->path("SoftWare")));
+        QVERIFY(!window->option<QRadioButton>("RadioButton3")->isEnabled());
+        QVERIFY(!window->option<QRadioButton>("RadioButton4")->isEnabled());
+        QCOMPARE(window->form->session.languageName, std::string());
+        window->option<QCheckBox>("CheckBox1")->setChecked(true);
+        window->form->close();
+        QVERIFY(!window->config.storeExists());
+        QVERIFY(!QFile::exists(window->config.path("SoftWare")));
     }
 
     // The file the install step creates holds the design states.
     void theInstalledFileHoldsTheDesignStates() {
-        config->writeDefaultStore();
-        start();
+        window->config.writeDefaultStore();
+        window->start();
         velkora::OptionsState design;
         design.language = "Eng";
         QCOMPARE(options().state(), design);
-        QCOMPARE(effects(*form), kDesignEffects);
-        QVERIFY(option<QRadioButton>("RadioButton3")->isEnabled());
-        QVERIFY(option<QRadioButton>("RadioButton3")->isChecked());
+        QCOMPARE(effects(*window->form), kDesignEffects);
+        QVERIFY(window->option<QRadioButton>("RadioButton3")->isEnabled());
+        QVERIFY(window->option<QRadioButton>("RadioButton3")->isChecked());
     }
 
     // Every control changed as a user changes it acts at once, and the next start restores
     // it and its effect.
     void everyValueSurvivesARestart() {
-        config->writeDefaultStore();
-        start();
+        window->config.writeDefaultStore();
+        window->start();
         for (const char* box : {"CheckBox10", "CheckBox2", "CheckBox6", "CheckBox7"})
-            option<QCheckBox>(box)->click();  // on by design
+            window->option<QCheckBox>(box)->click();  // on by design
         for (const char* box :
              {"CheckBox3", "CheckBox1", "CheckBox4", "CheckBox5", "CheckBox8", "CheckBox9"})
-            option<QCheckBox>(box)->click();  // off by design
+            window->option<QCheckBox>(box)->click();  // off by design
         for (const char* fat : {"RadioButton2", "RadioButton6", "RadioButton8", "RadioButton10"})
-            option<QRadioButton>(fat)->click();
-        option<QComboBox>("OldTextEncodingBox")->setCurrentText(QStringLiteral("KOI8-R"));
-        QCOMPARE(effects(*form), kEveryEffectChanged);
+            window->option<QRadioButton>(fat)->click();
+        window->option<QComboBox>("OldTextEncodingBox")->setCurrentText(QStringLiteral("KOI8-R"));
+        QCOMPARE(effects(*window->form), kEveryEffectChanged);
         const velkora::OptionsState changed = options().state();
         QVERIFY(!changed.managementWindow);
         QCOMPARE(changed.oldTextEncoding, velkora::TextEncoding::Koi8R);
-        form->close();
-        QCOMPARE(config->stored("PPLegend"), QStringLiteral("1"));
-        QCOMPARE(config->stored("GraphLineTypeFat"), QStringLiteral("1"));
-        QCOMPARE(config->stored("GraphLineTypeThin"), QStringLiteral("0"));
-        QCOMPARE(config->stored("OldTextEncoding"), QStringLiteral("KOI8-R"));
+        window->form->close();
+        QCOMPARE(window->config.stored("PPLegend"), QStringLiteral("1"));
+        QCOMPARE(window->config.stored("GraphLineTypeFat"), QStringLiteral("1"));
+        QCOMPARE(window->config.stored("GraphLineTypeThin"), QStringLiteral("0"));
+        QCOMPARE(window->config.stored("OldTextEncoding"), QStringLiteral("KOI8-R"));
 
-        start();
+        window->start();
         QCOMPARE(options().state(), changed);
-        QCOMPARE(effects(*form), kEveryEffectChanged);
-        QVERIFY(option<QRadioButton>("RadioButton10")->isChecked());
+        QCOMPARE(effects(*window->form), kEveryEffectChanged);
+        QVERIFY(window->option<QRadioButton>("RadioButton10")->isChecked());
     }
 
     // Names are found whatever their case; writing leaves one spelling of each.
     void valueNamesIgnoreCase() {
-        config->writeDefaultStore(
+        window->config.writeDefaultStore(
             {"PPLegend", "PPPLegend", "pplegend=1", "PPPLEGEND=1", "graph3d=1"});
-        start();
-        QVERIFY(find<QCustomPlot>("Chart2")->legend->visible());
-        QVERIFY(find<QCustomPlot>("Chart3")->legend->visible());
-        QVERIFY(drawnIn3D(find<QCustomPlot>("Chart1")));
-        form->close();
-        const QByteArray text = config->storeText();
+        window->start();
+        QVERIFY(window->find<QCustomPlot>("Chart2")->legend->visible());
+        QVERIFY(window->find<QCustomPlot>("Chart3")->legend->visible());
+        QVERIFY(drawnIn3D(window->find<QCustomPlot>("Chart1")));
+        window->form->close();
+        const QByteArray text = window->config.storeText();
         QVERIFY2(text.contains("\nPPLegend=1") && text.contains("\nPPPLegend=1") &&
                      text.contains("\nGraph3D=1"),
                  text.constData());
@@ -215,19 +190,19 @@ class OptionsTest : public QObject {
     void lineTypePairs() {
         QFETCH(QString, thin);
         QFETCH(QString, fat);
-        config->writeDefaultStore({"GraphLineTypeThin=" + thin, "GraphLineTypeFat=" + fat});
-        start();
+        window->config.writeDefaultStore({"GraphLineTypeThin=" + thin, "GraphLineTypeFat=" + fat});
+        window->start();
         QFETCH(bool, thinChecked);
         QFETCH(bool, fatChecked);
         QFETCH(int, width);
-        QCOMPARE(option<QRadioButton>("RadioButton1")->isChecked(), thinChecked);
-        QCOMPARE(option<QRadioButton>("RadioButton2")->isChecked(), fatChecked);
+        QCOMPARE(window->option<QRadioButton>("RadioButton1")->isChecked(), thinChecked);
+        QCOMPARE(window->option<QRadioButton>("RadioButton2")->isChecked(), fatChecked);
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(find<QCustomPlot>("Chart1")->graph(i)->pen().width(), width);
-        form->close();
+            QCOMPARE(window->find<QCustomPlot>("Chart1")->graph(i)->pen().width(), width);
+        window->form->close();
         QFETCH(QString, storedFat);
-        QCOMPARE(config->stored("GraphLineTypeFat"), storedFat);
-        QCOMPARE(config->stored("GraphLineTypeThin"), QString(storedFat == "1" ? "0" : "1"));
+        QCOMPARE(window->config.stored("GraphLineTypeFat"), storedFat);
+        QCOMPARE(window->config.stored("GraphLineTypeThin"), QString(storedFat == "1" ? "0" : "1"));
     }
 
     void aValueThatCannotBeReadStopsTheReading_data() {
@@ -239,48 +214,48 @@ class OptionsTest : public QObject {
     // not applied and the window opens all the same.
     void aValueThatCannotBeReadStopsTheReading() {
         QFETCH(QString, change);
-        config->writeDefaultStore(
+        window->config.writeDefaultStore(
             {change, "Languages=Rus", "Graph3D=1", "5GRGraphsProperties=0", "PP2GS=1"});
-        start();
-        QCOMPARE(messages->texts.size(), 1);
-        QVERIFY2(messages->texts.first().contains("\"5GRTimeShow\""),
-                 qPrintable(messages->texts.first()));
-        messages->texts.clear();
-        QVERIFY(form->isVisible());
-        QVERIFY(drawnIn3D(find<QCustomPlot>("Chart1")));
-        QCOMPARE(find<QCustomPlot>("Chart4")->x(), 139);
-        QVERIFY(find<QCustomPlot>("Chart9")->isHidden());
-        QCOMPARE(find<QPushButton>("consGraph")->text(), QStringLiteral("Construct"));
-        QCOMPARE(form->session.languageName, std::string("Rus"));
+        window->start();
+        QCOMPARE(window->messages.texts.size(), 1);
+        QVERIFY2(window->messages.texts.first().contains("\"5GRTimeShow\""),
+                 qPrintable(window->messages.texts.first()));
+        window->messages.texts.clear();
+        QVERIFY(window->form->isVisible());
+        QVERIFY(drawnIn3D(window->find<QCustomPlot>("Chart1")));
+        QCOMPARE(window->find<QCustomPlot>("Chart4")->x(), 139);
+        QVERIFY(window->find<QCustomPlot>("Chart9")->isHidden());
+        QCOMPARE(window->find<QPushButton>("consGraph")->text(), QStringLiteral("Construct"));
+        QCOMPARE(window->form->session.languageName, std::string("Rus"));
     }
 
     // Closing with a file that cannot be written says so once; the file stays as it was and
     // the window closes.
     void aFileThatCannotBeWrittenSaysSoOnce() {
-        config->writeDefaultStore();
-        start();
-        option<QCheckBox>("CheckBox1")->click();
-        const QByteArray before = config->storeText();
+        window->config.writeDefaultStore();
+        window->start();
+        window->option<QCheckBox>("CheckBox1")->click();
+        const QByteArray before = window->config.storeText();
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther |
                                             QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-        const QString folder = config->path("SoftWare");
-        QVERIFY(QFile::setPermissions(config->path(""), readOnly | QFile::WriteOwner));
+        const QString folder = window->config.path("SoftWare");
+        QVERIFY(QFile::setPermissions(window->config.path(""), readOnly | QFile::WriteOwner));
         QVERIFY(QFile::setPermissions(folder, readOnly));
-        QVERIFY(QFile::setPermissions(config->storePath(),
+        QVERIFY(QFile::setPermissions(window->config.storePath(),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         // The superuser writes anything: it closes as another user.
         const bool superuser = geteuid() == 0;
         if (superuser && seteuid(65534) != 0) QSKIP("cannot act as another user");
-        form->close();
+        window->form->close();
         if (superuser) QVERIFY(seteuid(0) == 0);
         QVERIFY(QFile::setPermissions(folder, readOnly | QFile::WriteOwner));
 
-        QCOMPARE(messages->texts.size(), 1);
-        QVERIFY2(messages->texts.first().contains(config->storePath()),
-                 qPrintable(messages->texts.first()));
-        messages->texts.clear();
-        QCOMPARE(config->storeText(), before);
-        QVERIFY(!form->isVisible());
+        QCOMPARE(window->messages.texts.size(), 1);
+        QVERIFY2(window->messages.texts.first().contains(window->config.storePath()),
+                 qPrintable(window->messages.texts.first()));
+        window->messages.texts.clear();
+        QCOMPARE(window->config.storeText(), before);
+        QVERIFY(!window->form->isVisible());
     }
 
     // "Fat portait" on a portrait tab and the Options window's line type follow each other.
@@ -303,68 +278,68 @@ class OptionsTest : public QObject {
         QFETCH(QString, thin);
         QFETCH(QString, fat);
         QFETCH(QString, chart);
-        start();
-        QCheckBox* fatPortrait = find<QCheckBox>(qPrintable(box));
-        QCPAbstractPlottable* portrait = find<QCustomPlot>(qPrintable(chart))->plottable(0);
+        window->start();
+        QCheckBox* fatPortrait = window->find<QCheckBox>(qPrintable(box));
+        QCPAbstractPlottable* portrait = window->find<QCustomPlot>(qPrintable(chart))->plottable(0);
         fatPortrait->click();
-        QVERIFY(option<QRadioButton>(qPrintable(fat))->isChecked());
+        QVERIFY(window->option<QRadioButton>(qPrintable(fat))->isChecked());
         QCOMPARE(portrait->pen().width(), 2);
-        option<QRadioButton>(qPrintable(thin))->click();
+        window->option<QRadioButton>(qPrintable(thin))->click();
         QVERIFY(!fatPortrait->isChecked());
         QCOMPARE(portrait->pen().width(), 1);
-        option<QRadioButton>(qPrintable(fat))->click();
+        window->option<QRadioButton>(qPrintable(fat))->click();
         QVERIFY(fatPortrait->isChecked());
         fatPortrait->click();
-        QVERIFY(option<QRadioButton>(qPrintable(thin))->isChecked());
+        QVERIFY(window->option<QRadioButton>(qPrintable(thin))->isChecked());
     }
 
     // The boxes that change the layout lay the window out again.
     void layoutFollowsTheBoxes() {
-        start();
-        form->resize(1000, 700);
-        const velkora::test::WindowControls ui(*form);
+        window->start();
+        window->form->resize(1000, 700);
+        const velkora::test::WindowControls ui(*window->form);
         const int chartWidth = ui.Chart4->width();
-        option<QCheckBox>("CheckBox6")->click();
+        window->option<QCheckBox>("CheckBox6")->click();
         QCOMPARE(ui.Chart4->x(), 139);
         QCOMPARE(ui.Chart8->x(), 139);
         QCOMPARE(ui.Chart4->width(), chartWidth + 65);
-        option<QCheckBox>("CheckBox6")->click();
+        window->option<QCheckBox>("CheckBox6")->click();
         QCOMPARE(ui.Chart4->x(), 204);
         QCOMPARE(ui.Chart4->width(), chartWidth);
 
-        option<QCheckBox>("CheckBox8")->click();
+        window->option<QCheckBox>("CheckBox8")->click();
         QVERIFY(!ui.Chart9->isHidden());
         QCOMPARE(ui.Chart2->height(), ui.TabSheet3->height() / 3 * 2);
         QCOMPARE(ui.Chart2->width(), ui.Chart2->height() + 100);
-        option<QCheckBox>("CheckBox8")->click();
+        window->option<QCheckBox>("CheckBox8")->click();
         QVERIFY(ui.Chart9->isHidden());
         QCOMPARE(ui.Chart2->height(), ui.TabSheet3->height());
 
         const int tabsTop = ui.PageControl1->y();
-        option<QCheckBox>("CheckBox3")->click();
+        window->option<QCheckBox>("CheckBox3")->click();
         QVERIFY(ui.ToolBar1->isHidden());
         QTRY_VERIFY(ui.PageControl1->y() < tabsTop);
         QCOMPARE(ui.Chart1->height(), ui.TabSheet2->height());
     }
 
     void theLanguageGroupFollowsTheBoard() {
-        start();
-        QGroupBox* language = option<QGroupBox>("GroupBox3");
-        form->board().setLanguageEnabled(false);
+        window->start();
+        QGroupBox* language = window->option<QGroupBox>("GroupBox3");
+        window->form->board().setLanguageEnabled(false);
         QVERIFY(!language->isEnabled());
-        form->board().setLanguageEnabled(true);
+        window->form->board().setLanguageEnabled(true);
         QVERIFY(language->isEnabled());
     }
 
     void theOptionsActionShowsTheWindowModally() {
-        start();
-        QAction* action = find<QAction>("OptionsAction");
+        window->start();
+        QAction* action = window->find<QAction>("OptionsAction");
         QVERIFY(action->isEnabled());
         QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
         bool wasModal = false;
         QTimer::singleShot(0, this, [&] {
             wasModal = QApplication::activeModalWidget() == &options();
-            option<QPushButton>("Button1")->click();
+            window->option<QPushButton>("Button1")->click();
         });
         action->trigger();
         QVERIFY(wasModal);
@@ -398,23 +373,23 @@ class OptionsTest : public QObject {
         QFETCH(QString, encoding);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, header);
-        config->writeDefaultStore({"Languages=" + language, "OldTextEncoding=" + encoding});
-        const QString path = config->path("old.txt");
+        window->config.writeDefaultStore({"Languages=" + language, "OldTextEncoding=" + encoding});
+        const QString path = window->config.path("old.txt");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes + "\r\n1\r\n2\r\n");
         file.close();
-        start(path);
-        const QAbstractItemModel* grid = find<QTableView>("StringGrid1")->model();
+        window->start(path);
+        const QAbstractItemModel* grid = window->find<QTableView>("StringGrid1")->model();
         QCOMPARE(grid->index(0, 0).data().toString(), header);
-        QCOMPARE(find<QComboBox>("ComboBox1")->itemText(0), header);
+        QCOMPARE(window->find<QComboBox>("ComboBox1")->itemText(0), header);
 
         // "Давление" in CP866, chosen in the Options window.
-        option<QComboBox>("OldTextEncodingBox")->setCurrentText(QStringLiteral("CP866"));
+        window->option<QComboBox>("OldTextEncodingBox")->setCurrentText(QStringLiteral("CP866"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\x84\xA0\xA2\xAB\xA5\xAD\xA8\xA5\r\n1\r\n");
         file.close();
-        form->openDataBase(path, 3);
+        window->form->openDataBase(path, 3);
         QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("Давление"));
     }
 };

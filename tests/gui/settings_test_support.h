@@ -1,6 +1,6 @@
 // Helpers of the tests of the Options window and the languages: a configuration folder of the
-// test's own with or without a settings file, the shipped files, and a check that no text of
-// a window is cut off.
+// test's own with or without a settings file, the main window started in it, the shipped
+// files, and a check that no text of a window is cut off.
 #pragma once
 
 #include <QAbstractButton>
@@ -17,6 +17,11 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/options_window.h"
+#include "gui_test_support.h"
 
 namespace velkora::test {
 
@@ -69,6 +74,31 @@ class ConfigFolder {
   private:
     QTemporaryDir dir_;
     QByteArray previous_;
+};
+
+// The main window started as the program starts it, in a configuration folder of its own;
+// every message box is answered and recorded, and a test takes those it expects.
+struct StartedWindow {
+    ConfigFolder config;
+    MessageBoxWatcher messages;
+    std::unique_ptr<TForm1> form;  // goes first, while its folder still exists
+
+    // FormCreate with the argument, then shown (FormShow). The language files are taken from
+    // programFolder when one is given.
+    void start(const QString& argument = QString(), const QString& programFolder = QString()) {
+        form = std::make_unique<TForm1>();
+        if (!programFolder.isEmpty()) form->options().setProgramFolder(programFolder);
+        form->FormCreate(argument);
+        form->show();
+    }
+    template <class T>
+    T* find(const char* name) const {
+        return findNamed<T>(*form, name);
+    }
+    template <class T>
+    T* option(const char* name) const {
+        return findNamed<T>(form->options(), name);
+    }
 };
 
 // The lines of a shipped language file.
