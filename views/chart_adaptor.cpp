@@ -330,11 +330,15 @@ void ChartZoom::undoZoom() {
 
 namespace {
 
-// The outline of the band a time curve sweeps when it is moved back by depth pixels (up and to
-// the right), as one simple polygon: at every pixel column the band spans from the highest to
-// the lowest point any part of the curve reaches there on its way back. The curve's points are
-// in pixels, from left to right; only the columns from `from` to `to` are drawn.
-QPolygonF ribbonOutline(const QVector<QPointF>& line, int depth, double from, double to) {
+// The 3D picture of a time curve moved back by depth pixels (up and to the right): the band it
+// sweeps on its way, as one simple polygon, and the moved copy, its back edge. The curve's
+// points are in pixels, from left to right; only the columns from `from` to `to` are drawn.
+struct Ribbon {
+    QPolygonF band;
+    QPolygonF backEdge;
+};
+
+Ribbon ribbon(const QVector<QPointF>& line, int depth, double from, double to) {
     const double left = std::floor(std::max(line.front().x(), from));
     const double right = std::floor(std::min(line.back().x(), to));
     if (right < left) return {};
@@ -362,15 +366,29 @@ QPolygonF ribbonOutline(const QVector<QPointF>& line, int depth, double from, do
             cover(edge, y);
         }
     }
+    const auto d = static_cast<std::size_t>(depth);
+    Ribbon r;
+    // The back edge paints each column's stretch, moved back, in at most two points, entered
+    // at the end nearer to where the column before it left off.
+    r.backEdge.reserve(static_cast<qsizetype>(2 * columns));
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (top[c] > bottom[c]) continue;
+        const double x = left + static_cast<double>(c + d) + 0.5;
+        const double high = top[c] - depth, low = bottom[c] - depth;
+        const bool downwards = r.backEdge.isEmpty() || std::abs(r.backEdge.last().y() - high) <=
+                                                           std::abs(r.backEdge.last().y() - low);
+        r.backEdge << QPointF(x, downwards ? high : low);
+        if (low != high) r.backEdge << QPointF(x, downwards ? low : high);
+    }
     // Each column of the band: the curve's columns up to depth to its left, each moved up by
     // as many pixels as it lies to the left.
-    const std::size_t bandColumns = columns + static_cast<std::size_t>(depth);
+    const std::size_t bandColumns = columns + d;
     QPolygonF upper, lower;
     upper.reserve(static_cast<qsizetype>(bandColumns));
     lower.reserve(static_cast<qsizetype>(bandColumns));
     for (std::size_t x = 0; x < bandColumns; ++x) {
         double high = HUGE_VAL, low = -HUGE_VAL;
-        for (std::size_t s = 0; s <= static_cast<std::size_t>(depth) && s <= x; ++s) {
+        for (std::size_t s = 0; s <= d && s <= x; ++s) {
             if (x - s >= columns) continue;
             high = std::min(high, top[x - s] - static_cast<double>(s));
             low = std::max(low, bottom[x - s] - static_cast<double>(s));
@@ -381,7 +399,8 @@ QPolygonF ribbonOutline(const QVector<QPointF>& line, int depth, double from, do
         lower << QPointF(centre, low);
     }
     std::reverse(lower.begin(), lower.end());
-    return upper + lower;
+    r.band = upper + lower;
+    return r;
 }
 
 }  // namespace
@@ -401,21 +420,17 @@ class RibbonGraph : public QCPGraph {
             lines.back().x() < lines.front().x())
             return QCPGraph::drawLinePlot(painter, lines);
         const QPen front = painter->pen();
-        const QPointF back(depth_, -depth_);
-        // The band is one simple polygon, filled without smoothing; the curves drawn on its
-        // edges smooth them.
+        const QRect clip = clipRect();
+        const Ribbon r = ribbon(lines, depth_, clip.left() - depth_, clip.right());
+        // The band is one simple polygon, filled without smoothing, as the lines are drawn.
         painter->setAntialiasing(false);
         painter->setPen(Qt::NoPen);
         painter->setBrush(lighter(front.color(), 0.6));
-        const QRect clip = clipRect();
-        painter->drawPolygon(ribbonOutline(lines, depth_, clip.left() - depth_, clip.right()));
+        painter->drawPolygon(r.band);
         applyDefaultAntialiasingHint(painter);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(lighter(front.color(), 0.3), 1));
-        painter->save();
-        painter->translate(back);
-        drawPolyline(painter, lines);
-        painter->restore();
+        painter->drawPolyline(r.backEdge);
         painter->setPen(front);
         drawPolyline(painter, lines);
     }
