@@ -23,11 +23,13 @@
 #include "views/five_schedules_tab.h"
 #include "views/portrait_tab.h"
 #include "views/schedule_tab.h"
+#include "views/tab_widgets.h"
 
 using velkora::LineType;
 using velkora::OptionsItem;
 using velkora::OptionsState;
 using velkora::TextEncoding;
+using velkora::gui::named;
 
 namespace {
 
@@ -38,12 +40,6 @@ constexpr int kChartsLeftCovering = 139;
 constexpr std::array<TextEncoding, 6> kEncodings = {
     TextEncoding::Automatic,   TextEncoding::Utf8,  TextEncoding::Windows1251,
     TextEncoding::Windows1252, TextEncoding::Koi8R, TextEncoding::Cp866};
-
-template <typename Control>
-Control* named(Control* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 QCheckBox* checkBox(const char* name, const char* caption, bool checked) {
     auto* box = named(new QCheckBox(QString::fromUtf8(caption)), name);
