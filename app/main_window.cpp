@@ -80,6 +80,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
     connectProjectActions();
+    connectHelpAndTools();
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
     connect(OptionsAction, &QAction::triggered, this, &TForm1::OptionsActionExecute);
     // Aborting a Schedule animation also empties the axis captions of the Phase portrait.
@@ -92,9 +93,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() { delete takeCentralWidget(); }
 
 void TForm1::createActions() {
-    // The actions whose windows and files are still to come (pictures and printing,
-    // the Management window, help, the about box) stay disabled until they are built: no
-    // enabled control does nothing.
+    // The actions whose windows are still to come (pictures and printing, the Management
+    // window, the about box) stay disabled until they are built: no enabled control does
+    // nothing.
     OpenAction =
         makeAction(this, "OpenAction", QStringLiteral("&Open data base"),
                    QStringLiteral("Open data base"), QKeySequence(QStringLiteral("Ctrl+O")), true);
@@ -127,7 +128,7 @@ void TForm1::createActions() {
     mwaction =
         makeAction(this, "mwaction", QStringLiteral("Management window"), QString(), {}, false);
     HelpAction = makeAction(this, "HelpAction", QStringLiteral("VELKORA system help"),
-                            QStringLiteral("Help"), QKeySequence(QStringLiteral("F1")), false);
+                            QStringLiteral("Help"), QKeySequence(QStringLiteral("F1")), true);
     AboutAction = makeAction(this, "AboutAction", QStringLiteral("&About"), QStringLiteral("About"),
                              QKeySequence(QStringLiteral("Ctrl+A")), false);
 
@@ -209,13 +210,10 @@ void TForm1::createMenus() {
 
     ools1 = menuBar()->addMenu(QStringLiteral("Tools"));
     ools1->setObjectName(QStringLiteral("ools1"));
-    // The companion programs are started once their handlers exist.
     Converter1 = ools1->addAction(QStringLiteral("VELKORA converter"));
     Converter1->setObjectName(QStringLiteral("Converter1"));
-    Converter1->setEnabled(false);
     Graphmaking1 = ools1->addAction(QStringLiteral("Graph making"));
     Graphmaking1->setObjectName(QStringLiteral("Graphmaking1"));
-    Graphmaking1->setEnabled(false);
     ools1->addAction(mwaction);
 
     Servise1 = menuBar()->addMenu(QStringLiteral("Service"));

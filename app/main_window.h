@@ -108,6 +108,19 @@ class TForm1 : public QMainWindow {
     // each set on its tab's controls and drawn at once by its "Construct".
     void OpenProjPostr(const velkora::RebuildPlan& plan);
 
+    // ---- Help and the companion programs (app/help_tools_actions.cpp) ----------------------
+    // F1: opens the help page of the interface's language (Russian when the Schedule's
+    // "Construct" reads "Построить") with the desktop's browser; a missing page is said in
+    // the status bar.
+    void HelpActionExecute();
+    // Tools: start VELKORA_converter or Graph_making from the program's folder; a missing one
+    // is said in the status bar.
+    void Converter1Click();
+    void Graphmaking1Click();
+    // The folder the help pages and companion programs are looked for in (the program's own
+    // folder unless set).
+    void setProgramFolder(const QString& folder);
+
     // ---- The tabs and what they share -----------------------------------------------------
     velkora::gui::DataBaseTab& dataBase() const { return *dataBase_; }
     velkora::gui::ScheduleTab& schedule() const { return *schedule_; }
@@ -154,9 +167,15 @@ class TForm1 : public QMainWindow {
     // The portraits' selectors of a project that does not construct them.
     void selectUnbuiltPortrait(velkora::gui::PortraitTab& portrait);
 
+    // Help and Tools (app/help_tools_actions.cpp).
+    void connectHelpAndTools();
+    QString besideProgram(const QString& relativePath) const;
+    void startCompanion(const QString& name);
+
     velkora::ViewBoard board_;      // outlives the tabs bound to it (see the destructor)
     std::unique_ptr<TForm4> Form4;  // the Options window
     std::unique_ptr<velkora::gui::ColumnReader> columns_;
+    QString programFolder_;  // where the help pages and companion programs lie
     bool shown_ = false;
     bool inResize_ = false;
 

@@ -142,7 +142,7 @@ void MainWindowTest::actions_data() {
     row("SSAction", "Stop", "", "", false);
     row("OptionsAction", "Options", "Options", "Shift+F1", true);
     row("mwaction", "Management window", "", "", false);
-    row("HelpAction", "VELKORA system help", "Help", "F1", false);
+    row("HelpAction", "VELKORA system help", "Help", "F1", true);
     row("AboutAction", "&About", "About", "Ctrl+A", false);
 }
 
@@ -224,9 +224,8 @@ void MainWindowTest::menus() {
     QCOMPARE(actionTexts(ui.ools1->actions()),
              (QStringList{"VELKORA converter", "Graph making", "Management window"}));
     QCOMPARE(ui.ools1->actions().at(2), ui.mwaction);
-    // The companion programs are not started yet.
-    QVERIFY(!ui.Converter1->isEnabled());
-    QVERIFY(!ui.Graphmaking1->isEnabled());
+    QVERIFY(ui.Converter1->isEnabled());
+    QVERIFY(ui.Graphmaking1->isEnabled());
     QCOMPARE(ui.Servise1->actions(), (QList<QAction*>{ui.OptionsAction}));
     QCOMPARE(ui.Help2->actions(), (QList<QAction*>{ui.HelpAction, ui.AboutAction}));
 }

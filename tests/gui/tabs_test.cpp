@@ -242,8 +242,7 @@ class TabsTest : public QObject {
         open();
         find<QPushButton>("consGraph")->click();
         find<QPushButton>("Button5")->click();
-        for (const char* name : {"SaveToBitmapAction", "PrintAction", "mwaction", "HelpAction",
-                                 "AboutAction", "Converter1", "Graphmaking1"})
+        for (const char* name : {"SaveToBitmapAction", "PrintAction", "mwaction", "AboutAction"})
             QVERIFY2(!find<QAction>(name)->isEnabled(), name);
     }
 };

@@ -1,0 +1,79 @@
+// The main window's help and Tools actions: the help page in the interface's language and the
+// two companion programs, all looked for in the program's own folder.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "app/main_window.h"
+
+namespace {
+
+// The Schedule's "Construct" reads this when the Russian texts are on.
+const QString kRussianConstruct = QStringLiteral("Построить");
+
+const QString kEnglishHelp = QStringLiteral("Help/Eng/VELKORA system help eng.htm");
+const QString kRussianHelp = QStringLiteral("Help/Rus/VELKORA system help rus.htm");
+const QString kConverter = QStringLiteral("VELKORA_converter");
+const QString kGraphMaking = QStringLiteral("Graph_making");
+
+constexpr int kStatusMilliseconds = 8000;
+
+}  // namespace
+
+void TForm1::connectHelpAndTools() {
+    programFolder_ = QCoreApplication::applicationDirPath();
+    // What the Help and Tools actions could not find is said in a status bar, without a box
+    // to close. It shows only while it has something to say, so the tabs keep their height.
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->hide();
+    connect(status, &QStatusBar::messageChanged, status,
+            [status](const QString& message) { status->setVisible(!message.isEmpty()); });
+    connect(HelpAction, &QAction::triggered, this, &TForm1::HelpActionExecute);
+    connect(Converter1, &QAction::triggered, this, &TForm1::Converter1Click);
+    connect(Graphmaking1, &QAction::triggered, this, &TForm1::Graphmaking1Click);
+}
+
+void TForm1::setProgramFolder(const QString& folder) { programFolder_ = folder; }
+
+QString TForm1::besideProgram(const QString& relativePath) const {
+    return QDir(programFolder_).absoluteFilePath(relativePath);
+}
+
+void TForm1::HelpActionExecute() {
+    // The interface is Russian when the Schedule's Construct button says so.
+    const auto* construct = findChild<QPushButton*>(QStringLiteral("consGraph"));
+    const bool russian = construct && construct->text() == kRussianConstruct;
+    const QString page = besideProgram(russian ? kRussianHelp : kEnglishHelp);
+    if (!QFileInfo(page).isFile()) {
+        statusBar()->showMessage(QStringLiteral("The help page %1 is missing.").arg(page),
+                                 kStatusMilliseconds);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void TForm1::Converter1Click() { startCompanion(kConverter); }
+
+void TForm1::Graphmaking1Click() { startCompanion(kGraphMaking); }
+
+void TForm1::startCompanion(const QString& name) {
+    // Started by its absolute path, without a shell, and left to run on its own.
+    const QString program = besideProgram(name);
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable()) {
+        statusBar()->showMessage(
+            QStringLiteral("%1 is not installed beside the program (%2).").arg(name, program),
+            kStatusMilliseconds);
+        return;
+    }
+    if (!QProcess::startDetached(program, {}))
+        statusBar()->showMessage(QStringLiteral("%1 could not be started.").arg(program),
+                                 kStatusMilliseconds);
+}
