@@ -1,41 +1,16 @@
 // VELKORA_converter [--encoding NAME] INPUT [OUTPUT]: converts a workbook, a one-column .txt
 // file or delimited text into a .vsdb data base. OUTPUT defaults to INPUT with the extension
-// .vsdb.
-#include <clocale>
+// .vsdb. Without arguments it opens a window to pick them.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "data/vsdb_writer.h"
+#include "converter/conversion.h"
+#include "converter/converter_window.h"
 
 namespace {
-
-// Numbers are written and recognised with the decimal separator of the user's locale.
-velkora::NumberFormat formatFromEnvironment() {
-    std::setlocale(LC_NUMERIC, "");
-    velkora::NumberFormat format;
-    const std::lconv* conventions = std::localeconv();
-    if (conventions != nullptr && conventions->decimal_point != nullptr &&
-        conventions->decimal_point[0] != '\0' && conventions->decimal_point[1] == '\0')
-        format.decimalSeparator = conventions->decimal_point[0];
-    std::setlocale(LC_NUMERIC, "C");
-    format.shortDate = "yyyy-MM-dd";
-    format.shortTime = "HH:mm:ss";
-    return format;
-}
-
-// The language of the user's messages is Russian: old texts are then taken as Windows-1251.
-bool russianLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return std::string_view(value).starts_with("ru");
-    }
-    return false;
-}
 
 int usage() {
     std::fprintf(stderr,
@@ -45,15 +20,14 @@ int usage() {
                  "--encoding names the encoding of old text files that are not UTF-8:\n"
                  "Automatic (the default: Windows-1251 under a Russian locale, else\n"
                  "Windows-1252), UTF-8 (refuse them), Windows-1251, Windows-1252, KOI8-R\n"
-                 "or CP866.\n");
+                 "or CP866.\n"
+                 "Without arguments it opens a window to pick the files.\n");
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    velkora::TextDecoding decoding{velkora::TextEncoding::Automatic, russianLocale()};
+int runCommandLine(std::vector<std::string> arguments) {
+    velkora::TextDecoding decoding{velkora::TextEncoding::Automatic,
+                                   velkora::converter::russianLocale()};
     if (!arguments.empty() && arguments.front() == "--encoding") {
         if (arguments.size() < 2) return usage();
         const auto encoding = velkora::encodingNamed(arguments[1]);
@@ -66,23 +40,36 @@ int main(int argc, char** argv) {
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
     if (arguments.empty() || arguments.size() > 2) return usage();
-    const std::string input = arguments[0];
+    const std::string& input = arguments[0];
     const std::string output =
-        arguments.size() == 2 ? arguments[1]
-                              : std::filesystem::path(input).replace_extension(".vsdb").string();
-    std::error_code error;
-    if (std::filesystem::equivalent(input, output, error)) {
-        std::fprintf(stderr, "VELKORA_converter: the output would replace the input \"%s\".\n",
-                     input.c_str());
-        return 1;
-    }
+        arguments.size() == 2 ? arguments[1] : velkora::converter::defaultOutputPath(input);
     try {
-        for (const std::string& warning :
-             velkora::convertToVsdb(input, output, formatFromEnvironment(), decoding))
+        for (const std::string& warning : velkora::converter::convert(
+                 input, output, velkora::converter::formatFromEnvironment(), decoding))
             std::fprintf(stderr, "VELKORA_converter: warning: %s\n", warning.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "VELKORA_converter: %s\n", e.what());
         return 1;
     }
     return 0;
+}
+
+// A window can be shown: a display, or a platform the user chose for Qt.
+bool windowPossible() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc <= 1) {
+        if (windowPossible()) return velkora::converter::runWindow(argc, argv);
+        std::fprintf(stderr, "VELKORA_converter: there is no display for its window.\n");
+        return usage();
+    }
+    return runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,0 +1,218 @@
+#include "converter/converter_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <exception>
+#include <new>
+
+#include "converter/conversion.h"
+
+namespace velkora::converter {
+
+namespace {
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString fromLocal(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+
+template <class T>
+T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+}  // namespace
+
+ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ConverterWindow"));
+    setWindowTitle(QStringLiteral("VELKORA converter"));
+
+    input_ = named(new QLineEdit, "InputEdit");
+    input_->setPlaceholderText(QStringLiteral("a workbook, a .txt file or delimited text"));
+    inputButton_ = named(new QPushButton(QStringLiteral("Browse...")), "InputButton");
+    output_ = named(new QLineEdit, "OutputEdit");
+    output_->setPlaceholderText(QStringLiteral("the .vsdb data base to write"));
+    outputButton_ = named(new QPushButton(QStringLiteral("Browse...")), "OutputButton");
+    encoding_ = named(new QComboBox, "EncodingBox");
+    for (TextEncoding encoding :
+         {TextEncoding::Automatic, TextEncoding::Utf8, TextEncoding::Windows1251,
+          TextEncoding::Windows1252, TextEncoding::Koi8R, TextEncoding::Cp866})
+        encoding_->addItem(QString::fromLatin1(encodingName(encoding)), static_cast<int>(encoding));
+    encoding_->setToolTip(
+        QStringLiteral("The code page of old text files that are not UTF-8 (Automatic: "
+                       "Windows-1251 under a Russian locale, else Windows-1252)"));
+    convertButton_ = named(new QPushButton(QStringLiteral("Convert")), "ConvertButton");
+    convertButton_->setDefault(true);
+    progress_ = named(new QProgressBar, "ProgressBar");
+    progress_->setRange(0, 0);  // busy: the conversion does not tell how far it is
+    progress_->setTextVisible(false);
+    progress_->setVisible(false);
+    status_ = named(new QLabel, "StatusLabel");
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    warnings_ = named(new QPlainTextEdit, "WarningsView");
+    warnings_->setReadOnly(true);
+    warnings_->setVisible(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Input file:")), 0, 0);
+    grid->addWidget(input_, 0, 1);
+    grid->addWidget(inputButton_, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Output data base:")), 1, 0);
+    grid->addWidget(output_, 1, 1);
+    grid->addWidget(outputButton_, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Old text files:")), 2, 0);
+    grid->addWidget(encoding_, 2, 1, Qt::AlignLeft);
+    grid->addWidget(progress_, 3, 1);
+    grid->addWidget(convertButton_, 3, 2);
+    grid->addWidget(status_, 4, 0, 1, 3);
+    grid->addWidget(warnings_, 5, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(6, 1);
+    resize(620, 200);
+
+    connect(inputButton_, &QPushButton::clicked, this, &ConverterWindow::chooseInput);
+    connect(outputButton_, &QPushButton::clicked, this, &ConverterWindow::chooseOutput);
+    connect(input_, &QLineEdit::textChanged, this, &ConverterWindow::inputChanged);
+    connect(output_, &QLineEdit::textEdited, this, [this] { outputFollowsInput_ = false; });
+    connect(convertButton_, &QPushButton::clicked, this, &ConverterWindow::convert);
+    connect(input_, &QLineEdit::returnPressed, this, &ConverterWindow::convert);
+    connect(output_, &QLineEdit::returnPressed, this, &ConverterWindow::convert);
+}
+
+ConverterWindow::~ConverterWindow() {
+    if (worker_) {
+        worker_->wait();
+        delete worker_;
+    }
+}
+
+void ConverterWindow::chooseInput() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("File to convert"), QFileInfo(input_->text()).path(),
+        QStringLiteral("Workbooks and texts (*.xlsx *.xls *.txt *.csv *.tsv);;All files (*)"));
+    if (!path.isEmpty()) input_->setText(path);
+}
+
+void ConverterWindow::chooseOutput() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Data base to write"), output_->text(),
+                                     QStringLiteral("VELKORA system data base (*.vsdb)"));
+    if (path.isEmpty()) return;
+    output_->setText(path);
+    outputFollowsInput_ = false;
+}
+
+void ConverterWindow::inputChanged(const QString& input) {
+    if (!outputFollowsInput_) return;
+    output_->setText(input.trimmed().isEmpty()
+                         ? QString()
+                         : fromLocal(defaultOutputPath(localPath(input.trimmed()))));
+}
+
+void ConverterWindow::convert() {
+    if (worker_) return;
+    const QString input = input_->text().trimmed();
+    const QString output = output_->text().trimmed();
+    if (input.isEmpty()) return showStatus(QStringLiteral("Choose the file to convert."), true);
+    if (output.isEmpty()) return showStatus(QStringLiteral("Choose the data base to write."), true);
+    const QFileInfo file(input);
+    if (!file.isFile())
+        return showStatus(QStringLiteral("The file \"%1\" does not exist.").arg(input), true);
+    const QString folder = QFileInfo(output).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return showStatus(QStringLiteral("The folder \"%1\" does not exist.").arg(folder), true);
+
+    // Everything the thread needs is taken here: the locale is read on this thread only.
+    const NumberFormat format = formatFromEnvironment();
+    const TextDecoding decoding{static_cast<TextEncoding>(encoding_->currentData().toInt()),
+                                russianLocale()};
+    const std::string inputPath = localPath(input);
+    const std::string outputPath = localPath(output);
+    resultWarnings_.clear();
+    resultError_.clear();
+    runningOutput_ = output;
+    worker_ = QThread::create([this, inputPath, outputPath, format, decoding] {
+        try {
+            resultWarnings_ = velkora::converter::convert(inputPath, outputPath, format, decoding);
+        } catch (const std::bad_alloc&) {
+            resultError_ = QStringLiteral("There is not enough memory to convert the file.");
+        } catch (const std::exception& e) {
+            resultError_ = QString::fromUtf8(e.what());
+        }
+    });
+    connect(worker_, &QThread::finished, this, &ConverterWindow::conversionEnded);
+    setBusy(true);
+    showStatus(QStringLiteral("Converting %1 (%2)...")
+                   .arg(file.fileName(), QLocale().formattedDataSize(file.size())),
+               false);
+    worker_->start();
+}
+
+void ConverterWindow::conversionEnded() {
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    setBusy(false);
+    const bool ok = resultError_.isEmpty();
+    if (ok) {
+        QString text = QStringLiteral("Written %1.").arg(runningOutput_);
+        if (!resultWarnings_.empty())
+            text += QStringLiteral(
+                        " It will not read back exactly as the input: %1 warning(s) "
+                        "below.")
+                        .arg(resultWarnings_.size());
+        showStatus(text, false);
+    } else {
+        showStatus(resultError_, true);
+    }
+    QStringList lines;
+    for (const std::string& warning : resultWarnings_) lines.append(fromLocal(warning));
+    warnings_->setPlainText(lines.join(QLatin1Char('\n')));
+    warnings_->setVisible(!lines.isEmpty());
+    Q_EMIT finished(ok);
+    if (closeWhenDone_) close();
+}
+
+void ConverterWindow::showStatus(const QString& text, bool error) {
+    status_->setText(text);
+    status_->setProperty("error", error);
+    status_->setStyleSheet(error ? QStringLiteral("color: #b00000;") : QString());
+}
+
+void ConverterWindow::setBusy(bool busy) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             input_, inputButton_, output_, outputButton_, encoding_, convertButton_})
+        control->setEnabled(!busy);
+    progress_->setVisible(busy);
+}
+
+void ConverterWindow::closeEvent(QCloseEvent* event) {
+    if (!worker_) return QWidget::closeEvent(event);
+    // The output is being written; the window closes once it is complete.
+    closeWhenDone_ = true;
+    showStatus(QStringLiteral("Finishing the conversion; the window closes when it is done."),
+               false);
+    event->ignore();
+}
+
+int runWindow(int& argc, char** argv) {
+    QApplication app(argc, argv);
+    ConverterWindow window;
+    window.show();
+    return app.exec();
+}
+
+}  // namespace velkora::converter

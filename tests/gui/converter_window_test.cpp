@@ -1,0 +1,170 @@
+// The converter's window: converting a file picked in it, off the GUI thread, and the errors it
+// shows for files it cannot convert.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "converter/converter_window.h"
+#include "gui_test_support.h"
+
+using velkora::converter::ConverterWindow;
+using velkora::test::findNamed;
+
+namespace {
+
+QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes);
+    return path;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ConverterWindowTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() {
+        window = std::make_unique<ConverterWindow>();
+        QVERIFY(dir.isValid());
+    }
+    void cleanup() { window.reset(); }
+
+    // The output box follows the input; the conversion runs beside the window, which shows it
+    // busy until the data base is written.
+    void convertsAFile() {
+        const QString csv = writeBytes(dir, QStringLiteral("two columns.csv"), "t,x\n0,5\n1,6\n");
+        edit("InputEdit")->setText(csv);
+        const QString vsdb = dir.filePath(QStringLiteral("two columns.vsdb"));
+        QCOMPARE(edit("OutputEdit")->text(), vsdb);
+
+        QSignalSpy finished(window.get(), &ConverterWindow::finished);
+        findNamed<QPushButton>(*window, "ConvertButton")->click();
+        // Still running when the click returns: the result comes back through the event loop.
+        QVERIFY(window->converting());
+        QVERIFY(!findNamed<QProgressBar>(*window, "ProgressBar")->isHidden());
+        QVERIFY(!findNamed<QPushButton>(*window, "ConvertButton")->isEnabled());
+
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QCOMPARE(readBytes(vsdb), QByteArray("2\r\n3\r\nt\r\n0\r\n1\r\nx\r\n5\r\n6\r\n"));
+        QVERIFY(findNamed<QProgressBar>(*window, "ProgressBar")->isHidden());
+        QVERIFY(findNamed<QPushButton>(*window, "ConvertButton")->isEnabled());
+        QVERIFY(status()->text().contains(vsdb));
+        QCOMPARE(status()->property("error").toBool(), false);
+        QVERIFY(findNamed<QPlainTextEdit>(*window, "WarningsView")->isHidden());
+    }
+
+    // An output the user typed stays; the chosen code page decodes old texts; what will not
+    // read back the same is listed.
+    void chosenOutputEncodingAndWarnings() {
+        // "Ток" (current) in KOI8-R, then a header that reads as a number.
+        const QString csv = writeBytes(dir, QStringLiteral("koi8.csv"), "\xF4\xCF\xCB,2011\n1,2\n");
+        const QString vsdb = dir.filePath(QStringLiteral("chosen.vsdb"));
+        QTest::keyClicks(edit("OutputEdit"), vsdb);
+        edit("InputEdit")->setText(csv);
+        QCOMPARE(edit("OutputEdit")->text(), vsdb);
+        auto* encoding = findNamed<QComboBox>(*window, "EncodingBox");
+        encoding->setCurrentIndex(encoding->findText(QStringLiteral("KOI8-R")));
+        QVERIFY(encoding->currentIndex() > 0);
+
+        QSignalSpy finished(window.get(), &ConverterWindow::finished);
+        window->convert();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QVERIFY(readBytes(vsdb).startsWith("2\r\n2\r\n\xD0\xA2\xD0\xBE\xD0\xBA\r\n1\r\n2011\r\n"));
+        auto* warnings = findNamed<QPlainTextEdit>(*window, "WarningsView");
+        QVERIFY(!warnings->isHidden());
+        QVERIFY2(warnings->toPlainText().contains(QStringLiteral("2011")),
+                 qPrintable(warnings->toPlainText()));
+    }
+
+    void errorsAreShownAndNothingIsWritten_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");  // a part of the message shown
+        QTest::newRow("no input") << ""
+                                  << "out.vsdb"
+                                  << "Choose the file";
+        QTest::newRow("missing input") << "missing.csv"
+                                       << "out.vsdb"
+                                       << "missing.csv";
+        QTest::newRow("not a workbook") << "bad.xlsx"
+                                        << "out.vsdb"
+                                        << "bad.xlsx";
+        QTest::newRow("output folder missing") << "good.csv"
+                                               << "no/such/folder/out.vsdb"
+                                               << "no/such/folder\" does not exist";
+        QTest::newRow("output is the input") << "good.csv"
+                                             << "good.csv"
+                                             << "replace the input";
+        QTest::newRow("no output") << "good.csv"
+                                   << ""
+                                   << "Choose the data base";
+    }
+    void errorsAreShownAndNothingIsWritten() {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        writeBytes(dir, QStringLiteral("good.csv"), "a,b\n1,2\n");
+        writeBytes(dir, QStringLiteral("bad.xlsx"), QByteArray("PK\x03\x04garbage", 11));
+        auto inDir = [this](const QString& name) {
+            return name.isEmpty() ? name : dir.filePath(name);
+        };
+        edit("InputEdit")->setText(inDir(input));
+        edit("OutputEdit")->setText(inDir(output));
+        const QByteArray goodBefore = readBytes(dir.filePath(QStringLiteral("good.csv")));
+
+        QSignalSpy finished(window.get(), &ConverterWindow::finished);
+        window->convert();
+        if (window->converting()) {
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(finished.first().at(0).toBool(), false);
+        }
+        QVERIFY2(status()->text().contains(message), qPrintable(status()->text()));
+        QCOMPARE(status()->property("error").toBool(), true);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out.vsdb"))));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("good.csv"))), goodBefore);
+        QVERIFY(findNamed<QPushButton>(*window, "ConvertButton")->isEnabled());
+    }
+
+    // Closing during a conversion waits for the whole data base, then closes.
+    void closingWaitsForTheConversion() {
+        QByteArray csv = "n,m\n";
+        for (int i = 0; i < 20000; ++i)
+            csv += QByteArray::number(i) + ',' + QByteArray::number(i * 2) + '\n';
+        edit("InputEdit")->setText(writeBytes(dir, QStringLiteral("long.csv"), csv));
+        window->show();
+        QSignalSpy finished(window.get(), &ConverterWindow::finished);
+        window->convert();
+        window->close();
+        QVERIFY(window->isVisible());
+        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(readBytes(dir.filePath(QStringLiteral("long.vsdb"))).endsWith("\r\n39998\r\n"));
+    }
+
+  private:
+    QLineEdit* edit(const char* name) { return findNamed<QLineEdit>(*window, name); }
+    QLabel* status() { return findNamed<QLabel>(*window, "StatusLabel"); }
+
+    std::unique_ptr<ConverterWindow> window;
+    QTemporaryDir dir;
+};
+
+VELKORA_GUI_TEST_MAIN(ConverterWindowTest)
+#include "converter_window_test.moc"
