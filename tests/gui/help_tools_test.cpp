@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -121,6 +122,25 @@ class HelpToolsTest : public QObject {
         findNamed<QAction>(*form, "HelpAction")->trigger();
         QVERIFY(catcher.urls.isEmpty());
         QVERIFY(form->statusBar()->currentMessage().contains(folder.filePath(kRussianPage)));
+    }
+
+    // The build puts both pages beside the program, with every picture and page they link to.
+    void helpPagesLieBesideTheProgram() {
+        const QDir program(QCoreApplication::applicationDirPath());
+        const QRegularExpression link(QStringLiteral("(?:src|href)=\"([^\"#:]+)\""));
+        for (const QString& page : {kEnglishPage, kRussianPage}) {
+            const QString html = readAll(program.filePath(page));
+            QVERIFY2(html.contains(QStringLiteral("</html>")), qPrintable(page));
+            const QDir pageFolder = QFileInfo(program.filePath(page)).dir();
+            int links = 0;
+            for (const QRegularExpressionMatch& match : link.globalMatch(html)) {
+                ++links;
+                const QString target = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+                QVERIFY2(QFileInfo::exists(pageFolder.filePath(target)),
+                         qPrintable(page + QStringLiteral(" links to a missing ") + target));
+            }
+            QVERIFY2(links >= 5, qPrintable(page));  // the style sheet and the screenshots
+        }
     }
 
     void companionsStartFromTheProgramFolder_data() {
