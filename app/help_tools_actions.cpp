@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +25,17 @@ const QString kGraphMaking = QStringLiteral("Graph_making");
 
 constexpr int kStatusMilliseconds = 8000;
 
+// Keeps the actions' status tips out of the status bar: it is for the messages of the Help and
+// Tools actions only, which a pointer passing over the tool bar or a closing menu would
+// otherwise replace or wipe (and it would come and go with every hover).
+class StatusTipFilter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::StatusTip || QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 void TForm1::connectHelpAndTools() {
@@ -33,6 +45,7 @@ void TForm1::connectHelpAndTools() {
     QStatusBar* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->hide();
+    installEventFilter(new StatusTipFilter(this));
     connect(status, &QStatusBar::messageChanged, status,
             [status](const QString& message) { status->setVisible(!message.isEmpty()); });
     connect(HelpAction, &QAction::triggered, this, &TForm1::HelpActionExecute);

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QUrl>
 #include <memory>
 
@@ -192,6 +194,12 @@ class HelpToolsTest : public QObject {
         QVERIFY2(message.contains(folder.filePath(program)), qPrintable(message));
         QVERIFY(!form->statusBar()->isHidden());
         QVERIFY(catcher.urls.isEmpty());
+        // The pointer passing over a tool bar button leaves the message alone.
+        QStatusTipEvent tip(QStringLiteral("Open data base"));
+        QCoreApplication::sendEvent(form->toolBar(), &tip);
+        QStatusTipEvent cleared{QString()};
+        QCoreApplication::sendEvent(form->toolBar(), &cleared);
+        QCOMPARE(form->statusBar()->currentMessage(), message);
     }
 
   private:
