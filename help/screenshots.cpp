@@ -70,32 +70,37 @@ void takeMainWindow(Camera& camera, const QDir& examples, const std::string& lan
     // The angle raw, smoothed and its rate of change, drawn at once.
     velkora::gui::ScheduleTab& schedule = form.schedule();
     schedule.setAnimated(false);
-    velkora::ScheduleChoice angle{1, "angle", velkora::Smoothing::None, false, 7, "7"};
-    schedule.setChoice(angle);
-    schedule.construct();
-    angle.smoothing = velkora::Smoothing::Lsm;
-    schedule.setChoice(angle);
-    schedule.construct();
-    angle.smoothing = velkora::Smoothing::Spline;
-    angle.derivative = true;
-    schedule.setChoice(angle);
-    schedule.construct();
+    for (const velkora::ScheduleChoice& layer :
+         {velkora::ScheduleChoice{1, "angle", velkora::Smoothing::None, false, 7, "7"},
+          velkora::ScheduleChoice{1, "angle", velkora::Smoothing::Lsm, false, 7, "7"},
+          velkora::ScheduleChoice{1, "angle", velkora::Smoothing::Spline, true, 7, "7"}}) {
+        schedule.setChoice(layer);
+        schedule.construct();
+    }
     showTab(form, 1);
     camera.take(form, "schedule");
 
-    velkora::gui::PortraitTab& phase = form.phasePortrait();
-    phase.setAnimated(false);
-    phase.setChoice({1, "angle", 1, "angle", velkora::Smoothing::Spline, 7, "7"});
-    phase.construct();
-    showTab(form, 2);
-    camera.take(form, "phase-portrait");
-
-    velkora::gui::PortraitTab& pseudo = form.pseudoPhasePortrait();
-    pseudo.setAnimated(false);
-    pseudo.setChoice({1, "angle", 2, "angular speed", velkora::Smoothing::Spline, 7, "7"});
-    pseudo.construct();
-    showTab(form, 3);
-    camera.take(form, "pseudo-phase-portrait");
+    struct Portrait {
+        velkora::gui::PortraitTab& tab;
+        velkora::PortraitChoice choice;
+        int tabIndex;
+        const char* picture;
+    };
+    for (const Portrait& portrait :
+         {Portrait{form.phasePortrait(),
+                   {1, "angle", 1, "angle", velkora::Smoothing::Spline, 7, "7"},
+                   2,
+                   "phase-portrait"},
+          Portrait{form.pseudoPhasePortrait(),
+                   {1, "angle", 2, "angular speed", velkora::Smoothing::Spline, 7, "7"},
+                   3,
+                   "pseudo-phase-portrait"}}) {
+        portrait.tab.setAnimated(false);
+        portrait.tab.setChoice(portrait.choice);
+        portrait.tab.construct();
+        showTab(form, portrait.tabIndex);
+        camera.take(form, portrait.picture);
+    }
 
     // Five columns of the weather station, animated to the end (5 Schedules always animates).
     form.openDataBase(examples.filePath(QStringLiteral("weather.vsdb")), 2);
