@@ -83,13 +83,14 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         out.controls = endControls();
         return out;
     }
+    out.chosen = true;
     releaseCurves();
     spline_ = smoothing == Smoothing::Spline;
     std::size_t longestCurve = 0;
     std::size_t longestColumn = 0;
     for (std::size_t k = 0; k < kFiveSlots; ++k) {
         series_[k]->clear();
-        if (!columns[k]) continue;
+        if (!columns[k] || columns[k]->values.empty()) continue;
         const FiveColumn& column = *columns[k];
         const std::vector<double> curve = smoothedValues(smoothing, column.values, degree);
         FiveSlotView& view = out.slots[k];
@@ -100,6 +101,10 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         slots_.push_back({series_[k], ValuesAhead(curve), vkd::max(curve), vkd::min(curve)});
         longestCurve = std::max(longestCurve, curve.size());
         longestColumn = std::max(longestColumn, column.values.size());
+    }
+    if (slots_.empty()) {
+        out.controls = endControls();
+        return out;
     }
     cursor_ = CurveCursor(longestCurve, spline_ ? kSplineWholeIntervals : kPointByPoint,
                           ProgressShows::TicksBefore);

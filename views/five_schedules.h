@@ -23,13 +23,13 @@ namespace velkora {
 
 inline constexpr std::size_t kFiveSlots = 5;
 
-// The column a slot takes: the selector's text and the column's values.
+// The column a slot takes: the selector's text and the column's values; no values when the
+// column holds no number (its chart stays empty).
 struct FiveColumn {
     std::string name;
     std::vector<double> values;
 };
-// One entry per slot, top to bottom; nullopt where the selector names no column or the column
-// holds no number.
+// One entry per slot, top to bottom; nullopt where the selector names no column.
 using FiveColumns = std::array<std::optional<FiveColumn>, kFiveSlots>;
 
 // The controls the view acts on.
@@ -54,6 +54,7 @@ struct FiveSlotView {
 };
 
 struct FiveOutcome {
+    bool chosen = false;    // some slot names a column: the charts and labels were emptied
     bool animated = false;  // the ticks draw from now on; false when no slot took a column
     std::array<FiveSlotView, kFiveSlots> slots;
     int progressMaximum = 0;  // the longest column's count
@@ -86,9 +87,10 @@ class FiveSchedules final : public BoardMember {
     // nothing: the controls come back. The curves and the labels keep what they show.
     static FiveControls endControls();
 
-    // Empties the five curves and starts drawing the slots that have a column: one point on
-    // every used chart per tick, or one whole spline interval, until the longest curve is
-    // drawn. Without a column in any slot nothing changes and the controls come back.
+    // Empties the five curves and starts drawing the slots whose column has values: one point
+    // on every used chart per tick, or one whole spline interval, until the longest curve is
+    // drawn. Without a column named in any slot nothing changes; when none of the named
+    // columns has values, the charts stay empty. In both cases the controls come back.
     FiveOutcome construct(const FiveColumns& columns, Smoothing smoothing, int degree,
                           const NumberFormat& format);
     // One animation tick. Each curve stops where its own points end.

@@ -201,9 +201,10 @@ void FiveSchedulesTab::Button9Click() {
     const FiveOutcome out = five_->construct(columns, checkedSmoothing(), UpDown4->position(),
                                              numberFormatFromLocale());
     present(out.controls);
-    if (!out.animated) return;
+    if (!out.chosen) return;
     g5abort();
     showOutcome(out);
+    if (!out.animated) return;
     animation().resetPauseCaption();
     animation().start();
 }
@@ -276,9 +277,8 @@ FiveColumns FiveSchedulesTab::readColumns() const {
     for (int k = 0; k < kSlots; ++k) {
         const int item = selectors_[k]->currentIndex();
         if (item < 1) continue;  // the empty entry (or none): no column
-        if (auto series = columns_.read(item - 1))
-            columns[k] =
-                FiveColumn{selectors_[k]->currentText().toStdString(), std::move(series->values)};
+        columns[k] = FiveColumn{selectors_[k]->currentText().toStdString(), {}};
+        if (auto series = columns_.read(item - 1)) columns[k]->values = std::move(series->values);
     }
     return columns;
 }

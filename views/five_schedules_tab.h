@@ -86,7 +86,8 @@ class FiveSchedulesTab : public QWidget {
     void UpDown4MouseDown();
 
     Smoothing checkedSmoothing() const;
-    // The columns the selectors name; a column without a number is reported and left out.
+    // The columns the selectors name; a column without a number is reported and has no
+    // values.
     FiveColumns readColumns() const;
     void showOutcome(const FiveOutcome& out);
     void present(const FiveControls& c);

@@ -170,11 +170,43 @@ TEST(FiveSchedules, WithoutAnyColumnNothingChanges) {
     f.tickToEnd();
     const std::vector<velkora::Point> drawn = f.series[0].points;
     const FiveOutcome out = f.view.construct(FiveColumns{}, Smoothing::Spline, kDegree, f.format);
+    EXPECT_FALSE(out.chosen);
     EXPECT_FALSE(out.animated);
     EXPECT_FALSE(f.view.animating());
     EXPECT_EQ(out.controls, FiveSchedules::endControls());
     EXPECT_EQ(f.series[0].points, drawn);
     EXPECT_FALSE(f.view.splineMode());
+}
+
+// A named column without numbers leaves its chart empty, also of an earlier curve, and the
+// others are drawn; when no named column has numbers the charts are emptied and nothing runs.
+TEST(FiveSchedules, AColumnWithoutNumbersLeavesItsChartEmpty) {
+    Fixture f;
+    f.construct(Smoothing::Lsm, {4, 0, 0, 0, 3});
+    f.tickToEnd();
+    FiveColumns columns;
+    columns[0] = FiveColumn{"Empty", {}};
+    columns[1] = FiveColumn{"B", wave(5, 1)};
+    FiveOutcome out = f.view.construct(columns, Smoothing::None, kDegree, f.format);
+    EXPECT_TRUE(out.chosen);
+    ASSERT_TRUE(out.animated);
+    EXPECT_FALSE(out.slots[0].used);
+    EXPECT_EQ(out.slots[0].name, "");
+    EXPECT_EQ(out.progressMaximum, 5);
+    EXPECT_EQ(f.tickToEnd().size(), 5u);
+    EXPECT_TRUE(f.series[0].points.empty());
+    EXPECT_EQ(f.series[1].points.size(), 5u);
+    EXPECT_TRUE(f.series[4].points.empty());
+
+    columns = {};
+    columns[2] = FiveColumn{"Empty", {}};
+    out = f.view.construct(columns, Smoothing::Spline, kDegree, f.format);
+    EXPECT_TRUE(out.chosen);
+    EXPECT_FALSE(out.animated);
+    EXPECT_FALSE(f.view.animating());
+    EXPECT_EQ(out.controls, FiveSchedules::endControls());
+    for (const velkora::FiveSlotView& slot : out.slots) EXPECT_FALSE(slot.used);
+    for (const RecordingSeries& s : f.series) EXPECT_TRUE(s.points.empty());
 }
 
 TEST(FiveSchedules, ANewConstructionEmptiesEveryChartFirst) {

@@ -239,7 +239,7 @@ class FiveSchedulesViewTest : public QObject {
     }
 
     // The column without numbers is reported once, its chart stays empty (also of an earlier
-    // curve) and the others are drawn to their end.
+    // curve) and the others are drawn to their end. Chosen alone, it leaves every chart empty.
     void aColumnWithoutNumbersLeavesItsSlotEmpty() {
         open();
         construct({0, kA, 0, 0, 0}, ui->RadioButton8);
@@ -254,6 +254,13 @@ class FiveSchedulesViewTest : public QObject {
         QCOMPARE(count(ui->Chart8, 4), 4);
         QVERIFY(ui->Label24->text().isEmpty());
         QVERIFY(ui->Label25->text().isEmpty());
+        expectIdle();
+
+        construct({0, kEmpty, 0, 0, 0}, ui->RadioButton10);
+        QCOMPARE(watcher.texts.size(), 2);
+        QVERIFY(!tab().animating());
+        expectEmptyCharts();
+        for (QLabel* l : pairLabels()) QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName()));
         expectIdle();
     }
 
