@@ -24,7 +24,7 @@ inline Fit literalFit(const std::vector<double>& y, int m) {
     std::vector<std::vector<double>> a(m + 1, std::vector<double>(m + 1));
     std::vector<double> b(m + 1);
 
-    // Step 1: the normal matrix.
+    // The normal matrix.
     for (int r = 0; r <= m; ++r) {
         for (int i = r; i <= m; ++i) {
             double sum = 0.0;
@@ -37,7 +37,7 @@ inline Fit literalFit(const std::vector<double>& y, int m) {
             a[i][r] = a[r][i];
         }
     }
-    // Step 2: the right side.
+    // The right side.
     for (int i = 0; i <= m; ++i) {
         double sum = 0.0;
         for (std::size_t j = 0; j < n; ++j) {
@@ -47,14 +47,14 @@ inline Fit literalFit(const std::vector<double>& y, int m) {
         }
         b[i] = sum;
     }
-    // Step 3: forward elimination without pivoting.
+    // Forward elimination without pivoting.
     for (int j = 0; j <= m - 1; ++j) {
         for (int r = j + 1; r <= m; ++r) {
             for (int k = j + 1; k <= m; ++k) a[k][r] = a[k][r] - a[j][r] * a[k][j] / a[j][j];
             b[r] = b[r] - b[j] * a[j][r] / a[j][j];
         }
     }
-    // Step 4: back substitution through the lower triangle.
+    // Back substitution through the lower triangle.
     Fit fit;
     std::vector<double>& c = fit.coefficients;
     c.assign(m + 1, 0.0);
@@ -63,7 +63,7 @@ inline Fit literalFit(const std::vector<double>& y, int m) {
         for (int k = r + 1; k <= m; ++k) c[r] = c[r] - a[k][r] * c[k];
         c[r] = c[r] / a[r][r];
     }
-    // Step 5: evaluation; powers in extended precision, each partial sum rounded to double.
+    // Evaluation; powers in extended precision, each partial sum rounded to double.
     fit.values.assign(n, 0.0);
     fit.derivative.assign(n, 0.0);
     for (std::size_t k = 0; k < n; ++k) {
@@ -82,7 +82,7 @@ inline Fit literalFit(const std::vector<double>& y, int m) {
         fit.values[k] = value;
         fit.derivative[k] = slope;
     }
-    // Step 6: the scales.
+    // The scales.
     fit.absMax = vkd::maxAbs(fit.values);
     fit.derivAbsMax = vkd::maxAbs(fit.derivative);
     return fit;
