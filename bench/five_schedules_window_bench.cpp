@@ -106,8 +106,9 @@ int main(int argc, char** argv) {
     std::printf("  animation: %.2f s for %.0f ticks, target %.2f s: %+.1f %% (limit +-10 %%)\n",
                 seconds, ticks, target, (seconds / target - 1) * 100);
     for (int k = 0; k < kCharts; ++k)
-        std::printf("  %s: %d points, %d repaints (%.1f per second)\n", chartNames[k],
-                    charts[k]->graph(k)->dataCount(), replots[static_cast<std::size_t>(k)],
+        std::printf("  %s: %d points kept for painting, %d repaints (%.1f per second)\n",
+                    chartNames[k], charts[k]->graph(k)->dataCount(),
+                    replots[static_cast<std::size_t>(k)],
                     replots[static_cast<std::size_t>(k)] / seconds);
     const double chartsMb = 5.0 * 3276700 * 2 * sizeof(double) / 1e6;
     std::printf(
