@@ -338,6 +338,9 @@ void TForm4::landvibor(const std::string& lan) {
     if (path.empty()) return;
     // The file is read whole before any text changes.
     const std::vector<std::string> lines = velkora::readLanguageFile(path, lan);
+    // The texts are this language's from here on, so that the radio button's handler, which
+    // checking it runs, finds nothing to switch.
+    russianShown_ = lan == "Rus";
     (lan == "Rus" ? RadioButton4 : RadioButton3)->setChecked(true);
     const velkora::InterfaceTexts texts(&Form1, this);
     try {
@@ -349,17 +352,17 @@ void TForm4::landvibor(const std::string& lan) {
         fitToTexts();
         throw velkora::LanguageFileError("\"" + path + "\": " + e.what());
     }
-    russianShown_ = lan == "Rus";
     texts.showUnlistedTexts(russianShown_);
     fitToTexts();
 }
 
-void TForm4::switchLanguage(const char* from, const char* to) {
+void TForm4::switchLanguage(const char* to) {
     std::string& language = Form1.session.languageName;
-    // The interface is English unless it is Russian, so "Russian" switches also from a
-    // language that was never stored.
-    const bool switches = std::string_view(from) == "Rus" ? language == "Rus" : language != "Rus";
-    if (!switches) return;
+    // The stored language and the shown one differ when no language was stored, or when a
+    // stored "Rus" was not applied (a settings value or Rus.ln missing at start): the interface
+    // is English then, and "Russian" must still switch to Russian.
+    const bool shown = (std::string_view(to) == "Rus") == russianShown_;
+    if (shown && language == to) return;
     language = to;
     std::optional<std::runtime_error> notStored;
     if (velkora::SettingsFile::exists()) {
@@ -421,8 +424,8 @@ void TForm4::CheckBox9Click(bool checked) {
 
 void TForm4::RadioButton1Click() { Form1.schedule().setLineWidth(1); }
 void TForm4::RadioButton2Click() { Form1.schedule().setLineWidth(2); }
-void TForm4::RadioButton3Click() { switchLanguage("Rus", "Eng"); }
-void TForm4::RadioButton4Click() { switchLanguage("Eng", "Rus"); }
+void TForm4::RadioButton3Click() { switchLanguage("Eng"); }
+void TForm4::RadioButton4Click() { switchLanguage("Rus"); }
 void TForm4::RadioButton5Click() { Form1.phasePortrait().setFatPortrait(false); }
 void TForm4::RadioButton6Click() { Form1.phasePortrait().setFatPortrait(true); }
 void TForm4::RadioButton7Click() { Form1.pseudoPhasePortrait().setFatPortrait(false); }

@@ -61,8 +61,9 @@ class TForm4 : public QDialog {
     void showSetting(const velkora::OptionsState& s, velkora::OptionsItem item);
     // A portrait's line type follows its tab's "Fat portait" box.
     void fatPortraitChanged(QRadioButton* thin, QRadioButton* fat, bool isFat);
-    // The language switch: acts only when switching away from `from`.
-    void switchLanguage(const char* from, const char* to);
+    // The language switch to `to`: acts unless `to` is both the stored language and the one
+    // the texts show.
+    void switchLanguage(const char* to);
     // The window takes the size its texts need, at least its designed size.
     void fitToTexts();
 
@@ -89,7 +90,7 @@ class TForm4 : public QDialog {
 
     TForm1& Form1;
     QString programFolder_;
-    bool russianShown_ = false;  // the Russian texts were applied last
+    bool russianShown_ = false;  // the Russian texts were applied last, or are being applied
 
     QGroupBox* GroupBox8;        // "General"
     QGroupBox* GroupBox3;        // "Language"

@@ -129,7 +129,10 @@ class LanguagesTest : public QObject {
     }
 
     void startsInRussianWithEveryTextOfTheFile() {
-        start("Rus");
+        window->config.writeDefaultStore({QStringLiteral("languages=Rus")});
+        const QByteArray stored = window->config.storeText();
+        window->start();
+        QCOMPARE(window->config.storeText(), stored);  // starting writes nothing
         const QStringList russian = shippedLanguage("Rus");
         QCOMPARE(textsNotFromTheFile(*window->form, russian), QStringList());
         QVERIFY(optionsRadio("RadioButton4")->isChecked());
@@ -219,7 +222,10 @@ class LanguagesTest : public QObject {
         QCOMPARE(window->find<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Schedule"));
         QVERIFY(optionsRadio("RadioButton3")->isChecked());
 
-        optionsRadio("RadioButton4")->click();  // the language is "Rus" already: nothing
+        // "Russian" tries the file again and reports it again.
+        velkora::runReportingErrors([this] { optionsRadio("RadioButton4")->click(); });
+        QCOMPARE(window->messages.texts.size(), 1);
+        window->messages.texts.clear();
         QCOMPARE(window->find<QPushButton>("consGraph")->text(), QStringLiteral("Construct"));
         optionsRadio("RadioButton3")->click();
         QCOMPARE(window->config.stored("Languages"), QStringLiteral("Eng"));

@@ -227,6 +227,10 @@ class OptionsTest : public QObject {
         QVERIFY(window->find<QCustomPlot>("Chart9")->isHidden());
         QCOMPARE(window->find<QPushButton>("consGraph")->text(), QStringLiteral("Construct"));
         QCOMPARE(window->form->session.languageName, std::string("Rus"));
+
+        // The stored "Rus" was not applied: "Russian" still switches to Russian.
+        window->option<QRadioButton>("RadioButton4")->click();
+        QCOMPARE(window->find<QPushButton>("consGraph")->text(), QStringLiteral("Построить"));
     }
 
     // Closing with a file that cannot be written says so once; the file stays as it was and
