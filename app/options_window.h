@@ -49,6 +49,8 @@ class TForm4 : public QDialog {
     void setManagementWindowAtStart(bool open);
     // The "Language" group, which the views disable while they construct.
     void setLanguageEnabled(bool enabled);
+    // The Russian texts were applied last: texts composed at run time follow them.
+    bool russianShown() const { return russianShown_; }
 
     // The folder whose Languages/ holds the language files: the program's folder, unless a
     // test gives another.

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/options_window.h"
 #include "project/project_file.h"
 #include "project/rebuild_plan.h"
 #include "views/locale_format.h"
@@ -21,6 +22,39 @@ using velkora::gui::ScheduleTab;
 namespace {
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// What the lossy warning says of the cell, in Russian; the English text comes with the cell.
+QString russianLossyText(const velkora::LossyCell& lossy, const velkora::DataTable& table) {
+    const QString column = QString::number(lossy.column + 1);
+    const QString header = QString::fromStdString(std::string(table.cell(lossy.column, 0)));
+    const QString cell = QStringLiteral("ячейка в строке %1 столбца %2 («%3»)")
+                             .arg(lossy.row + 1)
+                             .arg(column, header);
+    const QString joins = QStringLiteral(
+        ", поэтому его ячейки присоединятся к предыдущему "
+        "столбцу, а следующие столбцы сдвинутся на один влево");
+    switch (lossy.kind) {
+        case velkora::LossyKind::EmptyHeader:
+            return QStringLiteral("заголовок столбца %1 пуст").arg(column) + joins;
+        case velkora::LossyKind::NumericHeader:
+            return QStringLiteral("заголовок столбца %1 («%2») читается как число")
+                       .arg(column, header) +
+                   joins;
+        case velkora::LossyKind::EmptyCell:
+            return cell + QStringLiteral(
+                              " пуста, поэтому значения под ней сдвинутся вверх, а "
+                              "столбец станет короче");
+        case velkora::LossyKind::NotANumber:
+            return cell + QStringLiteral(
+                              " — не число («%1»), поэтому с неё начнётся новый столбец, а "
+                              "следующие столбцы сдвинутся на один вправо")
+                              .arg(QString::fromStdString(
+                                  std::string(table.cell(lossy.column, lossy.row))));
+        case velkora::LossyKind::LineBreak:
+            return cell + QStringLiteral(" содержит перевод строки, он будет сохранён как пробел");
+    }
+    return QString::fromStdString(lossy.message);
+}
 
 }  // namespace
 
@@ -67,13 +101,23 @@ bool TForm1::saveProject(const QString& path) {
 }
 
 bool TForm1::confirmLossySave(const QString& path, const velkora::LossyCell& lossy) {
-    QMessageBox box(QMessageBox::Warning, velkora::programTitle(),
-                    QStringLiteral("The table will not read back the same from \"%1\": %2.\n\n"
-                                   "Save the project anyway?")
-                        .arg(QFileInfo(path).fileName(), QString::fromStdString(lossy.message)),
-                    QMessageBox::NoButton, this);
+    // In the language of the interface, as the box's Cancel button is.
+    const bool russian = Form4->russianShown();
+    const QString text =
+        russian ? QStringLiteral(
+                      "Таблица не прочитается из «%1» такой же: %2.\n\n"
+                      "Всё равно сохранить проект?")
+                      .arg(QFileInfo(path).fileName(), russianLossyText(lossy, table()))
+                : QStringLiteral(
+                      "The table will not read back the same from \"%1\": %2.\n\n"
+                      "Save the project anyway?")
+                      .arg(QFileInfo(path).fileName(), QString::fromStdString(lossy.message));
+    QMessageBox box(QMessageBox::Warning, velkora::programTitle(), text, QMessageBox::NoButton,
+                    this);
     box.setObjectName(QStringLiteral("LossyTableWarning"));
-    QPushButton* save = box.addButton(QStringLiteral("Save anyway"), QMessageBox::AcceptRole);
+    QPushButton* save = box.addButton(
+        russian ? QStringLiteral("Всё равно сохранить") : QStringLiteral("Save anyway"),
+        QMessageBox::AcceptRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));
     box.exec();
     return box.clickedButton() == save;

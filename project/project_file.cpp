@@ -40,16 +40,17 @@ class ColumnWriter {
     ColumnBlock write(std::size_t rows) {
         const std::string_view header = table_.cell(column_, 0);
         if (header.empty()) {
-            block_.emptyHeader = LossyCell{column_, 0,
+            block_.emptyHeader = LossyCell{column_, 0, LossyKind::EmptyHeader,
                                            "the header of column " + std::to_string(column_ + 1) +
                                                " is empty, so its cells join the column before "
                                                "it and the later columns move one to the left"};
         } else {
             const bool number = isNumber(header, readBack_);
             if (column_ > 0 && number)
-                note(0, "the header of " + cellName() +
-                            " reads as a number, so its cells join the column before it and the "
-                            "later columns move one to the left");
+                note(0, LossyKind::NumericHeader,
+                     "the header of " + cellName() +
+                         " reads as a number, so its cells join the column before it and the "
+                         "later columns move one to the left");
             append(0, header, number);
         }
         std::size_t emptyRow = 0;  // the first empty row since the last value; 0 for none
@@ -60,19 +61,21 @@ class ColumnWriter {
                 continue;
             }
             if (block_.emptyHeader) {
-                note(0, block_.emptyHeader->message);
+                note(0, LossyKind::EmptyHeader, block_.emptyHeader->message);
                 block_.emptyHeader.reset();
             }
             if (emptyRow != 0)
-                note(emptyRow, rowName(emptyRow) +
-                                   " is empty, so the values below it move up and the column "
-                                   "ends short");
+                note(emptyRow, LossyKind::EmptyCell,
+                     rowName(emptyRow) +
+                         " is empty, so the values below it move up and the column "
+                         "ends short");
             emptyRow = 0;
             const bool number = isNumber(cell, readBack_);
             if (!number)
-                note(row, rowName(row) + " is not a number (\"" + std::string(cell) +
-                              "\"), so a new column starts there and the later columns move one "
-                              "to the right");
+                note(row, LossyKind::NotANumber,
+                     rowName(row) + " is not a number (\"" + std::string(cell) +
+                         "\"), so a new column starts there and the later columns move one "
+                         "to the right");
             append(row, cell, number);
         }
         return std::move(block_);
@@ -87,8 +90,8 @@ class ColumnWriter {
         return "row " + std::to_string(row + 1) + " of " + cellName();
     }
 
-    void note(std::size_t row, std::string message) {
-        if (!block_.lossy) block_.lossy = LossyCell{column_, row, std::move(message)};
+    void note(std::size_t row, LossyKind kind, std::string message) {
+        if (!block_.lossy) block_.lossy = LossyCell{column_, row, kind, std::move(message)};
     }
 
     // A number holds no line break; any other cell is written with its line breaks as spaces.
@@ -100,7 +103,8 @@ class ColumnWriter {
             std::replace_if(
                 out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
                 [](char c) { return c == '\r' || c == '\n'; }, ' ');
-            note(row, rowName(row) + " holds a line break, which is saved as a space");
+            note(row, LossyKind::LineBreak,
+                 rowName(row) + " holds a line break, which is saved as a space");
         }
         out += kLineEnd;
     }

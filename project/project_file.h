@@ -54,10 +54,13 @@ struct ProjectContent {
 // The first place where the table will not read back from the file as it is: an empty cell
 // with values below it, a header that is empty or reads as a number, a value that does not
 // read as a number, or a cell with a line break in it.
+enum class LossyKind { EmptyHeader, NumericHeader, EmptyCell, NotANumber, LineBreak };
+
 struct LossyCell {
     std::size_t column = 0;  // from 0
     std::size_t row = 0;     // from 0; 0 is the header
-    std::string message;     // for the user: where, and what opening the project makes of it
+    LossyKind kind = LossyKind::EmptyCell;
+    std::string message;  // for the user: where, and what opening the project makes of it
 };
 
 struct ProjectText {

@@ -160,6 +160,7 @@ struct LossyCase {
     bool lossy;
     std::size_t column = 0;
     std::size_t row = 0;
+    velkora::LossyKind kind = velkora::LossyKind::EmptyCell;
     const char* says = "";
 };
 
@@ -182,49 +183,74 @@ TEST_P(ProjectLossyTable, WarnsAtTheFirstCauseAndOnlyWhenTheTableChanges) {
     if (!c.lossy) return;
     EXPECT_EQ(text.lossy->column, c.column);
     EXPECT_EQ(text.lossy->row, c.row);
+    EXPECT_EQ(text.lossy->kind, c.kind);
     EXPECT_NE(text.lossy->message.find(c.says), std::string::npos) << text.lossy->message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectLossyTable,
-    testing::Values(
-        LossyCase{"plain", {{"t", "0", "1"}, {"x", "-5", "6e3"}}, false},
-        LossyCase{"emptyCellsAtTheEnd", {{"t", "0", "", ""}, {"x", "5", "6", "7"}}, false},
-        LossyCase{"emptyLastColumn", {{"t", "0"}, {"", ""}}, false},
-        LossyCase{"firstHeaderReadsAsANumber", {{"2010", "0"}, {"x", "5"}}, false},
-        LossyCase{"eitherDecimalSeparator", {{"t", "1,5", "2.5"}}, false},
-        LossyCase{"emptyCellInsideAColumn",
-                  {{"t", "0", "", "2"}, {"x", "5", "6", "7"}},
-                  true,
-                  0,
-                  2,
-                  "row 3 of column 1 (\"t\") is empty"},
-        LossyCase{
-            "emptyHeader", {{"t", "0"}, {"", "5"}}, true, 1, 0, "header of column 2 is empty"},
-        LossyCase{"emptyColumnBeforeAnother",
-                  {{"t", "0"}, {"", ""}, {"x", "5"}},
-                  true,
-                  1,
-                  0,
-                  "header of column 2 is empty"},
-        LossyCase{
-            "emptyFirstHeader", {{"", "0"}, {"x", "5"}}, true, 0, 0, "header of column 1 is empty"},
-        LossyCase{"headerReadsAsANumber",
-                  {{"t", "0"}, {"2010", "5"}},
-                  true,
-                  1,
-                  0,
-                  "header of column 2 (\"2010\") reads as a number"},
-        LossyCase{"valueIsNotANumber",
-                  {{"t", "n/a", "2"}, {"x", "5", "6"}},
-                  true,
-                  0,
-                  1,
-                  "row 2 of column 1 (\"t\") is not a number (\"n/a\")"},
-        LossyCase{
-            "lineBreakInACell", {{"t", "0"}, {"a\nb", "1"}}, true, 1, 0, "holds a line break"},
-        LossyCase{
-            "theFirstCauseIsNamed", {{"t", "0", "", "1"}, {"x", "n/a"}}, true, 0, 2, "is empty"}),
+    testing::Values(LossyCase{"plain", {{"t", "0", "1"}, {"x", "-5", "6e3"}}, false},
+                    LossyCase{
+                        "emptyCellsAtTheEnd", {{"t", "0", "", ""}, {"x", "5", "6", "7"}}, false},
+                    LossyCase{"emptyLastColumn", {{"t", "0"}, {"", ""}}, false},
+                    LossyCase{"firstHeaderReadsAsANumber", {{"2010", "0"}, {"x", "5"}}, false},
+                    LossyCase{"eitherDecimalSeparator", {{"t", "1,5", "2.5"}}, false},
+                    LossyCase{"emptyCellInsideAColumn",
+                              {{"t", "0", "", "2"}, {"x", "5", "6", "7"}},
+                              true,
+                              0,
+                              2,
+                              velkora::LossyKind::EmptyCell,
+                              "row 3 of column 1 (\"t\") is empty"},
+                    LossyCase{"emptyHeader",
+                              {{"t", "0"}, {"", "5"}},
+                              true,
+                              1,
+                              0,
+                              velkora::LossyKind::EmptyHeader,
+                              "header of column 2 is empty"},
+                    LossyCase{"emptyColumnBeforeAnother",
+                              {{"t", "0"}, {"", ""}, {"x", "5"}},
+                              true,
+                              1,
+                              0,
+                              velkora::LossyKind::EmptyHeader,
+                              "header of column 2 is empty"},
+                    LossyCase{"emptyFirstHeader",
+                              {{"", "0"}, {"x", "5"}},
+                              true,
+                              0,
+                              0,
+                              velkora::LossyKind::EmptyHeader,
+                              "header of column 1 is empty"},
+                    LossyCase{"headerReadsAsANumber",
+                              {{"t", "0"}, {"2010", "5"}},
+                              true,
+                              1,
+                              0,
+                              velkora::LossyKind::NumericHeader,
+                              "header of column 2 (\"2010\") reads as a number"},
+                    LossyCase{"valueIsNotANumber",
+                              {{"t", "n/a", "2"}, {"x", "5", "6"}},
+                              true,
+                              0,
+                              1,
+                              velkora::LossyKind::NotANumber,
+                              "row 2 of column 1 (\"t\") is not a number (\"n/a\")"},
+                    LossyCase{"lineBreakInACell",
+                              {{"t", "0"}, {"a\nb", "1"}},
+                              true,
+                              1,
+                              0,
+                              velkora::LossyKind::LineBreak,
+                              "holds a line break"},
+                    LossyCase{"theFirstCauseIsNamed",
+                              {{"t", "0", "", "1"}, {"x", "n/a"}},
+                              true,
+                              0,
+                              2,
+                              velkora::LossyKind::EmptyCell,
+                              "is empty"}),
     [](const testing::TestParamInfo<LossyCase>& info) { return std::string(info.param.name); });
 
 // ---- Reading

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/options_window.h"
 #include "data/load_error.h"
 #include "gui_test_support.h"
 #include "window_controls.h"
@@ -467,22 +468,33 @@ class ProjectTest : public QObject {
     void aTableThatWillNotReadBackTheSameWarns_data() {
         QTest::addColumn<QList<QStringList>>("columns");
         QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("language");  // of the interface
         QTest::newRow("an empty cell inside a column")
             << QList<QStringList>{{"v", "1", "", "3"}, {"w", "4", "5", "6"}}
-            << "row 3 of column 1 (\"v\") is empty";
+            << "row 3 of column 1 (\"v\") is empty"
+            << "Eng";
         QTest::newRow("a header that reads as a number")
             << QList<QStringList>{{"v", "1"}, {"2010", "4"}}
-            << "the header of column 2 (\"2010\") reads as a number";
+            << "the header of column 2 (\"2010\") reads as a number"
+            << "Eng";
         QTest::newRow("an empty header")
-            << QList<QStringList>{{"v", "1"}, {"", "4"}} << "the header of column 2 is empty";
+            << QList<QStringList>{{"v", "1"}, {"", "4"}} << "the header of column 2 is empty"
+            << "Eng";
         QTest::newRow("a value that is not a number")
             << QList<QStringList>{{"v", "1", "n/a"}, {"w", "4"}}
-            << "row 3 of column 1 (\"v\") is not a number (\"n/a\")";
+            << "row 3 of column 1 (\"v\") is not a number (\"n/a\")"
+            << "Eng";
+        QTest::newRow("in Russian") << QList<QStringList>{{"v", "1", "n/a"}, {"w", "4"}}
+                                    << "ячейка в строке 3 столбца 1 («v») — не число («n/a»)"
+                                    << "Rus";
     }
 
     void aTableThatWillNotReadBackTheSameWarns() {
         QFETCH(QList<QStringList>, columns);
         QFETCH(QString, says);
+        QFETCH(QString, language);
+        const bool russian = language == QStringLiteral("Rus");
+        if (russian) form->options().landvibor("Rus");
         openBase();
         velkora::DataTable table;
         std::size_t rows = 0;
@@ -498,20 +510,23 @@ class ProjectTest : public QObject {
 
         const QString file = path("lossy.vsp");
         MessageBoxWatcher watcher;
-        watcher.press = QStringLiteral("Cancel");
+        watcher.press = russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel");
         saveAs(file);
         QTRY_COMPARE(watcher.texts.size(), 1);
         QVERIFY2(watcher.texts[0].contains(says), qPrintable(watcher.texts[0]));
-        QVERIFY(watcher.texts[0].contains(QStringLiteral("\"lossy.vsp\"")));
+        QVERIFY(watcher.texts[0].contains(russian ? QStringLiteral("«lossy.vsp»")
+                                                  : QStringLiteral("\"lossy.vsp\"")));
         QCOMPARE(watcher.icons[0], QMessageBox::Warning);
         QVERIFY(!QFile::exists(file));
         QVERIFY(form->session.projectFileName.empty());
 
-        watcher.press = QStringLiteral("Save anyway");
+        watcher.press =
+            russian ? QStringLiteral("Всё равно сохранить") : QStringLiteral("Save anyway");
         saveAs(file);
         QTRY_COMPARE(watcher.texts.size(), 2);
         QCOMPARE(linesOf(file).mid(33).first(), columns[0][0]);
         QCOMPARE(form->session.projectFileName, QFile::encodeName(file).toStdString());
+        if (russian) form->options().landvibor("Eng");  // the toolkit's texts too
     }
 
     // The folder refuses the new file: the error names the file and the cause, the old file
