@@ -12,6 +12,7 @@
 #include "data/biff_records.h"
 #include "data/cell_format.h"
 #include "data/compound_file.h"
+#include "data/memory_budget.h"
 
 namespace velkora {
 namespace {
@@ -450,7 +451,8 @@ class WorkbookStream {
           declaredSize_(declaredSize),
           name_(std::move(name)),
           format_(format),
-          records_(stream) {}
+          records_(stream),
+          budget_(stream.size()) {}
 
     DataBase firstWorksheet();
 
@@ -483,6 +485,7 @@ class WorkbookStream {
     BiffRecords records_;
     std::unique_ptr<Globals> globals_;
     std::vector<Sheet> sheets_;
+    MemoryBudget budget_;
 };
 
 std::runtime_error WorkbookStream::endedWithin(const std::string& part) const {
@@ -553,6 +556,7 @@ void WorkbookStream::readSharedStrings(const BiffRecord& sst) {
         text.clear();
         strings.appendUnicodeString(false, text);
         if (strings.exhausted()) break;
+        budget_.charge(text.size() + sizeof(std::size_t));
         globals_->addSharedString(text);
     }
 }
@@ -599,6 +603,11 @@ SheetOutline WorkbookStream::outlineSheet() {
             throw std::runtime_error("it is protected by a password");
         } else if (const auto span = cellSpan(record)) {
             outline.add(*span);
+            // Each cell of a shared string gets a copy of it: a long one named by many cells
+            // would take far more memory than the file's size.
+            if (record.id == kLabelSst && record.body.size() >= 10)
+                if (const auto text = globals_->sharedString(le32(record.body, 6)))
+                    budget_.charge(text->size());
         }
     }
     outline.end = record.offset;
@@ -666,6 +675,7 @@ std::optional<DataBase> WorkbookStream::readSheet() {
     for (const std::size_t rows : outline.rows) stored += rows;
     if (stored > kMaxStoredCells)
         throw std::length_error("its first worksheet holds more cells than can be shown");
+    budget_.charge(stored * sizeof(std::uint32_t) + outline.valueCells * kTextPerCell);
     // Every column is made before the cells come, so that threads filling different columns
     // never change the table itself; room for the text of a number is reserved for each cell.
     DataBase db;

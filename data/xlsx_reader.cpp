@@ -15,6 +15,7 @@
 #include "data/bounded_queue.h"
 #include "data/cell_format.h"
 #include "data/date_time_text.h"
+#include "data/memory_budget.h"
 #include "data/number_format.h"
 #include "data/zip_package.h"
 
@@ -29,30 +30,6 @@ constexpr std::size_t kMaxStoredCells = 32'000'000;
 // parser hands over (the escape _xHHHH_), so more bytes than this are always too many.
 constexpr std::size_t kMaxCellCharacters = 32'767;
 constexpr std::size_t kMaxCellBytes = 7 * (kMaxCellCharacters + 1);
-
-// What reading one workbook may keep in memory: its shared strings, relationships, formats and
-// cells, counted before they are stored. The parts of a small file can expand a thousandfold,
-// so the limit follows the file's size, not what its parts expand to.
-class MemoryBudget {
-  public:
-    static constexpr std::uint64_t kMinimum = 200'000'000;
-    static constexpr std::uint64_t kPerArchiveByte = 16;
-
-    explicit MemoryBudget(std::uint64_t archiveBytes)
-        : limit_(std::max(kMinimum, kPerArchiveByte * archiveBytes)) {}
-
-    void charge(std::uint64_t bytes) {
-        used_ += bytes;
-        if (used_ > limit_)
-            throw std::runtime_error("its cells and strings would take more than " +
-                                     std::to_string(limit_ / 1'000'000) +
-                                     " MB of memory, the most for a workbook of its size");
-    }
-
-  private:
-    std::uint64_t limit_;
-    std::uint64_t used_ = 0;
-};
 
 // Appends more to the text of a cell, refusing it beyond what a cell can hold.
 void appendCellText(std::string& text, std::size_t begin, std::string_view more) {

@@ -417,6 +417,14 @@ std::vector<BadXls> badXlsFiles() {
         {"OnlyAChartSheet",
          xls::compoundFile({{"Workbook", xls::workbookStream(8, "", {{xls::kChart, 2, ""}})}}),
          "holds no worksheet"});
+    // A 130 KB file whose 9,000 cells each name one shared string of 24 KB (as UTF-8): 216 MB.
+    std::string longText;
+    for (int i = 0; i < 8000; ++i) longText += "语";
+    std::string copies;
+    for (std::uint16_t r = 0; r < 9000; ++r) copies += b8.labelSst(r, 0, 0);
+    cases.push_back({"SharedStringCopiedIntoManyCells",
+                     xlsFile(8, xls::sharedStrings({longText}), copies),
+                     "its cells and strings would take more than 200 MB of memory"});
     cases.push_back({"MissingSharedString",
                      xlsFile(8, xls::sharedStrings({"a"}), b8.labelSst(0, 0, 5)), "shared string"});
     const std::string bare =
