@@ -750,6 +750,7 @@ DataBase WorkbookStream::firstWorksheet() {
         // The sheets in the workbook's own order; where its sheet list does not lead to a
         // sheet, in the order the stream holds them.
         bool inStreamOrder = sheets_.empty();
+        std::uint64_t passedOver = 0;  // bytes of the listed sheets read and passed over
         for (const Sheet sheet : sheets_) {
             if (!sheet.worksheet) continue;
             std::optional<DataBase> db;
@@ -758,6 +759,14 @@ DataBase WorkbookStream::firstWorksheet() {
                 break;
             }
             if (db) return std::move(*db);
+            // A sound list names each sheet once, so its sheets together are no longer than
+            // the stream; one that leads over the same dialog sheet again and again would
+            // take time without end, and the stream's order reads each sheet once.
+            passedOver += records_.position() - sheet.offset;
+            if (passedOver > stream_.size()) {
+                inStreamOrder = true;
+                break;
+            }
         }
         if (inStreamOrder) {
             records_.seek(afterGlobals);

@@ -300,6 +300,37 @@ TEST_P(SheetOrder, ChartMacroAndDialogSheetsArePassedOver) {
     EXPECT_EQ(read(xls::compoundFile({{"Workbook", stream}})).table.cell(0, 0), "first worksheet");
 }
 
+TEST_P(SheetOrder, ASheetListNamingOneDialogSheetOverAndOverGivesTheStreamsOrder) {
+    // Read in the list's order, the 20,000 names of the dialog sheet would read its 20,000
+    // cells each time; the stream's order reads it once and gives the second worksheet there.
+    const int version = GetParam();
+    const Biff b{version};
+    std::string dialog = b.wsBoolDialog();
+    for (std::uint16_t r = 0; r < 20000; ++r) dialog += b.number(r, 0, r);
+    const std::vector<xls::Sheet> sheets = {{xls::kWorksheet, 0, dialog},
+                                            {xls::kWorksheet, 0, b.label(0, 0, "second")},
+                                            {xls::kWorksheet, 0, b.label(0, 0, "third")}};
+    const auto repeatedNames = [&](std::uint32_t offset) {
+        std::string names;
+        const std::string name = version == 8 ? std::string("\x01\x00x", 3) : "\x01x";
+        for (int i = 0; i < 20000; ++i)
+            names += xls::record(0x0085, xls::le32(offset) + std::string(2, '\0') + name);
+        return names;
+    };
+    // The dialog sheet's offset follows from the length of the globals, which the names fix.
+    const std::string draft = xls::workbookStream(version, repeatedNames(0), sheets);
+    const std::uint32_t dialogAt =
+        static_cast<std::uint32_t>(draft.find(b.bof(xls::kWorksheet) + b.wsBoolDialog()));
+    std::string stream = xls::workbookStream(version, repeatedNames(dialogAt), sheets);
+    // The workbook's own list puts the third sheet before the second.
+    const std::size_t second = stream.find("Sheet2") - (version == 8 ? 8 : 7);
+    const std::size_t third = stream.find("Sheet3") - (version == 8 ? 8 : 7);
+    const std::string secondAt = stream.substr(second, 4);
+    stream.replace(second, 4, stream.substr(third, 4));
+    stream.replace(third, 4, secondAt);
+    EXPECT_EQ(read(xls::compoundFile({{"Workbook", stream}})).table.cell(0, 0), "second");
+}
+
 INSTANTIATE_TEST_SUITE_P(Xls, SheetOrder, ::testing::Values(5, 8), versionName);
 
 TEST(XlsUsedRange, EmptySheetAndOnlyA1GiveOneCell) {
