@@ -14,13 +14,19 @@ inline double ulpAt(double x) {
     return std::nextafter(x, std::numeric_limits<double>::infinity()) - x;
 }
 
-// When the largest slope is within a few ulp of the values' scale (a constant column, a flat
-// fit), the slopes are the rounding left over from values that do not change: they are set to
-// exactly 0, with their scale, so that the curve lies on the axis instead of filling it.
+// Slopes that change the values by no more than rounding does are the rounding left over from
+// values that do not change (a constant column, a flat fit): they are set to exactly 0, with
+// their scale, so that the curve lies on the axis instead of filling it. That is when the
+// largest slope is within a few ulp of the values' scale per sample step, and, over the span
+// of samples one fitted polynomial covers (all of them for the least squares, one step for a
+// spline's piece), within the rounding a fit leaves there. A slope of less than an ulp per step
+// over a long series is a real trend and is kept.
 inline void dropRoundingNoise(std::vector<double>& derivative, double& derivAbsMax,
-                              double valuesAbsMax) {
+                              double valuesAbsMax, double spanSteps = 1) {
     constexpr double fewUlp = 4;
-    if (derivAbsMax > fewUlp * ulpAt(valuesAbsMax)) return;
+    constexpr double spanUlp = 1024;  // rounding of fits of 10,000,000 samples stays below 40
+    const double ulp = ulpAt(valuesAbsMax);
+    if (derivAbsMax > fewUlp * ulp || derivAbsMax * spanSteps > spanUlp * ulp) return;
     std::fill(derivative.begin(), derivative.end(), 0.0);
     derivAbsMax = 0;
 }

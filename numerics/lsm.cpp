@@ -229,7 +229,7 @@ LsmResult mnk(const std::vector<double>& columnData, int m) {
     }
     out.absMax = vkd::maxAbs(out.values);
     out.derivAbsMax = vkd::maxAbs(out.derivative);
-    dropRoundingNoise(out.derivative, out.derivAbsMax, out.absMax);
+    dropRoundingNoise(out.derivative, out.derivAbsMax, out.absMax, static_cast<double>(count - 1));
     return out;
 }
 

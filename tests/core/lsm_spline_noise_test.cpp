@@ -95,6 +95,15 @@ TEST(DerivativeNoise, LinearColumnKeepsItsSlope) {
     for (double d : s.derivative) ASSERT_NEAR(d, 1e-3, 1e-6 * 1e-3);
 }
 
+// Less than an ulp of 1e9 per step, but over 100,000 steps the values rise by 0.01, some
+// 84,000 ulp: a real slope of a long series, which the least squares keep.
+TEST(DerivativeNoise, SlowTrendOfALongSeriesKeepsItsSlope) {
+    std::vector<double> y(100000);
+    for (std::size_t k = 0; k < y.size(); ++k) y[k] = 1e9 + 1e-7 * static_cast<double>(k);
+    const velkora::LsmResult l = velkora::mnk(y, 7);
+    for (double d : l.derivative) ASSERT_NEAR(d, 1e-7, 1e-9);
+}
+
 // A flat least-squares line: the slope left by rounding is dropped.
 TEST(DerivativeNoise, FlatFitHasNoSlope) {
     const velkora::LsmResult l = velkora::mnk(palindrome(), 1);
