@@ -1,5 +1,5 @@
-// The workbook readers on small workbooks made here: by libxlsxwriter, by hand as zip packages
-// of XML parts, and the .xls fixture in tests/data.
+// The workbook readers on small workbooks made here: by libxlsxwriter and by hand as zip
+// packages of XML parts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
