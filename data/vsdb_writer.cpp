@@ -21,11 +21,15 @@ namespace {
 constexpr std::size_t kFlushSize = 1 << 20;
 constexpr std::size_t kQuotedLength = 40;  // of a cell's text in a warning
 
-// A cell's text for a warning, shortened when long.
+// A cell's text for a warning, shortened when long, never within a UTF-8 character.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
-    out.append(text.substr(0, kQuotedLength));
-    if (text.size() > kQuotedLength) out += "...";
+    std::size_t length = std::min(text.size(), kQuotedLength);
+    while (length < text.size() && length > 0 &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    out.append(text.substr(0, length));
+    if (text.size() > length) out += "...";
     out += '"';
     return out;
 }

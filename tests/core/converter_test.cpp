@@ -207,6 +207,18 @@ TEST(VsdbWriter, WarnsOfATextColumnAFewTimesThenCountsTheRest) {
               "column 2 (\"label\"): 9997 more rows are not numbers, each starting a new column");
 }
 
+TEST(VsdbWriter, ALongTextInAWarningIsShortenedBetweenCharacters) {
+    // 40 bytes would end within the fourteenth three-byte character.
+    std::string header;
+    for (int i = 0; i < 20; ++i) header += "一";
+    std::vector<std::string> warnings;
+    vsdbOf(readDelimitedText("n," + header + "\n1,x\n", ',', "t.csv").db, warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "column 2 (\"" + header.substr(0, 39) +
+                               "...\"): row 2 is not a number (\"x\"), so a new column starts "
+                               "there");
+}
+
 TEST(VsdbWriter, TextCellsAreFoundInEveryColumnOfALongTable) {
     // Long enough for the columns to be read on several threads.
     constexpr std::size_t kRows = 1'500'000;
