@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "app/icons.h"
 #include "app/options_window.h"
+#include "data/grid_model.h"
 #include "data/load_error.h"
 #include "views/column_reader.h"
 #include "views/data_base_tab.h"
@@ -430,10 +431,8 @@ void TForm1::ZapolnenieComboboxov() {
     const velkora::DataTable& data = table();
     QStringList headers;
     headers.reserve(static_cast<qsizetype>(data.columnCount()));
-    for (std::size_t c = 0; c < data.columnCount(); ++c) {
-        const std::string_view text = data.cell(c, 0);
-        headers.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
+    for (std::size_t c = 0; c < data.columnCount(); ++c)
+        headers.append(velkora::GridModel::shownText(data.cell(c, 0)));
     schedule_->setColumnNames(headers);
     phase_->setColumnNames(headers);
     pseudo_->setColumnNames(headers);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "data/load_error.h"
+#include "data/utf8.h"
 #include "numerics/vkd.h"
 
 namespace velkora {
@@ -15,6 +16,13 @@ void removeSpacesAndTurnPoints(std::string_view text, char separator, std::strin
     out.clear();
     for (const char c : text)
         if (c != ' ') out += c == '.' ? separator : c;
+}
+
+// A cell's text for the message about it, shortened when long: a cell can hold a line of
+// megabytes, which no message box can show.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kQuotedBytes = 100;
+    return "\"" + shortenedUtf8(text, kQuotedBytes) + "\"";
 }
 
 // Where reading a range of rows stopped: at its end, at an empty cell (the series ends there)
@@ -96,9 +104,9 @@ ColumnSeries columnSeries(const DataTable& table, long long column, const Number
             series.values.resize(rows - 1);
             const Stop stop = readColumn(table, c, rows, format, series.values.data());
             if (stop.notANumber)
-                throw DataError("\"" + std::string(table.cell(c, stop.row)) +
-                                "\" is not a valid number (row " + std::to_string(stop.row + 1) +
-                                " of column \"" + std::string(table.cell(c, 0)) + "\").");
+                throw DataError(quoted(table.cell(c, stop.row)) + " is not a valid number (row " +
+                                std::to_string(stop.row + 1) + " of column " +
+                                quoted(table.cell(c, 0)) + ").");
             series.values.resize(stop.row - 1);
             if (series.values.size() < series.values.capacity() / 2) series.values.shrink_to_fit();
         }

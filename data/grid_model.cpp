@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include "data/utf8.h"
+
 namespace velkora {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -32,7 +34,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const std::string_view text = table_.cell(static_cast<std::size_t>(index.column()),
                                               static_cast<std::size_t>(index.row()));
     if (text.empty()) return {};
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return shownText(text);
+}
+
+QString GridModel::shownText(std::string_view text) {
+    return QString::fromStdString(shortenedUtf8(text, kShownBytes));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -3,6 +3,8 @@
 
 #include <QAbstractTableModel>
 
+#include <string_view>
+
 #include "data/data_table.h"
 
 namespace velkora {
@@ -24,6 +26,12 @@ class GridModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // A cell's text as the window shows it: a text longer than anyone reads in a cell (a line
+    // of megabytes) is cut short with an ellipsis, so that laying it out does not stall the
+    // window.
+    static QString shownText(std::string_view text);
+    static constexpr std::size_t kShownBytes = 1000;
 
   private:
     DataTable table_;

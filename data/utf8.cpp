@@ -34,4 +34,11 @@ void appendUtf16(std::u16string_view units, std::string& out) {
     }
 }
 
+std::string shortenedUtf8(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t length = maxBytes;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    return std::string(text.substr(0, length)) + "...";
+}
+
 }  // namespace velkora

@@ -13,6 +13,7 @@
 #include "data/capped_warnings.h"
 #include "data/delimited_text.h"
 #include "data/load_error.h"
+#include "data/utf8.h"
 #include "data/workbook_reader.h"
 
 namespace velkora {
@@ -21,17 +22,9 @@ namespace {
 constexpr std::size_t kFlushSize = 1 << 20;
 constexpr std::size_t kQuotedLength = 40;  // of a cell's text in a warning
 
-// A cell's text for a warning, shortened when long, never within a UTF-8 character.
+// A cell's text for a warning, shortened when long.
 std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    std::size_t length = std::min(text.size(), kQuotedLength);
-    while (length < text.size() && length > 0 &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        --length;
-    out.append(text.substr(0, length));
-    if (text.size() > length) out += "...";
-    out += '"';
-    return out;
+    return "\"" + shortenedUtf8(text, kQuotedLength) + "\"";
 }
 
 std::string columnName(std::size_t column, std::string_view header) {

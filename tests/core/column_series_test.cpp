@@ -93,6 +93,26 @@ TEST(ColumnSeries, TextThatIsNotANumberNeverBecomesOne) {
     }
 }
 
+TEST(ColumnSeries, AVeryLongCellIsShortenedInItsMessage) {
+    // A line of a megabyte in a cell and in the header; the Cyrillic text is cut between its
+    // two-byte characters.
+    std::string cyrillic;
+    for (int i = 0; i < 500'000; ++i) cyrillic += "ж";
+    const DataTable table = tableOf({{"x" + cyrillic, "1", "2" + cyrillic}});
+    try {
+        velkora::columnSeries(table, 0, NumberFormat{});
+        FAIL() << "accepted";
+    } catch (const velkora::DataError& e) {
+        const std::string message = e.what();
+        EXPECT_LT(message.size(), 300u);
+        EXPECT_TRUE(message.starts_with("\"2жжж")) << message;
+        EXPECT_NE(message.find("жж...\" is not a valid number (row 3 of column \"xжж"),
+                  std::string::npos)
+            << message;
+        EXPECT_TRUE(message.ends_with("жж...\").")) << message;
+    }
+}
+
 // Long columns are read in parts: what the first stop in row order says holds, wherever the
 // parts begin.
 TEST(ColumnSeries, LongColumnStopsAtItsFirstEmptyOrBadCellInRowOrder) {

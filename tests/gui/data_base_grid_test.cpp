@@ -103,6 +103,26 @@ class DataBaseGridTest : public QObject {
         QVERIFY(header->sectionSize(3) > DataBaseTab::kMinColumnWidth);
     }
 
+    void aCellOfMegabytesIsShownCutShort() {
+        // A line of a megabyte of two-byte characters, as a .txt file can hold one.
+        std::string line;
+        for (int i = 0; i < 500'000; ++i) line += "ж";
+        velkora::DataTable t;
+        t.setDisplaySize(1, 2);
+        t.setCell(0, 0, line);
+        t.setCell(0, 1, "x" + line);
+        tab->setTable(std::move(t));
+        for (const int row : {0, 1}) {
+            const QString shown = grid->model()->index(row, 0).data().toString();
+            QVERIFY2(shown.size() <= 1003, qPrintable(QString::number(shown.size())));
+            QVERIFY(shown.endsWith(QStringLiteral("жж...")));
+            QVERIFY(!shown.contains(QChar::ReplacementCharacter));
+        }
+        QVERIFY(grid->model()->index(1, 0).data().toString().startsWith(QStringLiteral("xжж")));
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 grid->model()->index(0, 0).data().toString());
+    }
+
     void rowNumbersStayInSightWhenScrollingSideways() {
         QHeaderView* rows = grid->verticalHeader();
         QVERIFY(rows->isVisible());
