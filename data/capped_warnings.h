@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkora {
@@ -32,5 +33,10 @@ class CappedWarnings {
     std::vector<std::string>& out_;
     std::size_t count_ = 0;
 };
+
+// A count and the words that follow it in the number it takes: "1 field", "7 fields".
+inline std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
 
 }  // namespace velkora

@@ -217,8 +217,8 @@ void DelimitedReader::reserveFor(double times) {
 DelimitedTable DelimitedReader::finish() {
     if (line_ == 0) throw LoadError("\"" + fileName_ + "\" is empty: it has no lines to read.");
     fieldCountWarnings_.close([](std::size_t more) {
-        return std::to_string(more) +
-               " more lines have another number of fields than the header line";
+        return counted(more, "more line has", "more lines have") +
+               " another number of fields than the header line";
     });
     table_.db.dbRowCount = line_;
     table_.db.table.setDisplaySize(table_.db.dbColCount, table_.db.dbRowCount);
@@ -301,8 +301,9 @@ void DelimitedReader::endLine() {
         headerFields_ = field_;
     } else if (field_ != headerFields_) {
         fieldCountWarnings_.add([&] {
-            return "line " + std::to_string(line_ + 1) + " has " + std::to_string(field_) +
-                   " fields, the header line " + std::to_string(headerFields_);
+            return "line " + std::to_string(line_ + 1) + " has " +
+                   counted(field_, "field", "fields") + ", the header line " +
+                   std::to_string(headerFields_);
         });
     }
     table_.db.dbColCount = std::max(table_.db.dbColCount, field_);

@@ -218,8 +218,10 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
             hadLineBreak = lines.text(cell) || hadLineBreak;
         }
         notNumbers.close([&](std::size_t more) {
-            return name() + ": " + std::to_string(more) +
-                   " more rows are not numbers, each starting a new column";
+            return name() + ": " +
+                   counted(more, "more row is not a number, starting",
+                           "more rows are not numbers, each starting") +
+                   " a new column";
         });
         if (const std::string empty = emptyCells.warning(); !empty.empty())
             warnings.push_back(name() + ": " + empty);

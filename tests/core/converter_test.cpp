@@ -128,9 +128,14 @@ TEST(DelimitedText, WarnsOfOtherFieldCountsAFewTimesThenCountsTheRest) {
     for (int line = 0; line < 10; ++line) text += "1\n";
     const DelimitedTable table = readDelimitedText(text, ',', "ragged.csv");
     EXPECT_EQ(table.warnings.size(), 4u);
-    EXPECT_TRUE(contains(table.warnings, "line 2 has 1 fields, the header line 2"));
-    EXPECT_TRUE(contains(table.warnings, "line 4 has 1 fields"));
+    EXPECT_TRUE(contains(table.warnings, "line 2 has 1 field, the header line 2"));
+    EXPECT_TRUE(contains(table.warnings, "line 4 has 1 field,"));
     EXPECT_TRUE(contains(table.warnings, "7 more lines have another number of fields"));
+    // One beyond the few: the count speaks of one line.
+    const DelimitedTable four = readDelimitedText("a,b\n1,2,3\n2\n3\n4\n", ',', "ragged.csv");
+    EXPECT_TRUE(contains(four.warnings, "line 2 has 3 fields, the header line 2"));
+    EXPECT_TRUE(
+        contains(four.warnings, "1 more line has another number of fields than the header"));
 }
 
 struct LimitCase {
@@ -194,17 +199,24 @@ TEST(VsdbWriter, LeavesOutEmptyCellsAndWarnsWhereReadingBackDiffers) {
 }
 
 TEST(VsdbWriter, WarnsOfATextColumnAFewTimesThenCountsTheRest) {
-    std::string csv = "n,label\n";
-    for (int row = 0; row < 10'000; ++row)
-        csv += std::to_string(row) + ",text " + std::to_string(row) + "\n";
-    std::vector<std::string> warnings;
-    vsdbOf(readDelimitedText(csv, ',', "t.csv").db, warnings);
-    ASSERT_EQ(warnings.size(), 4u);
+    const auto warningsFor = [](int rows) {
+        std::string csv = "n,label\n";
+        for (int row = 0; row < rows; ++row)
+            csv += std::to_string(row) + ",text " + std::to_string(row) + "\n";
+        std::vector<std::string> warnings;
+        vsdbOf(readDelimitedText(csv, ',', "t.csv").db, warnings);
+        return warnings;
+    };
+    const std::vector<std::string> many = warningsFor(10'000);
+    ASSERT_EQ(many.size(), 4u);
     EXPECT_EQ(
-        warnings[0],
+        many[0],
         "column 2 (\"label\"): row 2 is not a number (\"text 0\"), so a new column starts there");
-    EXPECT_EQ(warnings[3],
+    EXPECT_EQ(many[3],
               "column 2 (\"label\"): 9997 more rows are not numbers, each starting a new column");
+    const std::vector<std::string> four = warningsFor(4);
+    ASSERT_EQ(four.size(), 4u);
+    EXPECT_EQ(four[3], "column 2 (\"label\"): 1 more row is not a number, starting a new column");
 }
 
 TEST(VsdbWriter, ALongTextInAWarningIsShortenedBetweenCharacters) {
