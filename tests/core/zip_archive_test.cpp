@@ -77,7 +77,7 @@ std::string archiveOf(const std::vector<Entry>& entries, const std::string& trai
         putField(directory, 0x031E, 2);  // made by
         putField(directory, e.central.version, 2);
         putCommon(directory, e.central);
-        putField(directory, 0, 2 + 2 + 2 + 4);  // comment, disk, attributes
+        directory.append(2 + 2 + 2 + 4, '\0');  // comment, disk, attributes
         putField(directory, offset, 4);
         directory += e.central.name + e.central.extra;
     }
