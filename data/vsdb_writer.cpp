@@ -22,9 +22,13 @@ namespace {
 constexpr std::size_t kFlushSize = 1 << 20;
 constexpr std::size_t kQuotedLength = 40;  // of a cell's text in a warning
 
-// A cell's text for a warning, shortened when long.
+// A cell's text for a warning, shortened when long, its line breaks as spaces as the data base
+// writes them, so that each warning stays on one line.
 std::string quoted(std::string_view text) {
-    return "\"" + shortenedUtf8(text, kQuotedLength) + "\"";
+    std::string shown = shortenedUtf8(text, kQuotedLength);
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return "\"" + shown + "\"";
 }
 
 std::string columnName(std::size_t column, std::string_view header) {

@@ -192,7 +192,7 @@ TEST(VsdbWriter, LeavesOutEmptyCellsAndWarnsWhereReadingBackDiffers) {
             "move up",
             "column 2 (\"2011\"): the header reads as a number, so the column continues the "
             "previous one",
-            "column 2 (\"2011\"): row 5 is not a number (\"line\nbreak\"), so a new column "
+            "column 2 (\"2011\"): row 5 is not a number (\"line break\"), so a new column "
             "starts there",
             "column 2 (\"2011\"): line breaks inside cells are written as spaces",
             "column 3 (\"z\"): row 2 is not a number (\"a\"), so a new column starts there"}));
