@@ -333,6 +333,24 @@ TEST_P(SheetOrder, ASheetListNamingOneDialogSheetOverAndOverGivesTheStreamsOrder
 
 INSTANTIATE_TEST_SUITE_P(Xls, SheetOrder, ::testing::Values(5, 8), versionName);
 
+TEST(XlsBiff4Workbook, FirstWorksheetAfterMacroAndChartSheets) {
+    // An Excel 4.0 workbook is one bare stream: the globals, then each sheet after a header
+    // record that gives its length and name.
+    const Biff b{4};
+    const auto sheet = [&](std::uint16_t kind, const std::string& cells, const std::string& name) {
+        const std::string substream = b.bof(kind) + cells + b.eof();
+        return xls::record(0x008F, xls::le32(static_cast<std::uint32_t>(substream.size())) +
+                                       std::string(1, static_cast<char>(name.size())) + name) +
+               substream;
+    };
+    const std::string stream =
+        b.bof(0x0100) + b.codePage(1251) + b.eof() +
+        sheet(xls::kMacro, b.label(0, 0, "macro"), "Macro1") + sheet(xls::kChart, "", "Chart1") +
+        sheet(xls::kWorksheet, b.label(0, 0, "\xCF\xF0\xE8") + b.number(1, 0, 2.5), "Sheet1") +
+        sheet(xls::kWorksheet, b.label(0, 0, "second"), "Sheet2");
+    expectTable(read(stream), 2, 1, {{{0, 0}, "При"}, {{0, 1}, "2,5"}});
+}
+
 TEST(XlsUsedRange, EmptySheetAndOnlyA1GiveOneCell) {
     for (const std::string& sheet : {std::string(), Biff{8}.number(0, 0, 42)}) {
         const DataBase db = read(xlsFile(8, "", sheet));
