@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config clang-format
-    qt6-base-dev qt6-translations-l10n libqcustomplot-dev libqcustomplot2.1-qt6
+    qt6-base-dev qt6-svg-dev qt6-translations-l10n libqcustomplot-dev libqcustomplot2.1-qt6
     libzip-dev libexpat1-dev
     libgtest-dev libbenchmark-dev libxlsxwriter-dev
-    xvfb xauth
+    xvfb xauth poppler-utils
     "$@"
 )
 

@@ -1,0 +1,110 @@
+#include "output/chart_output.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "views/qcustomplot_include.h"
+
+namespace velkora::gui {
+
+namespace {
+
+// Screen pixels per inch: the resolution the charts are laid out for.
+constexpr double kScreenDpi = 96.0;
+
+[[noreturn]] void cannotWrite(const QString& path) {
+    const QFileInfo file(path);
+    QString reason = QStringLiteral("check that the folder may be written to");
+    if (!file.absoluteDir().exists()) reason = QStringLiteral("its folder does not exist");
+    throw std::runtime_error(QStringLiteral("The picture \"%1\" could not be written: %2.")
+                                 .arg(path, reason)
+                                 .toStdString());
+}
+
+bool saveSvg(QCustomPlot& chart, const QString& path, QSize size) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(QStringLiteral("VELKORA system"));
+    QCPPainter painter;
+    if (!painter.begin(&svg)) return false;
+    painter.setMode(QCPPainter::pmVectorized);
+    chart.toPainter(&painter, size.width(), size.height());
+    return painter.end();
+}
+
+}  // namespace
+
+QList<PictureFilter> pictureFilters() {
+    return {{QStringLiteral("bitmap file(*.bmp)"), PictureFormat::Bmp},
+            {QStringLiteral("PNG picture(*.png)"), PictureFormat::Png},
+            {QStringLiteral("SVG drawing(*.svg)"), PictureFormat::Svg},
+            {QStringLiteral("PDF document(*.pdf)"), PictureFormat::Pdf}};
+}
+
+void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat format, QSize size) {
+    if (size.isEmpty()) size = chart.size();
+    const int w = size.width();
+    const int h = size.height();
+    bool written = false;
+    switch (format) {
+        case PictureFormat::Bmp:
+            written = chart.saveBmp(path, w, h);
+            break;
+        case PictureFormat::Png:
+            written = chart.savePng(path, w, h);
+            break;
+        case PictureFormat::Svg:
+            written = saveSvg(chart, path, size);
+            break;
+        case PictureFormat::Pdf:
+            written =
+                chart.savePdf(path, w, h, QCP::epNoCosmetic, QStringLiteral("VELKORA system"));
+            break;
+    }
+    if (!written) cannotWrite(path);
+}
+
+void printChart(QCustomPlot& chart, const PrintMargins& margins, QPrinter& printer) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setFullPage(true);  // the margins are the chart's own, counted from the paper's edge
+    QCPPainter painter;
+    if (!painter.begin(&printer)) {
+        const QString name =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        throw std::runtime_error(QStringLiteral("The print job could not be started on \"%1\".")
+                                     .arg(name)
+                                     .toStdString());
+    }
+    const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
+    const PageArea area = printArea(page.width(), page.height(), margins);
+    const double toDevice = printer.resolution() / kScreenDpi;
+    const int width = std::max(1, static_cast<int>(std::lround(area.width / toDevice)));
+    const int height = std::max(1, static_cast<int>(std::lround(area.height / toDevice)));
+    painter.translate(area.left, area.top);
+    painter.scale(static_cast<double>(area.width) / width,
+                  static_cast<double>(area.height) / height);
+    // Pens of width 0 would be one printer dot wide; as width 1 they scale with the chart.
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNonCosmetic);
+    chart.toPainter(&painter, width, height);
+    painter.end();
+}
+
+std::unique_ptr<QPrinter> defaultPrinter() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw std::runtime_error(
+            "There is no printer to print on: no default printer is set up. Set up a printer "
+            "and make it the default in the system's printer settings, then print again.");
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+}  // namespace velkora::gui

@@ -1,0 +1,40 @@
+// Pictures and prints of a chart: a picture file in one of the formats, or one landscape page on
+// a printer (the default printer, or a PDF file for "print to file").
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+#include "output/picture_output.h"
+
+class QCustomPlot;
+class QPrinter;
+
+namespace velkora::gui {
+
+// The save dialog's filters, BMP first (the default), each with its format.
+struct PictureFilter {
+    QString filter;
+    PictureFormat format;
+};
+QList<PictureFilter> pictureFilters();
+
+// Writes the chart alone (no widget laid over it, no other chart) to path, at the given size in
+// pixels or, when size is empty, at its size on the screen. An existing file is replaced.
+// Throws std::runtime_error naming the file when it cannot be written.
+void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat format,
+                      QSize size = {});
+
+// Prints the chart as one landscape page, stretched over the page inside the margins, without a
+// dialog. The chart is laid out at the print area's size in screen pixels, so that text and
+// lines keep their screen proportions, and scaled onto the printer's resolution. Throws
+// std::runtime_error when the printer cannot start the job.
+void printChart(QCustomPlot& chart, const PrintMargins& margins, QPrinter& printer);
+
+// The system's default printer. Throws std::runtime_error with a message that says what to do
+// when there is none.
+std::unique_ptr<QPrinter> defaultPrinter();
+
+}  // namespace velkora::gui
