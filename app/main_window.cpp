@@ -1,22 +1,28 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <stdexcept>
 
+#include "app/about_box.h"
 #include "app/application.h"
 #include "app/icons.h"
+#include "app/management_window.h"
 #include "app/options_window.h"
 #include "data/grid_model.h"
 #include "data/load_error.h"
+#include "output/chart_output.h"
 #include "views/column_reader.h"
 #include "views/data_base_tab.h"
 #include "views/five_schedules_tab.h"
@@ -75,8 +81,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createTabs();
     createMenus();
     createToolBar();
+    AboutBox = std::make_unique<TAboutBox>();
 
     Form4 = std::make_unique<TForm4>(*this);
+    Form5 = std::make_unique<TForm5>(
+        TForm5::Links{OpenAction, HelpAction, PageControl1,
+                      [this](bool open) { Form4->setManagementWindowAtStart(open); }},
+        nullptr);
     board_.subscribe([this] { Form4->setLanguageEnabled(board_.languageEnabled()); });
 
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
@@ -84,6 +95,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connectHelpAndTools();
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
     connect(OptionsAction, &QAction::triggered, this, &TForm1::OptionsActionExecute);
+    connect(SaveToBitmapAction, &QAction::triggered, this, &TForm1::SaveToBitmapActionExecute);
+    connect(PrintAction, &QAction::triggered, this, &TForm1::PrintActionExecute);
+    connect(mwaction, &QAction::triggered, this, &TForm1::mwactionExecute);
+    connect(AboutAction, &QAction::triggered, this, &TForm1::AboutActionExecute);
     // Aborting a Schedule animation also empties the axis captions of the Phase portrait.
     connect(schedule_, &ScheduleTab::aborted, phase_, &PortraitTab::clearAxisLabels);
 
@@ -94,9 +109,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() { delete takeCentralWidget(); }
 
 void TForm1::createActions() {
-    // The actions whose windows are still to come (pictures and printing, the Management
-    // window, the about box) stay disabled until they are built: no enabled control does
-    // nothing.
     OpenAction =
         makeAction(this, "OpenAction", QStringLiteral("&Open data base"),
                    QStringLiteral("Open data base"), QKeySequence(QStringLiteral("Ctrl+O")), true);
@@ -111,9 +123,9 @@ void TForm1::createActions() {
                                      QKeySequence(QStringLiteral("Ctrl+Alt+S")), false);
     SaveToBitmapAction = makeAction(this, "SaveToBitmapAction", QStringLiteral("&Save to file"),
                                     QStringLiteral("Save as a picture"),
-                                    QKeySequence(QStringLiteral("Shift+Ctrl+S")), false);
+                                    QKeySequence(QStringLiteral("Shift+Ctrl+S")), true);
     PrintAction = makeAction(this, "PrintAction", QStringLiteral("&Print"), QStringLiteral("Print"),
-                             QKeySequence(QStringLiteral("Ctrl+P")), false);
+                             QKeySequence(QStringLiteral("Ctrl+P")), true);
     ExitAction = makeAction(this, "ExitAction", QStringLiteral("E&xit"), QStringLiteral("Exit"),
                             QKeySequence(QStringLiteral("Alt+F4")), true);
     UndoAction = makeAction(this, "UndoAction", QStringLiteral("Undo"), QString(),
@@ -127,11 +139,11 @@ void TForm1::createActions() {
         makeAction(this, "OptionsAction", QStringLiteral("Options"), QStringLiteral("Options"),
                    QKeySequence(QStringLiteral("Shift+F1")), true);
     mwaction =
-        makeAction(this, "mwaction", QStringLiteral("Management window"), QString(), {}, false);
+        makeAction(this, "mwaction", QStringLiteral("Management window"), QString(), {}, true);
     HelpAction = makeAction(this, "HelpAction", QStringLiteral("VELKORA system help"),
                             QStringLiteral("Help"), QKeySequence(QStringLiteral("F1")), true);
     AboutAction = makeAction(this, "AboutAction", QStringLiteral("&About"), QStringLiteral("About"),
-                             QKeySequence(QStringLiteral("Ctrl+A")), false);
+                             QKeySequence(QStringLiteral("Ctrl+A")), true);
 
     OpenAction->setIcon(velkora::toolIcon(ToolIcon::OpenDataBase));
     OpenProjectAction->setIcon(velkora::toolIcon(ToolIcon::OpenProject));
@@ -258,8 +270,14 @@ void TForm1::createDialogs() {
     SaveDialog2 = makeDialog(this, "SaveDialog2", QStringLiteral("Save project as"), projects,
                              QFileDialog::AcceptSave);
     SaveDialog2->setDefaultSuffix(QStringLiteral("vsp"));
-    SaveDialog1 = makeDialog(this, "SaveDialog1", QStringLiteral("Save"),
-                             {QStringLiteral("bitmap file(*.bmp)")}, QFileDialog::AcceptSave);
+    QStringList pictures;
+    for (const velkora::gui::PictureFilter& picture : velkora::gui::pictureFilters())
+        pictures.append(picture.filter);
+    // No default suffix: the chart's suffix and the format's extension are added to the name.
+    SaveDialog1 =
+        makeDialog(this, "SaveDialog1", QStringLiteral("Save"), pictures, QFileDialog::AcceptSave);
+    // The picture is written whether the file exists or not (it is not always the chosen one).
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 }
 
 // ---- Start-up, layout and closing ---------------------------------------------------------
@@ -269,6 +287,8 @@ void TForm1::FormCreate(const QString& argument) {
     // old 8-bit file is decoded as the user chose.
     Form4->readEarlySettings();
     // The portraits keep their points in insertion order because they are drawn as QCPCurve.
+    created_ = true;
+    argument_ = argument;
     const QFileInfo file(argument);
     if (argument.isEmpty() || !file.exists() || file.isDir()) return;
 
@@ -310,6 +330,11 @@ void TForm1::FormShow() {
     // A setting that cannot be read ends FormShow here: the interface stays English.
     Form4->razm();
     if (session.languageName == "Rus") Form4->landvibor(session.languageName);
+    // At program start without a command-line argument, the Management window opens over the
+    // main window once that is on the screen, as the setting asks.
+    if (created_ && argument_.isEmpty() && Form4->managementWindowAtStart()) {
+        QTimer::singleShot(0, this, &TForm1::mwactionExecute);
+    }
 }
 
 void TForm1::FormResize() {
@@ -343,6 +368,8 @@ void TForm1::OptionsActionExecute() {
     Form4->move(frameGeometry().center() - Form4->rect().center());
     Form4->exec();
 }
+
+void TForm1::AboutActionExecute() { AboutBox->exec(); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -454,4 +481,52 @@ void TForm1::abortAnimations() {
     phase_->abort();
     pseudo_->abort();
     five_->abort();
+}
+
+// ---- Pictures and printing -------------------------------------------------------------------
+
+QCustomPlot* TForm1::activeChart() const {
+    const auto chart = velkora::pictureChartOfPage(PageControl1->currentIndex());
+    if (!chart) return nullptr;
+    switch (*chart) {
+        case velkora::PictureChart::Schedule:
+            return schedule_->mainChart();
+        case velkora::PictureChart::Phase:
+            return phase_->mainChart();
+        case velkora::PictureChart::PseudoPhase:
+            break;
+    }
+    return pseudo_->mainChart();
+}
+
+void TForm1::SaveToBitmapActionExecute() {
+    if (SaveDialog1->exec() != QDialog::Accepted) return;
+    const QStringList files = SaveDialog1->selectedFiles();
+    if (files.isEmpty()) return;
+    const auto chart = velkora::pictureChartOfPage(PageControl1->currentIndex());
+    if (!chart) return;
+    const QList<velkora::gui::PictureFilter> filters = velkora::gui::pictureFilters();
+    const qsizetype filter = SaveDialog1->nameFilters().indexOf(SaveDialog1->selectedNameFilter());
+    const velkora::PictureFormat format =
+        filter < 0 ? velkora::PictureFormat::Bmp : filters.at(filter).format;
+    const std::string name = velkora::pictureFileName(files.first().toStdString(), *chart, format);
+    velkora::gui::saveChartPicture(*activeChart(), QString::fromStdString(name), format);
+}
+
+void TForm1::PrintActionExecute() {
+    if (!activeChart()) return;
+    printActiveChart(*velkora::gui::defaultPrinter());
+}
+
+void TForm1::printActiveChart(QPrinter& printer) {
+    const auto chart = velkora::pictureChartOfPage(PageControl1->currentIndex());
+    if (!chart) return;
+    velkora::gui::printChart(*activeChart(), velkora::printMargins(*chart), printer);
+}
+
+// ---- The Management window ------------------------------------------------------------------
+
+void TForm1::mwactionExecute() {
+    Form5->CheckBox1->setChecked(Form4->managementWindowAtStart());
+    Form5->exec();
 }

@@ -25,11 +25,15 @@ struct RebuildPlan;
 }  // namespace velkora
 
 class QAction;
+class QCustomPlot;
 class QFileDialog;
 class QMenu;
+class QPrinter;
 class QTabWidget;
 class QToolBar;
 class TForm4;
+class TAboutBox;
+class TForm5;
 
 namespace velkora::gui {
 class ColumnReader;
@@ -60,6 +64,26 @@ class TForm1 : public QMainWindow {
     void ExitActionExecute();
     // Shows the Options window modally, centred on this window.
     void OptionsActionExecute();
+    // Shows the about box modally.
+    void AboutActionExecute();
+
+    // ---- Pictures and printing ---------------------------------------------------------------
+    // Shows SaveDialog1 and writes the active tab's chart to the chosen name with the chart's
+    // suffix and the chosen format's extension; the "Data Base" and "5 Schedules" tabs save
+    // nothing. A picture that cannot be written throws (to the general error report).
+    void SaveToBitmapActionExecute();
+    // Prints the active tab's chart on the default printer; with no printer, throws a message
+    // that says so and nothing else happens.
+    void PrintActionExecute();
+    // What "Print" does once it has its printer: the active tab's chart, landscape, stretched
+    // over the page inside that chart's margins, without a dialog. Nothing on the "Data Base"
+    // and "5 Schedules" tabs.
+    void printActiveChart(QPrinter& printer);
+
+    // ---- The Management window ---------------------------------------------------------------
+    // Shows the Management window with "Open every time" set from the Options window's
+    // "Management window" setting, which it writes back when it closes.
+    void mwactionExecute();
 
     // ---- Data base ---------------------------------------------------------------------------
     // Shows OpenDialog1 and opens the chosen file with the reader of the chosen filter.
@@ -129,6 +153,8 @@ class TForm1 : public QMainWindow {
     velkora::gui::FiveSchedulesTab& fiveSchedules() const { return *five_; }
     QToolBar* toolBar() const { return ToolBar1; }
     TForm4& options() const { return *Form4; }
+    TForm5& managementWindow() const { return *Form5; }
+    TAboutBox& aboutBox() const { return *AboutBox; }
     velkora::ViewBoard& board() { return board_; }
     // What several windows share: what has been opened, the project record, the settings.
     velkora::SessionState session;
@@ -157,6 +183,8 @@ class TForm1 : public QMainWindow {
     void showFileInCaption(const QString& path);
     // The four Construct buttons become available.
     void offerConstructs();
+    // The chart that pictures and prints take on the active tab; null on the others.
+    QCustomPlot* activeChart() const;
 
     // Projects (app/project_actions.cpp).
     void connectProjectActions();
@@ -178,6 +206,12 @@ class TForm1 : public QMainWindow {
     QString programFolder_;  // where the help pages and companion programs lie
     bool shown_ = false;
     bool inResize_ = false;
+    // FormCreate has run, with this command-line argument.
+    bool created_ = false;
+    QString argument_;
+    // Windows of their own (no parent), as the main window is; they live as long as it does.
+    std::unique_ptr<TForm5> Form5;
+    std::unique_ptr<TAboutBox> AboutBox;
 
     // ActionList1
     QAction* OpenAction;

@@ -32,19 +32,21 @@ TForm2::TForm2(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kWidth, kHeight);
     const qreal ratio = devicePixelRatioF();
-    Image1->setPixmap(picture(ratio));
+    Image1->setPixmap(picture(size(), ratio));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desk = screen->availableGeometry();
         move(desk.center() - QPoint(kWidth / 2, kHeight / 2));
     }
 }
 
-QPixmap TForm2::picture(qreal devicePixelRatio) {
-    QPixmap pixmap(QSize(kWidth, kHeight) * devicePixelRatio);
+QPixmap TForm2::picture(QSize size, qreal devicePixelRatio) {
+    QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(static_cast<double>(size.width()) / kWidth,
+            static_cast<double>(size.height()) / kHeight);
 
     // Background: night blue to a deep teal.
     QLinearGradient sky(0, 0, kWidth, kHeight);

@@ -12,8 +12,9 @@ class TForm2 : public QWidget {
   public:
     explicit TForm2(QWidget* parent = nullptr);
 
-    // The picture: the system's name over a damped oscillation and its phase portrait.
-    static QPixmap picture(qreal devicePixelRatio = 1.0);
+    // The picture: the system's name over a damped oscillation and its phase portrait, drawn
+    // for the splash's size and stretched to `size` (the Management window shows it too).
+    static QPixmap picture(QSize size = QSize(831, 263), qreal devicePixelRatio = 1.0);
 
     QLabel* Image1 = nullptr;
 };

@@ -1,5 +1,6 @@
-// Helpers shared by the GUI tests: the application object with the general error report, and
-// a watcher that answers the modal message boxes a test provokes.
+// Helpers shared by the GUI tests: the application object with the general error report, an
+// answer to the next file dialog, and a watcher that answers the modal message boxes a test
+// provokes.
 #pragma once
 
 #include <QApplication>

@@ -128,12 +128,12 @@ void MainWindowTest::actions_data() {
                             << enabled;
     };
     row("OpenAction", "&Open data base", "Open data base", "Ctrl+O", true);
-    // Actions whose windows or files are not built yet are disabled.
     row("OpenProjectAction", "Open project", "Open project", "Ctrl+F11", true);
+    // Saving a project waits for something to save.
     row("SaveProjectAction", "Save project", "Save project", "Ctrl+S", false);
     row("SaveProjectasAction", "Save project as", "Save project as", "Ctrl+Alt+S", false);
-    row("SaveToBitmapAction", "&Save to file", "Save as a picture", "Shift+Ctrl+S", false);
-    row("PrintAction", "&Print", "Print", "Ctrl+P", false);
+    row("SaveToBitmapAction", "&Save to file", "Save as a picture", "Shift+Ctrl+S", true);
+    row("PrintAction", "&Print", "Print", "Ctrl+P", true);
     row("ExitAction", "E&xit", "Exit", "Alt+F4", true);
     row("UndoAction", "Undo", "", "Ctrl+Z", false);
     row("RedoAction", "Redo", "", "Shift+Ctrl+Z", false);
@@ -141,9 +141,9 @@ void MainWindowTest::actions_data() {
     row("AbortAction", "Abort", "", "", false);
     row("SSAction", "Stop", "", "", false);
     row("OptionsAction", "Options", "Options", "Shift+F1", true);
-    row("mwaction", "Management window", "", "", false);
+    row("mwaction", "Management window", "", "", true);
     row("HelpAction", "VELKORA system help", "Help", "F1", true);
-    row("AboutAction", "&About", "About", "Ctrl+A", false);
+    row("AboutAction", "&About", "About", "Ctrl+A", true);
 }
 
 void MainWindowTest::actions() {
@@ -201,8 +201,8 @@ void MainWindowTest::actionButtonsFollowTheirActions() {
     // The File menu's picture item follows its action and triggers it.
     int saved = 0;
     QObject::connect(ui.SaveToBitmapAction, &QAction::triggered, &form, [&saved] { ++saved; });
-    ui.SaveToBitmapAction->setEnabled(true);
     QVERIFY(ui.Save1->isEnabled());
+    velkora::test::answerFileDialog(QString(), 1);  // the save dialog, cancelled
     ui.Save1->trigger();
     QCOMPARE(saved, 1);
     ui.SaveToBitmapAction->setEnabled(false);
@@ -269,7 +269,9 @@ void MainWindowTest::dialogs() {
     QCOMPARE(ui.SaveDialog2->defaultSuffix(), QStringLiteral("vsp"));
     QCOMPARE(ui.SaveDialog2->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(ui.SaveDialog1->windowTitle(), QStringLiteral("Save"));
-    QCOMPARE(ui.SaveDialog1->nameFilters(), (QStringList{"bitmap file(*.bmp)"}));
+    QCOMPARE(ui.SaveDialog1->nameFilters(),
+             (QStringList{"bitmap file(*.bmp)", "PNG picture(*.png)", "SVG drawing(*.svg)",
+                          "PDF document(*.pdf)"}));
     QCOMPARE(ui.SaveDialog1->defaultSuffix(), QString());
     QCOMPARE(ui.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/management_window.h"
 #include "app/options_window.h"
 #include "gui_test_support.h"
 
@@ -76,20 +78,42 @@ class ConfigFolder {
     QByteArray previous_;
 };
 
+// Closes a dialog whenever it is shown, once its event loop runs.
+class ShowCloser : public QObject {
+  public:
+    explicit ShowCloser(QDialog& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(&dialog_, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    QDialog& dialog_;
+};
+
 // The main window started as the program starts it, in a configuration folder of its own;
 // every message box is answered and recorded, and a test takes those it expects.
 struct StartedWindow {
     ConfigFolder config;
     MessageBoxWatcher messages;
     std::unique_ptr<TForm1> form;  // goes first, while its folder still exists
+    std::unique_ptr<ShowCloser> closer;
 
     // FormCreate with the argument, then shown (FormShow). The language files are taken from
     // programFolder when one is given.
+    // The Management window a start without an argument opens is closed at once, as a user
+    // would close it, before start returns.
     void start(const QString& argument = QString(), const QString& programFolder = QString()) {
         form = std::make_unique<TForm1>();
+        closer = std::make_unique<ShowCloser>(form->managementWindow());
         if (!programFolder.isEmpty()) form->options().setProgramFolder(programFolder);
         form->FormCreate(argument);
         form->show();
+        QCoreApplication::processEvents();
     }
     template <class T>
     T* find(const char* name) const {

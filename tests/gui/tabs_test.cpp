@@ -1,6 +1,6 @@
 // The tabs together: a column that cannot be read leaves every tab as it was, the language
 // group and the Construct buttons follow the constructions through the board the views share,
-// the interfaces the other windows use, and the actions whose windows are not built yet.
+// and the interfaces the other windows use.
 
 #include <QAction>
 #include <QCheckBox>
@@ -234,16 +234,6 @@ class TabsTest : public QObject {
         QCOMPARE(pseudo.mainChart()->plottable(0)->pen().width(), 2);
         QCOMPARE(fat.size(), 1);
         QCOMPARE(fat.first().at(0).toBool(), true);
-    }
-
-    // No enabled control does nothing: the actions of windows still to come stay disabled
-    // whatever the views do.
-    void actionsOfWindowsStillToComeStayDisabled() {
-        open();
-        find<QPushButton>("consGraph")->click();
-        find<QPushButton>("Button5")->click();
-        for (const char* name : {"SaveToBitmapAction", "PrintAction", "mwaction", "AboutAction"})
-            QVERIFY2(!find<QAction>(name)->isEnabled(), name);
     }
 };
 

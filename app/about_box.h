@@ -1,0 +1,25 @@
+// TAboutBox: a borderless picture of 800 x 270 centred on the desktop, its rounded corners
+// cut out of the window; a click on the picture closes it.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+namespace velkora {
+class ClickLabel;
+}
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    // The system's name and version over a phase portrait and its time curves; transparent
+    // outside the rounded frame.
+    static QPixmap picture(qreal devicePixelRatio = 1.0);
+
+    velkora::ClickLabel* Image1;
+
+  private:
+    void Image1Click();
+};

@@ -1,0 +1,302 @@
+// "Save to file" and "Print": the picture names of every tab, the formats, pictures that hold
+// the chart alone, and printing to a PDF file through the code the default printer gets.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/main_window.h"
+#include "gui_test_support.h"
+#include "output/chart_output.h"
+#include "views/portrait_tab.h"
+#include "views/qcustomplot_include.h"
+#include "window_controls.h"
+
+using velkora::test::answerFileDialog;
+using velkora::test::MessageBoxWatcher;
+
+namespace {
+
+// A damped oscillation and its rate: a curve on the Schedule, a spiral on the portraits.
+void writeOscillation(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QTextStream out(&file);
+    const int rows = 200;
+    out << "2\r\n" << rows + 1 << "\r\nangle\r\n";
+    for (int i = 0; i < rows; ++i) out << std::exp(-0.01 * i) * std::cos(0.1 * i) << "\r\n";
+    out << "speed\r\n";
+    for (int i = 0; i < rows; ++i) out << std::exp(-0.01 * i) * std::sin(0.1 * i) << "\r\n";
+}
+
+// Pixels of exactly this colour.
+int pixelsOf(const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++count;
+    return count;
+}
+
+// Pixels of the maroon trajectory, its smoothed edges included: dark red, no green or blue.
+int trajectoryPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) >= 0x60 && qRed(p) <= 0xc0 && qGreen(p) < 0x50 && qBlue(p) < 0x50) ++count;
+        }
+    return count;
+}
+
+// The smallest rectangle holding every pixel that is not white.
+QRect inkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 250) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+QByteArray head(const QString& path, int bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.read(bytes);
+}
+
+}  // namespace
+
+class PicturePrintTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->resize(1100, 760);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(files.isValid());
+        QDir(files.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(files.path()));
+        const QString data = files.filePath(QStringLiteral("oscillation.vsdb"));
+        writeOscillation(data);
+        form->openDataBase(data, 2);
+        const velkora::test::WindowControls ui(*form);
+        ui.ComboBox4->setCurrentIndex(1);  // the Pseudo-phase portrait: speed against angle
+        for (QPushButton* construct : {ui.consGraph, ui.Button5, ui.Button6}) construct->click();
+    }
+    void cleanup() { form.reset(); }
+
+    void namesAndFormatsOfEveryTab_data();
+    void namesAndFormatsOfEveryTab();
+    void anExistingBmpGetsASecondExtension();
+    void thePictureHoldsTheChartAlone();
+    void aPictureThatCannotBeWrittenSaysWhichAndWhy();
+    void printingPutsTheChartOnALandscapePageInsideItsMargins_data();
+    void printingPutsTheChartOnALandscapePageInsideItsMargins();
+    void printingOnTabsWithoutAChartDoesNothing();
+    void withoutAPrinterPrintSaysSoAndDoesNothingElse();
+
+  private:
+    QString saveThroughTheDialog(int tab, const QString& chosen, int filter) {
+        form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
+        answerFileDialog(files.filePath(chosen), filter);
+        form->findChild<QAction*>(QStringLiteral("SaveToBitmapAction"))->trigger();
+        QStringList written = QDir(files.path()).entryList(QDir::Files);
+        written.removeAll(QStringLiteral("oscillation.vsdb"));
+        return written.join(QLatin1Char('|'));
+    }
+
+    QTemporaryDir files;
+    std::unique_ptr<TForm1> form;
+};
+
+void PicturePrintTest::namesAndFormatsOfEveryTab_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("filter");  // from 1: bmp, png, svg, pdf
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::newRow("Schedule") << 1 << 1 << "run1.bmp" << QByteArray("BM");
+    QTest::newRow("Phase portrait") << 2 << 1 << "run1-Phase portait.bmp" << QByteArray("BM");
+    QTest::newRow("Pseudo-phase portait")
+        << 3 << 1 << "run1-Pseudo-phase portait.bmp" << QByteArray("BM");
+    QTest::newRow("Data Base saves nothing") << 0 << 1 << "" << QByteArray();
+    QTest::newRow("5 Schedules saves nothing") << 4 << 1 << "" << QByteArray();
+    QTest::newRow("PNG") << 1 << 2 << "run1.png" << QByteArray("\x89PNG");
+    QTest::newRow("SVG") << 2 << 3 << "run1-Phase portait.svg" << QByteArray("<?xml");
+    QTest::newRow("PDF") << 3 << 4 << "run1-Pseudo-phase portait.pdf" << QByteArray("%PDF");
+}
+
+void PicturePrintTest::namesAndFormatsOfEveryTab() {
+    QFETCH(int, tab);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, signature);
+    QCOMPARE(saveThroughTheDialog(tab, QStringLiteral("run1"), filter), written);
+    if (written.isEmpty()) return;
+    const QString path = files.filePath(written);
+    QCOMPARE(head(path, signature.size()), signature);
+    if (filter <= 2) {  // raster pictures have the chart's size on the screen
+        const QCustomPlot* chart =
+            form->findChild<QCustomPlot*>(QStringLiteral("Chart%1").arg(tab));
+        QCOMPARE(QImage(path).size(), chart->size());
+    }
+}
+
+void PicturePrintTest::anExistingBmpGetsASecondExtension() {
+    QFile existing(files.filePath(QStringLiteral("run1.bmp")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    QCOMPARE(saveThroughTheDialog(1, QStringLiteral("run1.bmp"), 1),
+             QStringLiteral("run1.bmp|run1.bmp.bmp"));
+    QCOMPARE(head(existing.fileName(), 10), QByteArray("old"));
+    QCOMPARE(head(files.filePath(QStringLiteral("run1.bmp.bmp")), 2), QByteArray("BM"));
+}
+
+// With "Show 2 schedules" on, the Phase portrait's picture is Chart2 as it stands on the
+// screen, without the axis captions laid over it and without the companion chart below.
+void PicturePrintTest::thePictureHoldsTheChartAlone() {
+    const velkora::test::WindowControls ui(*form);
+    ui.TabSheet3->setCompanionShown(true);
+    ui.Button5->click();
+    ui.PageControl1->setCurrentIndex(2);
+    QVERIFY(QTest::qWaitForWindowExposed(ui.Chart2));
+    QTest::qWait(50);  // the charts repaint at screen rate
+    QVERIFY(ui.Chart9->isVisible());
+    QVERIFY(!ui.Label1->text().isEmpty());
+    QVERIFY(pixelsOf(ui.Chart9->grab().toImage(), qRgb(255, 0, 0)) > 0);
+
+    QCOMPARE(saveThroughTheDialog(2, QStringLiteral("run1"), 1),
+             QStringLiteral("run1-Phase portait.bmp"));
+    const QImage picture = QImage(files.filePath(QStringLiteral("run1-Phase portait.bmp")))
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), ui.Chart2->size());
+    QCOMPARE(pixelsOf(picture, qRgb(255, 0, 0)), 0);  // the red companion curve
+    QCOMPARE(pixelsOf(picture, qRgb(0, 0, 255)), 0);  // the blue one
+    QVERIFY(trajectoryPixels(picture) > 100);
+
+    // The chart as the screen shows it, its captions hidden, is the picture.
+    ui.Label1->hide();
+    ui.Label2->hide();
+    const QImage screen = ui.Chart2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), screen.size());
+    // The screen draws from its buffer, which smooths a line's edge a shade differently.
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y), b = screen.pixel(x, y);
+            const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))});
+            if (most > 0) ++differing;
+            QVERIFY2(most < 128, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    QVERIFY(differing < picture.width() * picture.height() / 500);
+}
+
+void PicturePrintTest::aPictureThatCannotBeWrittenSaysWhichAndWhy() {
+    const velkora::test::WindowControls ui(*form);
+    const QString path = files.filePath(QStringLiteral("no such folder/run1.bmp"));
+    for (const velkora::gui::PictureFilter& f : velkora::gui::pictureFilters()) {
+        try {
+            velkora::gui::saveChartPicture(*ui.Chart1, path, f.format);
+            QFAIL("no error");
+        } catch (const std::runtime_error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(path) && message.contains(QStringLiteral("folder")),
+                     qPrintable(message));
+        }
+    }
+}
+
+void PicturePrintTest::printingPutsTheChartOnALandscapePageInsideItsMargins_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<double>("margin");  // of the page's width and height, each side
+    QTest::newRow("Schedule") << 1 << 0.05;
+    QTest::newRow("Phase portrait") << 2 << 0.0;
+    QTest::newRow("Pseudo-phase portait") << 3 << 0.0;
+}
+
+// The PDF page is rendered by poppler, independently of Qt: the page is landscape, nothing is
+// drawn in the margins, and the chart is stretched over the area inside them.
+void PicturePrintTest::printingPutsTheChartOnALandscapePageInsideItsMargins() {
+    QFETCH(int, tab);
+    QFETCH(double, margin);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+    form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(files.filePath(QStringLiteral("print.pdf")));
+    form->printActiveChart(printer);
+
+    QProcess render;
+    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                            QStringLiteral("-singlefile"), printer.outputFileName(),
+                            files.filePath(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+    const QImage page(files.filePath(QStringLiteral("page.png")));
+    QVERIFY(!page.isNull());
+    QVERIFY2(page.width() > page.height(), "the page is not landscape");
+    const QRect ink = inkBounds(page);
+    const QRect area(qRound(page.width() * margin), qRound(page.height() * margin),
+                     qRound(page.width() * (1 - 2 * margin)),
+                     qRound(page.height() * (1 - 2 * margin)));
+    // Inside the margins (a pixel of rounding), and filling the area but the chart's own
+    // few pixels of border.
+    QVERIFY2(area.adjusted(-1, -1, 1, 1).contains(ink), qPrintable(QStringLiteral("ink %1,%2 %3x%4")
+                                                                       .arg(ink.x())
+                                                                       .arg(ink.y())
+                                                                       .arg(ink.width())
+                                                                       .arg(ink.height())));
+    QVERIFY(ink.width() > area.width() * 0.9);
+    QVERIFY(ink.height() > area.height() * 0.9);
+}
+
+void PicturePrintTest::printingOnTabsWithoutAChartDoesNothing() {
+    for (int tab : {0, 4}) {
+        form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(files.filePath(QStringLiteral("print.pdf")));
+        form->printActiveChart(printer);
+        QVERIFY(!QFile::exists(printer.outputFileName()));
+        MessageBoxWatcher watcher;
+        QTest::mouseClick(form->toolBar()->widgetForAction(
+                              form->findChild<QAction*>(QStringLiteral("PrintAction"))),
+                          Qt::LeftButton);
+        QTest::qWait(30);
+        QVERIFY(watcher.texts.isEmpty());
+    }
+}
+
+void PicturePrintTest::withoutAPrinterPrintSaysSoAndDoesNothingElse() {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer: printing would reach it");
+    form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    MessageBoxWatcher watcher;
+    // A click on the tool bar button, as a user gives it: the error reaches the general report.
+    QWidget* button =
+        form->toolBar()->widgetForAction(form->findChild<QAction*>(QStringLiteral("PrintAction")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(watcher.texts.size(), 1);
+    QVERIFY2(watcher.texts.first().startsWith(QStringLiteral("There is no printer")),
+             qPrintable(watcher.texts.first()));
+    QCOMPARE(watcher.icons.first(), QMessageBox::Critical);
+}
+
+VELKORA_GUI_TEST_MAIN(PicturePrintTest)
+#include "picture_print_test.moc"
