@@ -30,6 +30,7 @@
 #include "views/portrait_tab.h"
 #include "views/schedule_tab.h"
 
+using velkora::programTitle;
 using velkora::ToolIcon;
 using velkora::View;
 using velkora::gui::ColumnReader;
@@ -521,6 +522,9 @@ void TForm1::PrintActionExecute() {
 void TForm1::printActiveChart(QPrinter& printer) {
     const auto chart = velkora::pictureChartOfPage(PageControl1->currentIndex());
     if (!chart) return;
+    // The job's name in the printer's queue.
+    printer.setDocName(programTitle() + QStringLiteral(" - ") +
+                       PageControl1->tabText(PageControl1->currentIndex()));
     velkora::gui::printChart(*activeChart(), velkora::printMargins(*chart), printer);
 }
 

@@ -6,7 +6,6 @@
 #include <QPrinterInfo>
 #include <QSvgGenerator>
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "views/qcustomplot_include.h"
@@ -75,6 +74,9 @@ void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat for
 void printChart(QCustomPlot& chart, const PrintMargins& margins, QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFullPage(true);  // the margins are the chart's own, counted from the paper's edge
+    // The page in screen pixels: the chart is laid out for the print area as it would be on a
+    // screen of that size, its text in the sizes it has there. The output stays vector.
+    printer.setResolution(static_cast<int>(kScreenDpi));
     QCPPainter painter;
     if (!painter.begin(&printer)) {
         const QString name =
@@ -85,16 +87,9 @@ void printChart(QCustomPlot& chart, const PrintMargins& margins, QPrinter& print
     }
     const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
     const PageArea area = printArea(page.width(), page.height(), margins);
-    const double toDevice = printer.resolution() / kScreenDpi;
-    const int width = std::max(1, static_cast<int>(std::lround(area.width / toDevice)));
-    const int height = std::max(1, static_cast<int>(std::lround(area.height / toDevice)));
     painter.translate(area.left, area.top);
-    painter.scale(static_cast<double>(area.width) / width,
-                  static_cast<double>(area.height) / height);
-    // Pens of width 0 would be one printer dot wide; as width 1 they scale with the chart.
     painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNonCosmetic);
-    chart.toPainter(&painter, width, height);
+    chart.toPainter(&painter, std::max(1, area.width), std::max(1, area.height));
     painter.end();
 }
 

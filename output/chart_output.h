@@ -28,9 +28,8 @@ void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat for
                       QSize size = {});
 
 // Prints the chart as one landscape page, stretched over the page inside the margins, without a
-// dialog. The chart is laid out at the print area's size in screen pixels, so that text and
-// lines keep their screen proportions, and scaled onto the printer's resolution. Throws
-// std::runtime_error when the printer cannot start the job.
+// dialog: it is laid out for the print area at screen resolution, so that its text and lines
+// keep their screen sizes. Throws std::runtime_error when the printer cannot start the job.
 void printChart(QCustomPlot& chart, const PrintMargins& margins, QPrinter& printer);
 
 // The system's default printer. Throws std::runtime_error with a message that says what to do
