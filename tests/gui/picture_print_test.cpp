@@ -243,7 +243,8 @@ void PicturePrintTest::printingPutsTheChartOnALandscapePageInsideItsMargins() {
     form->printActiveChart(printer);
 
     QProcess render;
-    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+    // At screen resolution a page pixel is a chart pixel.
+    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
                             QStringLiteral("-singlefile"), printer.outputFileName(),
                             files.filePath(QStringLiteral("page"))});
     QVERIFY(render.waitForFinished(60000));
@@ -264,6 +265,32 @@ void PicturePrintTest::printingPutsTheChartOnALandscapePageInsideItsMargins() {
                                                                        .arg(ink.height())));
     QVERIFY(ink.width() > area.width() * 0.9);
     QVERIFY(ink.height() > area.height() * 0.9);
+
+    // The page shows the chart as its picture of the area's size does: the same text and lines
+    // in the same places, whatever the printer's resolution (poppler smooths edges its own way).
+    const QString picture = files.filePath(QStringLiteral("chart.png"));
+    velkora::gui::saveChartPicture(
+        *form->findChild<QCustomPlot*>(QStringLiteral("Chart%1").arg(tab)), picture,
+        velkora::PictureFormat::Png, area.size());
+    const QImage chart(picture);
+    // A pixel matches when the page has its shade within a pixel of the same place: the page's
+    // millimetres round to pixels their own way.
+    auto matches = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p(area.x() + x + dx, area.y() + y + dy);
+                if (page.rect().contains(p) &&
+                    std::abs(qGray(chart.pixel(x, y)) - qGray(page.pixel(p))) <= 100)
+                    return true;
+            }
+        return false;
+    };
+    int differing = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (!matches(x, y)) ++differing;
+    QVERIFY2(differing < area.width() * area.height() / 5000,
+             qPrintable(QString::number(differing)));
 }
 
 void PicturePrintTest::printingOnTabsWithoutAChartDoesNothing() {
