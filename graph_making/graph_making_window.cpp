@@ -6,13 +6,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -36,71 +33,35 @@ QSpinBox* sideBox(QWidget* parent, const char* name, int value) {
 }  // namespace
 
 GraphMakingWindow::GraphMakingWindow(QString program, QWidget* parent)
-    : QWidget(parent),
+    : CompanionForm("GraphMakingWindow", kTitle, parent),
       program_(program.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(program)) {
-    setObjectName(QStringLiteral("GraphMakingWindow"));
-    setWindowTitle(kTitle);
-    setMinimumWidth(600);
-
-    project_ = new QLineEdit(this);
-    project_->setObjectName(QStringLiteral("ProjectEdit"));
-    project_->setPlaceholderText(QStringLiteral("A VELKORA system project (.vsp)"));
-    auto* browseProject = new QPushButton(QStringLiteral("Browse..."), this);
-    browseProject->setObjectName(QStringLiteral("ProjectBrowse"));
-    folder_ = new QLineEdit(this);
-    folder_->setObjectName(QStringLiteral("FolderEdit"));
-    folder_->setPlaceholderText(QStringLiteral("The folder for the pictures"));
-    auto* browseFolder = new QPushButton(QStringLiteral("Browse..."), this);
-    browseFolder->setObjectName(QStringLiteral("FolderBrowse"));
+    project_ = addPathRow(QStringLiteral("Project:"), "ProjectEdit",
+                          QStringLiteral("A VELKORA system project (.vsp)"), "ProjectBrowse",
+                          [this] { browseProject(); });
+    folder_ = addPathRow(QStringLiteral("Folder:"), "FolderEdit",
+                         QStringLiteral("The folder for the pictures"), "FolderBrowse",
+                         [this] { browseFolder(); });
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("FormatBox"));
     for (const char* name : {"bmp", "png", "svg", "pdf"})
         format_->addItem(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name));
+    addRow(QStringLiteral("Format:"), format_);
     sized_ = new QCheckBox(QStringLiteral("Every picture"), this);
     sized_->setObjectName(QStringLiteral("SizeBox"));
     sized_->setToolTip(QStringLiteral("Unchecked: each chart at its size in the program's window"));
     width_ = sideBox(this, "WidthBox", 1024);
     height_ = sideBox(this, "HeightBox", 768);
-    make_ = new QPushButton(QStringLiteral("Make pictures"), this);
-    make_->setObjectName(QStringLiteral("MakeButton"));
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("ProgressBar"));
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
-    progress_->setTextVisible(false);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusLabel"));
-    status_->setWordWrap(true);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    files_ = new QListWidget(this);
-    files_->setObjectName(QStringLiteral("FilesView"));
-    files_->hide();
-
     auto* size = new QHBoxLayout;
     size->addWidget(sized_);
     size->addWidget(width_);
     size->addWidget(new QLabel(QStringLiteral("x"), this));
     size->addWidget(height_);
     size->addStretch();
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Project:"), this), 0, 0);
-    grid->addWidget(project_, 0, 1);
-    grid->addWidget(browseProject, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Folder:"), this), 1, 0);
-    grid->addWidget(folder_, 1, 1);
-    grid->addWidget(browseFolder, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Format:"), this), 2, 0);
-    grid->addWidget(format_, 2, 1, Qt::AlignLeft);
-    grid->addWidget(new QLabel(QStringLiteral("Size:"), this), 3, 0);
-    grid->addLayout(size, 3, 1, 1, 2);
-    grid->addWidget(make_, 4, 0);
-    grid->addWidget(progress_, 4, 1, 1, 2);
-    grid->addWidget(status_, 5, 0, 1, 3);
-    grid->addWidget(files_, 6, 0, 1, 3);
-    grid->setColumnStretch(1, 1);
+    addRow(QStringLiteral("Size:"), size);
+    files_ = new QListWidget;
+    files_->setObjectName(QStringLiteral("FilesView"));
+    make_ = addStartRow(QStringLiteral("Make pictures"), "MakeButton", files_);
 
-    connect(browseProject, &QPushButton::clicked, this, &GraphMakingWindow::browseProject);
-    connect(browseFolder, &QPushButton::clicked, this, &GraphMakingWindow::browseFolder);
     connect(project_, &QLineEdit::textChanged, this, &GraphMakingWindow::projectEdited);
     connect(folder_, &QLineEdit::textChanged, this, &GraphMakingWindow::updateControls);
     connect(sized_, &QCheckBox::toggled, this, &GraphMakingWindow::updateControls);
@@ -160,8 +121,7 @@ void GraphMakingWindow::make() {
     if (!make_->isEnabled()) return;
     files_->clear();
     files_->hide();
-    status_->setText(QStringLiteral("Rebuilding %1 ...").arg(project_->text()));
-    progress_->setRange(0, 0);  // busy: a large project takes a while
+    showBusy(QStringLiteral("Rebuilding %1 ...").arg(project_->text()));
     process_.start(program_, arguments());
     updateControls();
 }
@@ -171,8 +131,6 @@ void GraphMakingWindow::processFinished(int exitCode, QProcess::ExitStatus statu
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QString errors = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
     const bool made = status == QProcess::NormalExit && exitCode == 0;
-    progress_->setRange(0, 1);
-    progress_->setValue(made ? 1 : 0);
     updateControls();
     if (!written.isEmpty()) {
         files_->addItems(written);
@@ -183,14 +141,12 @@ void GraphMakingWindow::processFinished(int exitCode, QProcess::ExitStatus statu
             errors = process_.error() == QProcess::FailedToStart
                          ? QStringLiteral("%1 could not be started.").arg(program_)
                          : QStringLiteral("Graph_making stopped without saying why.");
-        status_->setText(QStringLiteral("Not made: %1").arg(errors));
-        QMessageBox::critical(this, kTitle, errors);
+        showEnd(QStringLiteral("Not made: %1").arg(errors), errors);
         Q_EMIT finished(false);
         return;
     }
-    status_->setText(errors.isEmpty()
-                         ? QStringLiteral("Made %1 pictures.").arg(written.size())
-                         : QStringLiteral("Made %1 pictures. %2").arg(written.size()).arg(errors));
+    const QString madeText = QStringLiteral("Made %1 pictures.").arg(written.size());
+    showEnd(errors.isEmpty() ? madeText : madeText + QLatin1Char(' ') + errors, QString());
     Q_EMIT finished(true);
 }
 

@@ -7,20 +7,19 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+
+#include "companions/companion_form.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
 namespace velkora {
 
-class GraphMakingWindow : public QWidget {
+class GraphMakingWindow : public CompanionForm {
     Q_OBJECT
   public:
     // program: the Graph_making to run, by default the running one.
@@ -52,8 +51,6 @@ class GraphMakingWindow : public QWidget {
     QSpinBox* width_;
     QSpinBox* height_;
     QPushButton* make_;
-    QProgressBar* progress_;
-    QLabel* status_;
     QListWidget* files_;
     QProcess process_;
 };
