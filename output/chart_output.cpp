@@ -48,26 +48,33 @@ QList<PictureFilter> pictureFilters() {
             {QStringLiteral("PDF document(*.pdf)"), PictureFormat::Pdf}};
 }
 
-void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat format, QSize size) {
+bool isRaster(PictureFormat format) {
+    return format == PictureFormat::Bmp || format == PictureFormat::Png;
+}
+
+QImage chartImage(QCustomPlot& chart, QSize size) {
     if (size.isEmpty()) size = chart.size();
-    const int w = size.width();
-    const int h = size.height();
-    bool written = false;
-    switch (format) {
-        case PictureFormat::Bmp:
-            written = chart.saveBmp(path, w, h);
-            break;
-        case PictureFormat::Png:
-            written = chart.savePng(path, w, h);
-            break;
-        case PictureFormat::Svg:
-            written = saveSvg(chart, path, size);
-            break;
-        case PictureFormat::Pdf:
-            written =
-                chart.savePdf(path, w, h, QCP::epNoCosmetic, QStringLiteral("VELKORA system"));
-            break;
+    QImage image = chart.toPixmap(size.width(), size.height()).toImage();
+    const int dotsPerMeter = static_cast<int>(kScreenDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+void writeChartImage(const QImage& image, const QString& path, PictureFormat format) {
+    if (!image.save(path, format == PictureFormat::Png ? "PNG" : "BMP")) cannotWrite(path);
+}
+
+void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat format, QSize size) {
+    if (isRaster(format)) {
+        writeChartImage(chartImage(chart, size), path, format);
+        return;
     }
+    if (size.isEmpty()) size = chart.size();
+    const bool written = format == PictureFormat::Svg
+                             ? saveSvg(chart, path, size)
+                             : chart.savePdf(path, size.width(), size.height(), QCP::epNoCosmetic,
+                                             QStringLiteral("VELKORA system"));
     if (!written) cannotWrite(path);
 }
 

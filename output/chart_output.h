@@ -2,6 +2,7 @@
 // a printer (the default printer, or a PDF file for "print to file").
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -26,6 +27,13 @@ QList<PictureFilter> pictureFilters();
 // Throws std::runtime_error naming the file when it cannot be written.
 void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat format,
                       QSize size = {});
+
+// The two halves of a BMP or PNG picture: the chart drawn (on the GUI thread) at the size
+// saveChartPicture takes, with the screen's resolution recorded, and that image written in the
+// format (on any thread; throws as saveChartPicture does).
+QImage chartImage(QCustomPlot& chart, QSize size = {});
+void writeChartImage(const QImage& image, const QString& path, PictureFormat format);
+bool isRaster(PictureFormat format);
 
 // Prints the chart as one landscape page, stretched over the page inside the margins, without a
 // dialog: it is laid out for the print area at screen resolution, so that its text and lines
