@@ -486,10 +486,8 @@ void TForm1::abortAnimations() {
 
 // ---- Pictures and printing -------------------------------------------------------------------
 
-QCustomPlot* TForm1::activeChart() const {
-    const auto chart = velkora::pictureChartOfPage(PageControl1->currentIndex());
-    if (!chart) return nullptr;
-    switch (*chart) {
+QCustomPlot* TForm1::pictureChart(velkora::PictureChart chart) const {
+    switch (chart) {
         case velkora::PictureChart::Schedule:
             return schedule_->mainChart();
         case velkora::PictureChart::Phase:
@@ -498,6 +496,11 @@ QCustomPlot* TForm1::activeChart() const {
             break;
     }
     return pseudo_->mainChart();
+}
+
+QCustomPlot* TForm1::activeChart() const {
+    const auto chart = velkora::pictureChartOfPage(PageControl1->currentIndex());
+    return chart ? pictureChart(*chart) : nullptr;
 }
 
 void TForm1::SaveToBitmapActionExecute() {

@@ -16,6 +16,7 @@
 #include "data/number_format.h"
 #include "data/session_state.h"
 #include "data/text_file.h"
+#include "output/picture_output.h"
 #include "views/view_board.h"
 
 namespace velkora {
@@ -79,6 +80,8 @@ class TForm1 : public QMainWindow {
     // over the page inside that chart's margins, without a dialog. Nothing on the "Data Base"
     // and "5 Schedules" tabs.
     void printActiveChart(QPrinter& printer);
+    // The chart that pictures and prints take of each chart kind: Chart1, Chart2, Chart3.
+    QCustomPlot* pictureChart(velkora::PictureChart chart) const;
 
     // ---- The Management window ---------------------------------------------------------------
     // Shows the Management window with "Open every time" set from the Options window's

@@ -9,6 +9,12 @@
 
 namespace velkora {
 
+bool displayAvailable() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable)) return true;
+    return false;
+}
+
 CompanionForm::CompanionForm(const char* name, const QString& title, QWidget* parent)
     : QWidget(parent), grid_(new QGridLayout(this)) {
     setObjectName(QString::fromLatin1(name));

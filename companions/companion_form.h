@@ -18,6 +18,9 @@ class QPushButton;
 
 namespace velkora {
 
+// A window can be shown: there is a display to show it on, or a platform is named for Qt.
+bool displayAvailable();
+
 class CompanionForm : public QWidget {
     Q_OBJECT
   protected:
