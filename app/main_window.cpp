@@ -469,6 +469,10 @@ void TForm1::ZapolnenieComboboxov() {
 
 std::optional<velkora::ColumnSeries> TForm1::CM(int combo) { return columns_->read(combo); }
 
+void TForm1::setNoNumberReport(std::function<void(const std::string&)> report) {
+    columns_->setNoNumberReport(std::move(report));
+}
+
 void TForm1::ClearC2C3() {
     phase_->clearPortrait();
     pseudo_->clearPortrait();

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -127,6 +128,8 @@ class TForm1 : public QMainWindow {
     // names the file. A column of the table without a number shows its message as a user's
     // Construct would.
     void openProject(const QString& path);
+    // The message of a column without a number goes to report instead of a message box.
+    void setNoNumberReport(std::function<void(const std::string&)> report);
     // Saves the project to path; warns first when the table will not read back the same and
     // returns false when the user cancels there. A failed write throws std::runtime_error
     // naming the file and why, and leaves any previous file as it was.

@@ -15,6 +15,10 @@ std::optional<ColumnSeries> ColumnReader::read(long long column) const {
     try {
         return columnSeries(grid_.table(), column, numberFormatFromLocale());
     } catch (const NoNumberInColumn& e) {
+        if (report_) {
+            report_(e.what());
+            return std::nullopt;
+        }
         QMessageBox::critical(messageParent_, QStringLiteral("Error"), QString::fromUtf8(e.what()),
                               QMessageBox::Ok);
         return std::nullopt;

@@ -3,7 +3,9 @@
 // construction ends or is given up.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "data/column_series.h"
@@ -27,10 +29,17 @@ class ColumnReader {
     // throws DataError naming its row.
     std::optional<ColumnSeries> read(long long column) const;
 
+    // Where that message goes: a modal message box unless report is set. A caller without a
+    // user to answer a box (a program that draws pictures headless) takes the message instead.
+    void setNoNumberReport(std::function<void(const std::string&)> report) {
+        report_ = std::move(report);
+    }
+
   private:
     const GridModel& grid_;
     ViewBoard& board_;
     QWidget* messageParent_;
+    std::function<void(const std::string&)> report_;
 };
 
 // Runs read; when it throws (a cell that is no number), runs restore before the error goes on

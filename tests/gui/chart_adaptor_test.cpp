@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "output/chart_output.h"
 #include "views/chart_adaptor.h"
 #include "views/qcustomplot_include.h"
 
@@ -74,8 +75,7 @@ int pixelsOf(const QImage& image, QRgb colour) {
 // pixels differs, and each beside the curve in both pictures. (Where the curve leaves the
 // chart and comes back, the chart draws the part outside in its own way, and a wide line is
 // painted as an outline, which the thinning follows a little less closely.)
-void expectSamePicture(QCustomPlot& thinned, QCustomPlot& whole, QRgb curve, int oneIn) {
-    const QImage a = picture(thinned), b = picture(whole);
+void expectSameImage(const QImage& a, const QImage& b, QRgb curve, int oneIn) {
     QCOMPARE(a.size(), b.size());
     const int painted = pixelsOf(b, curve);
     QVERIFY2(painted > 10000, qPrintable(QString("%1 pixels of the curve").arg(painted)));
@@ -91,6 +91,10 @@ void expectSamePicture(QCustomPlot& thinned, QCustomPlot& whole, QRgb curve, int
                             .arg(differing)
                             .arg(painted)
                             .arg(astray)));
+}
+
+void expectSamePicture(QCustomPlot& thinned, QCustomPlot& whole, QRgb curve, int oneIn) {
+    expectSameImage(picture(thinned), picture(whole), curve, oneIn);
 }
 
 }  // namespace
@@ -358,6 +362,31 @@ class ChartAdaptorTest : public QObject {
         expectSamePicture(plot, reference, colour, oneIn);
         QCOMPARE(s.thinningPasses(), 2u);
         QVERIFY(s.plottable()->dataCount() < whole->dataCount() / 10);
+    }
+
+    // A picture of another size than the chart's on the screen is thinned for its own pixels:
+    // larger, it shows the detail the screen's thinning left out; and the chart on the screen
+    // is thinned for the screen again afterwards.
+    void aPictureOfAnotherSizeIsThinnedForItsPixels() {
+        const std::size_t n = kDensePoints;
+        QCustomPlot plot, reference;
+        setUpSquare(plot);
+        setUpSquare(reference);
+        velkora::gui::Chart chart(&plot);
+        CurveSeries& s = chart.addCurve("Series6", QColor(0x80, 0, 0));
+        s.addPoints(n, densePoint);
+        wholeCurve(reference, *s.plottable(), n);
+        const QRgb colour = QColor(0x80, 0, 0).rgb();
+        plot.replot();
+        for (const QSize size : {QSize(1500, 1100), QSize(260, 210)}) {
+            auto image = [size](QCustomPlot& p) {
+                return velkora::gui::chartImage(p, size).convertToFormat(QImage::Format_RGB32);
+            };
+            // A few more pixels where the curve meets the larger chart's edge.
+            expectSameImage(image(plot), image(reference), colour, 2000);
+        }
+        plot.replot();
+        expectSamePicture(plot, reference, colour, 10000);
     }
 
     // Points that come a few at a time, as an animation's ticks bring them between the

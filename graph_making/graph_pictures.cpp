@@ -1,0 +1,50 @@
+#include "graph_making/graph_pictures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "output/chart_output.h"
+
+namespace velkora {
+
+QStringList makeGraphPictures(const GraphMakingRequest& request) {
+    if (!QDir(QString::fromStdString(request.outputFolder)).exists())
+        throw std::runtime_error("The folder \"" + request.outputFolder + "\" does not exist.");
+    TForm1 form;
+    std::string noNumber;
+    form.setNoNumberReport([&noNumber](const std::string& message) {
+        if (noNumber.empty()) noNumber = message;
+    });
+    // Laid out at its designed size, with the user's settings as the program starts with them.
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.show();
+    form.openProject(QString::fromStdString(request.project));
+    if (!noNumber.empty()) throw RebuildError(request.project + ": " + noNumber);
+    // What the charts still have queued (a replot, a layout) happens as it would on a screen.
+    QCoreApplication::processEvents();
+
+    const std::vector<std::string> names = graphMakingPictureNames(request);
+    const QSize size = request.size ? QSize(request.size->width, request.size->height) : QSize();
+    QStringList files;
+    std::vector<std::future<void>> writes;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QCustomPlot& chart = *form.pictureChart(kGraphMakingCharts[i]);
+        const QString file = QString::fromStdString(names[i]);
+        files.append(file);
+        if (!gui::isRaster(request.format)) {
+            gui::saveChartPicture(chart, file, request.format, size);
+            continue;
+        }
+        // Charts are drawn here, on the GUI thread; their images are encoded meanwhile.
+        writes.push_back(std::async(std::launch::async, gui::writeChartImage,
+                                    gui::chartImage(chart, size), file, request.format));
+    }
+    for (std::future<void>& write : writes) write.get();
+    return files;
+}
+
+}  // namespace velkora

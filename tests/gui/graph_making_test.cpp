@@ -1,0 +1,186 @@
+// Graph_making run as the program it is: its pictures are those "Save to file" writes for the
+// same project opened in the program's window, pixel for pixel; a project it cannot rebuild
+// and a wrong command line end it with a message and an exit status, never waiting for a user.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "app/main_window.h"
+#include "gui_test_support.h"
+
+using velkora::test::answerFileDialog;
+using velkora::test::findNamed;
+
+namespace {
+
+// Enough points that the charts thin the curves for their pixels.
+constexpr int kRows = 20000;
+
+// A project of columns t, x (a beating oscillation) and a column of words: the Schedule built
+// twice from x (as it is and by least squares), both portraits built from x by spline, and,
+// when broken, a third Schedule group on the words.
+QByteArray project(bool broken) {
+    QStringList lines{QStringLiteral("3"), QString::number(kRows + 1)};
+    QStringList groups{"1", "1", "0", "7", "1", "2", "0", "6"};
+    if (broken)
+        groups << "2"
+               << "1"
+               << "0"
+               << "7";
+    lines << groups;
+    while (lines.size() < 2 + 24) lines << QStringLiteral("-1");
+    lines << QStringList{"1", "2", "7"} << QStringList{"1", "1", "2", "7"};
+    lines << QStringLiteral("t");
+    for (int i = 0; i < kRows; ++i) lines << QString::number(i * 0.01);
+    lines << QStringLiteral("x");
+    for (int i = 0; i < kRows; ++i)
+        lines << QString::number(
+            std::sin(i * 0.05) * std::cos(i * 0.0013) + 0.1 * std::sin(i * 1.7), 'g', 10);
+    lines << QStringLiteral("name");
+    for (int i = 0; i < kRows; ++i) lines << QStringLiteral("w%1").arg(i);
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run graphMaking(const QStringList& arguments) {
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Graph_making"),
+                  arguments);
+    Run run;
+    // A program waiting for a user would never end: a minute is far more than it needs.
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = QStringLiteral("did not end");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+class GraphMakingTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { QVERIFY(dir.isValid()); }
+
+    void picturesAreThoseSaveToFileWrites_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("filter");  // of the save dialog, from 1
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("BMP, the default") << QString() << 1 << ".bmp";
+        QTest::newRow("PNG") << "png" << 2 << ".png";
+    }
+    void picturesAreThoseSaveToFileWrites() {
+        QFETCH(QString, format);
+        QFETCH(int, filter);
+        QFETCH(QString, extension);
+        const QString vsp = write("run1.vsp", project(false));
+        const QString made = dir.filePath(QStringLiteral("made"));
+        QVERIFY(QDir().mkpath(made));
+        QStringList arguments{vsp, made};
+        if (!format.isEmpty()) arguments << "--format" << format;
+        const Run run = graphMaking(arguments);
+        QCOMPARE(run.exitCode, 0);
+
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.openProject(vsp);
+        const QStringList suffixes{"", "-Phase portait", "-Pseudo-phase portait"};
+        QStringList expected;
+        for (int tab = 1; tab <= 3; ++tab) {
+            findNamed<QTabWidget>(form, "PageControl1")->setCurrentIndex(tab);
+            answerFileDialog(dir.filePath(QStringLiteral("saved")), filter);
+            form.SaveToBitmapActionExecute();
+            const QString name = QStringLiteral("run1") + suffixes[tab - 1] + extension;
+            expected << QDir(made).filePath(name);
+            const QImage saved(
+                dir.filePath(QStringLiteral("saved") + suffixes[tab - 1] + extension));
+            const QImage picture(expected.last());
+            QVERIFY2(!saved.isNull() && !picture.isNull(), qPrintable(name));
+            QCOMPARE(picture.size(), saved.size());
+            QVERIFY2(picture.convertToFormat(QImage::Format_RGB32) ==
+                         saved.convertToFormat(QImage::Format_RGB32),
+                     qPrintable(name));
+        }
+        QCOMPARE(run.out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+
+    // --size gives every picture that size; SVG and PDF are written too.
+    void sizeAndVectorFormats() {
+        const QString vsp = write("run1.vsp", project(false));
+        QCOMPARE(graphMaking({vsp, dir.path(), "--size", "1200x500", "--format", "png"}).exitCode,
+                 0);
+        for (const char* name :
+             {"run1.png", "run1-Phase portait.png", "run1-Pseudo-phase portait.png"})
+            QCOMPARE(QImage(dir.filePath(QString::fromLatin1(name))).size(), QSize(1200, 500));
+        for (const char* format : {"svg", "pdf"}) {
+            QCOMPARE(graphMaking({vsp, dir.path(), QStringLiteral("--format=") + format}).exitCode,
+                     0);
+            QFile picture(dir.filePath(QStringLiteral("run1-Phase portait.") + format));
+            QVERIFY(picture.open(QIODevice::ReadOnly));
+            QVERIFY(picture.read(5) == (format == QLatin1String("pdf") ? "%PDF-" : "<?xml"));
+        }
+    }
+
+    void failuresEndWithAMessageAndAStatus_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a column without a number")
+            << QStringList{"broken.vsp", "."} << 1 << "There is no number in column!";
+        QTest::newRow("no such project") << QStringList{"missing.vsp", "."} << 1 << "missing.vsp";
+        QTest::newRow("no such folder")
+            << QStringList{"run1.vsp", "nowhere"} << 1 << "nowhere\" does not exist";
+        QTest::newRow("an unknown format")
+            << QStringList{"run1.vsp", ".", "--format", "gif"} << 2 << "gif";
+        QTest::newRow("a size out of range")
+            << QStringList{"run1.vsp", ".", "--size", "0x100"} << 2 << "0x100";
+        QTest::newRow("one argument") << QStringList{"run1.vsp"} << 2 << "Usage:";
+    }
+    void failuresEndWithAMessageAndAStatus() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        write("run1.vsp", project(false));
+        write("broken.vsp", project(true));
+        // The project and the folder are in the test's folder; an option's value stays.
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            if (arguments[i].startsWith(QLatin1String("--")))
+                ++i;
+            else
+                arguments[i] = dir.filePath(arguments[i]);
+        }
+        const Run run = graphMaking(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("broken.bmp"))));
+    }
+
+  private:
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+        return file.fileName();
+    }
+
+    QTemporaryDir dir;
+};
+
+VELKORA_GUI_TEST_MAIN(GraphMakingTest)
+#include "graph_making_test.moc"
