@@ -145,8 +145,9 @@ void GraphMakingWindow::processFinished(int exitCode, QProcess::ExitStatus statu
         Q_EMIT finished(false);
         return;
     }
-    const QString madeText = QStringLiteral("Made %1 pictures.").arg(written.size());
-    showEnd(errors.isEmpty() ? madeText : madeText + QLatin1Char(' ') + errors, QString());
+    // The program says nothing on standard error when it succeeds; what is there then is the
+    // toolkit's talk about the environment.
+    showEnd(QStringLiteral("Made %1 pictures.").arg(written.size()), QString());
     Q_EMIT finished(true);
 }
 
