@@ -19,7 +19,8 @@ QStringList makeGraphPictures(const GraphMakingRequest& request) {
     form.setNoNumberReport([&noNumber](const std::string& message) {
         if (noNumber.empty()) noNumber = message;
     });
-    // Laid out at its designed size, with the user's settings as the program starts with them.
+    // Laid out at its designed size, with the user's settings as the program reads them when
+    // it shows its window (the encoding of old texts among them, before the project is read).
     form.setAttribute(Qt::WA_DontShowOnScreen);
     form.show();
     form.openProject(QString::fromStdString(request.project));

@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "gui_test_support.h"
+#include "settings_test_support.h"
 
 using velkora::test::answerFileDialog;
 using velkora::test::findNamed;
@@ -22,10 +23,10 @@ namespace {
 // Enough points that the charts thin the curves for their pixels.
 constexpr int kRows = 20000;
 
-// A project of columns t, x (a beating oscillation) and a column of words: the Schedule built
-// twice from x (as it is and by least squares), both portraits built from x by spline, and,
-// when broken, a third Schedule group on the words.
-QByteArray project(bool broken) {
+// A project of columns t, x (a beating oscillation, its name in the bytes given) and a column
+// of words: the Schedule built twice from x (as it is and by least squares), both portraits
+// built from x by spline, and, when broken, a third Schedule group on the words.
+QByteArray project(bool broken, const QByteArray& name = "x") {
     QStringList lines{QStringLiteral("3"), QString::number(kRows + 1)};
     QStringList groups{"1", "1", "0", "7", "1", "2", "0", "6"};
     if (broken)
@@ -38,13 +39,17 @@ QByteArray project(bool broken) {
     lines << QStringList{"1", "2", "7"} << QStringList{"1", "1", "2", "7"};
     lines << QStringLiteral("t");
     for (int i = 0; i < kRows; ++i) lines << QString::number(i * 0.01);
-    lines << QStringLiteral("x");
+    QStringList x;
     for (int i = 0; i < kRows; ++i)
-        lines << QString::number(
-            std::sin(i * 0.05) * std::cos(i * 0.0013) + 0.1 * std::sin(i * 1.7), 'g', 10);
-    lines << QStringLiteral("name");
-    for (int i = 0; i < kRows; ++i) lines << QStringLiteral("w%1").arg(i);
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        x << QString::number(std::sin(i * 0.05) * std::cos(i * 0.0013) + 0.1 * std::sin(i * 1.7),
+                             'g', 10);
+    QStringList words{QStringLiteral("name")};
+    for (int i = 0; i < kRows; ++i) words << QStringLiteral("w%1").arg(i);
+    const QByteArray crlf = "\r\n";
+    auto block = [&crlf](const QStringList& part) {
+        return (part.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    };
+    return block(lines) + name + crlf + block(x) + block(words);
 }
 
 struct Run {
@@ -77,18 +82,37 @@ class GraphMakingTest : public QObject {
   private Q_SLOTS:
     void init() { QVERIFY(dir.isValid()); }
 
+    // The program's window opens the project from its command line, as a user starts it, and
+    // saves each chart; Graph_making must draw the same, also under settings that change what
+    // the charts show.
     void picturesAreThoseSaveToFileWrites_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<int>("filter");  // of the save dialog, from 1
         QTest::addColumn<QString>("extension");
-        QTest::newRow("BMP, the default") << QString() << 1 << ".bmp";
-        QTest::newRow("PNG") << "png" << 2 << ".png";
+        QTest::addColumn<QStringList>("settings");  // none: no settings file
+        QTest::addColumn<QByteArray>("name");       // of the column drawn
+        QTest::newRow("BMP, the default, no settings file")
+            << QString() << 1 << ".bmp" << QStringList() << QByteArray("x");
+        // "Угол" in KOI8-R, which the automatic guess reads; the settings say Windows-1252, and
+        // the legends show the name so.
+        QTest::newRow("PNG, 3D, fat portraits with legends, an old name in Windows-1252")
+            << "png" << 2 << ".png"
+            << QStringList{"Graph3D=1",         "PPLegend=1",
+                           "PPPLegend=1",       "PPLineTypeFat=1",
+                           "PPLineTypeThin=0",  "PPPLineTypeFat=1",
+                           "PPPLineTypeThin=0", "OldTextEncoding=Windows-1252"}
+            << QByteArray("\xF5\xC7\xCF\xCC");
     }
     void picturesAreThoseSaveToFileWrites() {
         QFETCH(QString, format);
         QFETCH(int, filter);
         QFETCH(QString, extension);
-        const QString vsp = write("run1.vsp", project(false));
+        QFETCH(QStringList, settings);
+        QFETCH(QByteArray, name);
+        // Graph_making reads the same settings file: it inherits the folder.
+        velkora::test::ConfigFolder config;
+        if (!settings.isEmpty()) config.writeDefaultStore(settings);
+        const QString vsp = write("run1.vsp", project(false, name));
         const QString made = dir.filePath(QStringLiteral("made"));
         QVERIFY(QDir().mkpath(made));
         QStringList arguments{vsp, made};
@@ -97,25 +121,25 @@ class GraphMakingTest : public QObject {
         QCOMPARE(run.exitCode, 0);
 
         TForm1 form;
+        form.FormCreate(vsp);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.openProject(vsp);
         const QStringList suffixes{"", "-Phase portait", "-Pseudo-phase portait"};
         QStringList expected;
         for (int tab = 1; tab <= 3; ++tab) {
             findNamed<QTabWidget>(form, "PageControl1")->setCurrentIndex(tab);
             answerFileDialog(dir.filePath(QStringLiteral("saved")), filter);
             form.SaveToBitmapActionExecute();
-            const QString name = QStringLiteral("run1") + suffixes[tab - 1] + extension;
-            expected << QDir(made).filePath(name);
+            const QString picture = QStringLiteral("run1") + suffixes[tab - 1] + extension;
+            expected << QDir(made).filePath(picture);
             const QImage saved(
                 dir.filePath(QStringLiteral("saved") + suffixes[tab - 1] + extension));
-            const QImage picture(expected.last());
-            QVERIFY2(!saved.isNull() && !picture.isNull(), qPrintable(name));
-            QCOMPARE(picture.size(), saved.size());
-            QVERIFY2(picture.convertToFormat(QImage::Format_RGB32) ==
+            const QImage drawn(expected.last());
+            QVERIFY2(!saved.isNull() && !drawn.isNull(), qPrintable(picture));
+            QCOMPARE(drawn.size(), saved.size());
+            QVERIFY2(drawn.convertToFormat(QImage::Format_RGB32) ==
                          saved.convertToFormat(QImage::Format_RGB32),
-                     qPrintable(name));
+                     qPrintable(picture));
         }
         QCOMPARE(run.out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
