@@ -3,13 +3,14 @@
 #   scripts/bench.sh [NAME ...]
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench project_bench
 #        schedule_window_bench schedule_3d_window_bench portrait_window_bench
-#        five_schedules_window_bench project_window_bench hostile_workbook_bench
+#        five_schedules_window_bench project_window_bench graph_making_window_bench
+#        hostile_workbook_bench
 #        workbook, xls and converter (the side-by-side scripts) spline_scipy (the spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/setup.sh" xlsx2csv time python3-pandas python3-scipy python3-xlrd
+"$root/scripts/setup.sh" xlsx2csv time python3-pandas python3-scipy python3-xlrd gnuplot-nox
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
@@ -18,7 +19,7 @@ names=("$@")
                                  workbook xls converter hostile_workbook_bench
                                  schedule_window_bench schedule_3d_window_bench
                                  portrait_window_bench five_schedules_window_bench
-                                 project_bench project_window_bench)
+                                 project_bench project_window_bench graph_making_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -53,7 +54,7 @@ for name in "${names[@]}"; do
             for what in construct memory animate; do in_window "$build/bin/$name" "$what"; done ;;
         portrait_window_bench)
             for what in plain companion; do in_window "$build/bin/$name" "$what"; done ;;
-        five_schedules_window_bench|project_window_bench)
+        five_schedules_window_bench|project_window_bench|graph_making_window_bench)
             in_window "$build/bin/$name" ;;
         schedule_3d_window_bench)
             in_window "$build/bin/$name" --benchmark_repetitions=5 ;;
