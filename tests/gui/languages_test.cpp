@@ -12,7 +12,9 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "app/about_box.h"
 #include "app/main_window.h"
+#include "app/management_window.h"
 #include "app/options_window.h"
 #include "gui_test_support.h"
 #include "settings/language_file.h"
@@ -67,10 +69,21 @@ QString expectedText(const TextTarget& target, const QString& line) {
 QStringList textsNotFromTheFile(TForm1& form, const QStringList& lines) {
     QStringList wrong;
     for (const velkora::TextAssignment& a : velkora::languageAssignments()) {
-        QWidget* window = a.target.window == TextWindow::Main      ? static_cast<QWidget*>(&form)
-                          : a.target.window == TextWindow::Options ? &form.options()
-                                                                   : nullptr;
-        if (!window) continue;  // the Management window and the about box are not built yet
+        QWidget* window = nullptr;
+        switch (a.target.window) {
+            case TextWindow::Main:
+                window = &form;
+                break;
+            case TextWindow::Options:
+                window = &form.options();
+                break;
+            case TextWindow::Management:
+                window = &form.managementWindow();
+                break;
+            case TextWindow::About:
+                window = &form.aboutBox();
+                break;
+        }
         const QString shown = shownText(*window, a.target);
         const QString expected = expectedText(a.target, lines.value(qsizetype(a.line)));
         if (shown != expected)
@@ -283,8 +296,9 @@ class LanguagesTest : public QObject {
         TForm4& options = window->form->options();
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
-        const QStringList cut =
-            velkora::test::cutOffTexts(*window->form) + velkora::test::cutOffTexts(options);
+        const QStringList cut = velkora::test::cutOffTexts(*window->form) +
+                                velkora::test::cutOffTexts(options) +
+                                velkora::test::cutOffTexts(window->form->managementWindow());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         options.hide();
     }
