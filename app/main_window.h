@@ -128,6 +128,12 @@ class TForm1 : public QMainWindow {
     // names the file. A column of the table without a number shows its message as a user's
     // Construct would.
     void openProject(const QString& path);
+    // openProject in two halves, for a caller that reads the project while it makes the window:
+    // the file read and checked whole (on any thread), its old texts decoded as given; then
+    // everything after the reading.
+    static velkora::ProjectFile readProject(const QString& path,
+                                            const velkora::TextDecoding& decoding);
+    void openReadProject(const QString& path, velkora::ProjectFile project);
     // The message of a column without a number goes to report instead of a message box.
     void setNoNumberReport(std::function<void(const std::string&)> report);
     // Saves the project to path; warns first when the table will not read back the same and

@@ -133,8 +133,15 @@ void TForm1::OpenProjectActionExecute() {
 
 void TForm1::openProject(const QString& path) {
     // Read and checked whole before anything changes.
-    velkora::ProjectFile project =
-        velkora::loadProject(localPath(path), velkora::numberFormatFromLocale(), textDecoding());
+    openReadProject(path, readProject(path, textDecoding()));
+}
+
+velkora::ProjectFile TForm1::readProject(const QString& path,
+                                         const velkora::TextDecoding& decoding) {
+    return velkora::loadProject(localPath(path), velkora::numberFormatFromLocale(), decoding);
+}
+
+void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) {
     const velkora::RebuildPlan plan = velkora::rebuildPlan(project.slots);
 
     abortAnimations();

@@ -1,20 +1,35 @@
 #include "graph_making/graph_pictures.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <future>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/settings_file.h"
 #include "output/chart_output.h"
+#include "settings/options_settings.h"
 
 namespace velkora {
 
-QStringList makeGraphPictures(const GraphMakingRequest& request) {
+ProjectFile readGraphProject(const GraphMakingRequest& request) {
+    // The settings the window reads before it reads a file: the language and the encoding.
+    EarlySettings early;
+    if (SettingsFile::exists()) {
+        try {
+            early = readEarlySettings(SettingsFile());
+        } catch (const std::exception&) {
+            // The window reports a settings file that cannot be read; the defaults hold.
+        }
+    }
+    return TForm1::readProject(QString::fromStdString(request.project),
+                               TextDecoding{early.oldTextEncoding, early.language == "Rus"});
+}
+
+QStringList makeGraphPictures(TForm1& form, const GraphMakingRequest& request,
+                              ProjectFile project) {
     if (!QDir(QString::fromStdString(request.outputFolder)).exists())
         throw std::runtime_error("The folder \"" + request.outputFolder + "\" does not exist.");
-    TForm1 form;
     std::string noNumber;
     form.setNoNumberReport([&noNumber](const std::string& message) {
         if (noNumber.empty()) noNumber = message;
@@ -23,10 +38,8 @@ QStringList makeGraphPictures(const GraphMakingRequest& request) {
     // it shows its window (the encoding of old texts among them, before the project is read).
     form.setAttribute(Qt::WA_DontShowOnScreen);
     form.show();
-    form.openProject(QString::fromStdString(request.project));
+    form.openReadProject(QString::fromStdString(request.project), std::move(project));
     if (!noNumber.empty()) throw RebuildError(request.project + ": " + noNumber);
-    // What the charts still have queued (a replot, a layout) happens as it would on a screen.
-    QCoreApplication::processEvents();
 
     const std::vector<std::string> names = graphMakingPictureNames(request);
     const QSize size = request.size ? QSize(request.size->width, request.size->height) : QSize();

@@ -8,10 +8,14 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "companions/companion_form.h"
 #include "graph_making/graph_making_window.h"
 #include "graph_making/graph_pictures.h"
@@ -22,9 +26,15 @@ constexpr const char* kUsage =
     "Usage: Graph_making PROJECT.vsp OUTDIR [--format bmp|png|svg|pdf] [--size WxH]\n";
 
 int makePictures(const velkora::GraphMakingRequest& request) {
+    // The project is read while the window is made: each takes long, neither needs the other.
+    std::future<velkora::ProjectFile> reading =
+        std::async(std::launch::async, velkora::readGraphProject, std::cref(request));
     try {
-        for (const QString& file : velkora::makeGraphPictures(request))
-            std::printf("%s\n", qUtf8Printable(file));
+        // Never deleted: the process ends without taking the window and its curves apart,
+        // which would cost more than writing the pictures.
+        TForm1& form = *new TForm1;
+        const QStringList files = velkora::makeGraphPictures(form, request, reading.get());
+        for (const QString& file : files) std::printf("%s\n", qUtf8Printable(file));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Graph_making: %s\n", e.what());
@@ -56,5 +66,8 @@ int main(int argc, char** argv) {
     // The charts are drawn offscreen: no display is needed, and none is used when there is one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return makePictures(request);
+    const int status = makePictures(request);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
