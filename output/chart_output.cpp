@@ -31,6 +31,10 @@ bool saveSvg(QCustomPlot& chart, const QString& path, QSize size) {
     svg.setFileName(path);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
+    // At the screen's resolution the chart's text takes the pixels it takes on the screen (at
+    // the generator's 72 dpi a 9 pt label would shrink to 9 px), and the drawing has the
+    // physical size the BMP picture records.
+    svg.setResolution(static_cast<int>(kScreenDpi));
     svg.setTitle(QStringLiteral("VELKORA system"));
     QCPPainter painter;
     if (!painter.begin(&svg)) return false;

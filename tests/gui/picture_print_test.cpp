@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -103,6 +105,7 @@ class PicturePrintTest : public QObject {
     void anExistingBmpGetsASecondExtension();
     void thePictureHoldsTheChartAlone();
     void aPictureThatCannotBeWrittenSaysWhichAndWhy();
+    void anSvgDrawingIsTheChartAsTheScreenShowsIt();
     void printingPutsTheChartOnALandscapePageInsideItsMargins_data();
     void printingPutsTheChartOnALandscapePageInsideItsMargins();
     void printingOnTabsWithoutAChartDoesNothing();
@@ -218,6 +221,59 @@ void PicturePrintTest::aPictureThatCannotBeWrittenSaysWhichAndWhy() {
                      qPrintable(message));
         }
     }
+}
+
+// The SVG drawing, drawn at its size, shows what the BMP picture shows: its text in the sizes
+// the screen gives it, the axes where they stand on the screen; and it has the BMP's size.
+void PicturePrintTest::anSvgDrawingIsTheChartAsTheScreenShowsIt() {
+    // Text sized in points, as the desktop's font is (the offscreen platform's is in pixels).
+    QCustomPlot& chart = *form->findChild<QCustomPlot*>(QStringLiteral("Chart1"));
+    QFont points = chart.font();
+    points.setPointSize(9);
+    chart.yAxis->setTickLabelFont(points);
+    chart.legend->setFont(points);
+    chart.replot();
+    QCOMPARE(saveThroughTheDialog(1, QStringLiteral("run1"), 1), QStringLiteral("run1.bmp"));
+    QCOMPARE(saveThroughTheDialog(1, QStringLiteral("run1"), 3),
+             QStringLiteral("run1.bmp|run1.svg"));
+    const QImage bitmap =
+        QImage(files.filePath(QStringLiteral("run1.bmp"))).convertToFormat(QImage::Format_RGB32);
+    QSvgRenderer svg(files.filePath(QStringLiteral("run1.svg")));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox().size(), bitmap.size());
+    QImage drawn(bitmap.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(bitmap.size())));
+    }
+    // A pixel matches when the drawing has its shade within a pixel of the same place: vector
+    // lines and text are smoothed their own way (a black line of one pixel drawn smoothed over
+    // two is grey), but text of another size or an axis moved by it does not match.
+    auto matches = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p(x + dx, y + dy);
+                if (drawn.rect().contains(p) &&
+                    std::abs(qGray(bitmap.pixel(x, y)) - qGray(drawn.pixel(p))) <= 150)
+                    return true;
+            }
+        return false;
+    };
+    int differing = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            if (!matches(x, y)) ++differing;
+    QVERIFY2(differing < bitmap.width() * bitmap.height() / 20000,
+             qPrintable(QString::number(differing)));
+    // Its physical size is the BMP's: the chart's pixels at the screen's 96 dpi.
+    QFile file(files.filePath(QStringLiteral("run1.svg")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const qsizetype at = text.indexOf("width=\"");
+    QVERIFY(at >= 0);
+    const QByteArray width = text.mid(at + 7, text.indexOf("mm", at) - at - 7);
+    QVERIFY2(std::abs(width.toDouble() - bitmap.width() * 25.4 / 96) < 0.1, width.constData());
 }
 
 void PicturePrintTest::printingPutsTheChartOnALandscapePageInsideItsMargins_data() {
