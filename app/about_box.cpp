@@ -30,10 +30,23 @@ State vanDerPolStep(State s, double mu, double dt) {
             s.v + dt / 6 * (k1.v + 2 * k2.v + 2 * k3.v + k4.v)};
 }
 
-QPainterPath cardOutline() {
-    QPainterPath card;
-    card.addRoundedRect(QRectF(1, 1, kWidth - 2, kHeight - 2), 22, 22);
-    return card;
+const QColor kEdgeColour(0x2b, 0x6c, 0xb0);
+constexpr int kEdge = 2;  // the card's blue edge, inside the window's outline
+constexpr double kRadius = 22;
+
+// The window's rounded outline: the card with its edge.
+QPainterPath windowOutline() {
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, kWidth, kHeight), kRadius, kRadius);
+    return outline;
+}
+
+// The paper inside the edge.
+QPainterPath paperOutline() {
+    QPainterPath paper;
+    paper.addRoundedRect(QRectF(kEdge, kEdge, kWidth - 2 * kEdge, kHeight - 2 * kEdge),
+                         kRadius - kEdge, kRadius - kEdge);
+    return paper;
 }
 
 QFont pictureFont(int pixelSize, bool bold, double spacing = 0) {
@@ -56,7 +69,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     Image1->setGeometry(0, 0, kWidth, kHeight);
     Image1->setPixmap(picture(devicePixelRatioF()));
     // The corners outside the card are cut out of the window: no compositing desktop needed.
-    setMask(QRegion(cardOutline().toFillPolygon().toPolygon()));
+    setMask(windowMask());
     Image1->setCursor(Qt::PointingHandCursor);
     connect(Image1, &velkora::ClickLabel::clicked, this, &TAboutBox::Image1Click);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -64,6 +77,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 }
 
 void TAboutBox::Image1Click() { accept(); }
+
+QRegion TAboutBox::windowMask() { return QRegion(windowOutline().toFillPolygon().toPolygon()); }
 
 QPixmap TAboutBox::picture(qreal devicePixelRatio) {
     QPixmap pixmap(QSize(kWidth, kHeight) * devicePixelRatio);
@@ -73,14 +88,15 @@ QPixmap TAboutBox::picture(qreal devicePixelRatio) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    // A rounded card of light paper with a blue edge.
-    const QPainterPath card = cardOutline();
+    // A rounded card of light paper with a blue edge. The edge covers every pixel the window's
+    // mask keeps, so that the cut corners show no smoothed, half-transparent pixels: the mask
+    // cuts whole pixels, and the edge's smoothing is towards the paper only.
+    p.fillRect(QRect(0, 0, kWidth, kHeight), kEdgeColour);
+    const QPainterPath card = paperOutline();
     QLinearGradient paper(0, 0, 0, kHeight);
     paper.setColorAt(0, QColor(0xfb, 0xfc, 0xfe));
     paper.setColorAt(1, QColor(0xe6, 0xee, 0xf7));
     p.fillPath(card, paper);
-    p.setPen(QPen(QColor(0x2b, 0x6c, 0xb0), 2));
-    p.drawPath(card);
     p.setClipPath(card);
 
     // The portrait's paper on the right: axes through its centre and a light grid.

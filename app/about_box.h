@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QRegion>
 
 namespace velkora {
 class ClickLabel;
@@ -14,9 +15,11 @@ class TAboutBox : public QDialog {
   public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
-    // The system's name and version over a phase portrait and its time curves; transparent
-    // outside the rounded frame.
+    // The system's name and version over a phase portrait and its time curves, on a card
+    // whose blue edge fills the picture up to its corners.
     static QPixmap picture(qreal devicePixelRatio = 1.0);
+    // The rounded outline of the window: the part of the picture that is shown.
+    static QRegion windowMask();
 
     velkora::ClickLabel* Image1;
 

@@ -228,6 +228,32 @@ void ManagementWindowTest::aboutBoxClosesOnAClick() {
     QVERIFY(!about.Image1->pixmap().isNull());
     // Its own picture, not the splash's.
     QVERIFY(about.Image1->pixmap().toImage() != TForm2::picture(QSize(800, 270)).toImage());
+    // The window's outline shows the card's edge all round, its rounded corners too: no
+    // half-transparent pixel where the outline cuts the picture.
+    const QImage picture = TAboutBox::picture().toImage();
+    const QRegion shown = TAboutBox::windowMask();
+    QCOMPARE(about.mask(), shown);
+    QVERIFY(!shown.contains(QPoint(0, 0)) && shown.contains(QPoint(400, 0)));
+    const QRgb edge = picture.pixel(400, 0);
+    QCOMPARE(qAlpha(edge), 255);
+    QVERIFY(qBlue(edge) > qRed(edge) + 80);
+    int edgePixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!shown.contains(QPoint(x, y))) continue;
+            const QRgb p = picture.pixel(x, y);
+            QVERIFY2(qAlpha(p) == 255, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            const bool onOutline =
+                !shown.contains(QPoint(x - 1, y)) || !shown.contains(QPoint(x + 1, y)) ||
+                !shown.contains(QPoint(x, y - 1)) || !shown.contains(QPoint(x, y + 1));
+            if (!onOutline) continue;
+            ++edgePixels;
+            // The edge's colour, or where the outline steps round a corner, at least half of it
+            // over the paper's (its red is the paper's nearly full one).
+            QVERIFY2(qRed(p) <= (qRed(edge) + 0xfb) / 2,
+                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    QVERIFY(edgePixels > 2 * (800 + 270) - 100);
     bool opened = false;
     whenModal(&about, [&] {
         opened = true;
