@@ -64,6 +64,7 @@ GraphMakingWindow::GraphMakingWindow(QString program, QWidget* parent)
 
     connect(project_, &QLineEdit::textChanged, this, &GraphMakingWindow::projectEdited);
     connect(folder_, &QLineEdit::textChanged, this, &GraphMakingWindow::updateControls);
+    connect(folder_, &QLineEdit::textEdited, this, &GraphMakingWindow::folderChosen);
     connect(sized_, &QCheckBox::toggled, this, &GraphMakingWindow::updateControls);
     connect(make_, &QPushButton::clicked, this, &GraphMakingWindow::make);
     connect(&process_, &QProcess::finished, this, &GraphMakingWindow::processFinished);
@@ -98,14 +99,24 @@ void GraphMakingWindow::browseProject() {
 void GraphMakingWindow::browseFolder() {
     const QString folder =
         QFileDialog::getExistingDirectory(this, QStringLiteral("Folder"), folder_->text());
-    if (!folder.isEmpty()) folder_->setText(QDir::toNativeSeparators(folder));
+    if (folder.isEmpty()) return;
+    folder_->setText(QDir::toNativeSeparators(folder));
+    folderChosen(folder);
 }
 
-// Until a folder is chosen, the pictures go beside the project.
+// Until a folder is chosen, the pictures go beside the project: the folder follows the project
+// as it is typed or picked.
 void GraphMakingWindow::projectEdited(const QString& project) {
-    if (folder_->text().isEmpty() && !project.isEmpty())
-        folder_->setText(QDir::toNativeSeparators(QFileInfo(project).absolutePath()));
+    if (folderFollowsProject_)
+        folder_->setText(project.isEmpty()
+                             ? QString()
+                             : QDir::toNativeSeparators(QFileInfo(project).absolutePath()));
     updateControls();
+}
+
+// A folder typed or picked is the user's choice; an emptied one follows the project again.
+void GraphMakingWindow::folderChosen(const QString& folder) {
+    folderFollowsProject_ = folder.isEmpty();
 }
 
 void GraphMakingWindow::updateControls() {

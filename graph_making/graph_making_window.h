@@ -40,6 +40,7 @@ class GraphMakingWindow : public CompanionForm {
     void browseProject();
     void browseFolder();
     void projectEdited(const QString& project);
+    void folderChosen(const QString& folder);
     void processFinished(int exitCode, QProcess::ExitStatus status);
     void updateControls();
 
@@ -53,6 +54,7 @@ class GraphMakingWindow : public CompanionForm {
     QPushButton* make_;
     QListWidget* files_;
     QProcess process_;
+    bool folderFollowsProject_ = true;
 };
 
 }  // namespace velkora

@@ -53,9 +53,11 @@ void GraphMakingWindowTest::choicesMakeTheCommandLine() {
     GraphMakingWindow window(QStringLiteral("/bin/true"));
     auto* make = findNamed<QPushButton>(window, "MakeButton");
     QVERIFY(!make->isEnabled());
-    findNamed<QLineEdit>(window, "ProjectEdit")->setText(QStringLiteral("/data/run 1.vsp"));
-    // The folder follows the project until chosen.
-    QCOMPARE(findNamed<QLineEdit>(window, "FolderEdit")->text(), QStringLiteral("/data"));
+    auto* project = findNamed<QLineEdit>(window, "ProjectEdit");
+    auto* folder = findNamed<QLineEdit>(window, "FolderEdit");
+    // The folder follows the project as a user types it, until a folder is chosen.
+    QTest::keyClicks(project, QStringLiteral("/data/run 1.vsp"));
+    QCOMPARE(folder->text(), QStringLiteral("/data"));
     QVERIFY(make->isEnabled());
     QCOMPARE(window.arguments(), (QStringList{"/data/run 1.vsp", "/data", "--format", "bmp"}));
     findNamed<QComboBox>(window, "FormatBox")->setCurrentIndex(1);
@@ -65,9 +67,17 @@ void GraphMakingWindowTest::choicesMakeTheCommandLine() {
     QVERIFY(width->isEnabled());
     width->setValue(640);
     findNamed<QSpinBox>(window, "HeightBox")->setValue(480);
-    findNamed<QLineEdit>(window, "FolderEdit")->setText(QStringLiteral("/out"));
+    folder->selectAll();
+    QTest::keyClicks(folder, QStringLiteral("/out"));
     QCOMPARE(window.arguments(),
              (QStringList{"/data/run 1.vsp", "/out", "--format", "png", "--size", "640x480"}));
+    // A chosen folder stays when the project changes; an emptied one follows it again.
+    project->setText(QStringLiteral("/other/run2.vsp"));
+    QCOMPARE(folder->text(), QStringLiteral("/out"));
+    folder->selectAll();
+    QTest::keyClick(folder, Qt::Key_Delete);
+    QTest::keyClicks(project, QStringLiteral("x"));
+    QCOMPARE(folder->text(), QStringLiteral("/other"));
 }
 
 void GraphMakingWindowTest::listsThePicturesWritten() {
