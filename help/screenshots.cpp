@@ -2,21 +2,27 @@
 // the program's windows in the interface language LANGUAGE ("Eng" or "Rus"), with the examples'
 // data bases opened and graphs built in them. scripts/help_screenshots.sh runs it under a
 // private X server, so that the pictures show the windows as a user's desktop draws them.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <optional>
 
+#include "app/about_box.h"
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/management_window.h"
 #include "app/options_window.h"
 #include "converter/converter_window.h"
+#include "graph_making/graph_making_window.h"
 #include "views/five_schedules_tab.h"
 #include "views/portrait_tab.h"
 #include "views/schedule_tab.h"
@@ -46,17 +52,33 @@ class Camera {
     void take(QWidget& window, const char* name) {
         settle();
         const QString path = folder_.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-        if (!window.grab().save(path)) qFatal("cannot write %s", qPrintable(path));
+        if (!shape(window, window.grab().toImage()).save(path))
+            qFatal("cannot write %s", qPrintable(path));
         std::printf("%s\n", qPrintable(path));
     }
 
   private:
+    // A window of a shape of its own (the about box's rounded corners) keeps it in the
+    // picture: what lies outside it is transparent.
+    static QImage shape(const QWidget& window, QImage image) {
+        if (window.mask().isEmpty()) return image;
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setClipRegion(QRegion(window.rect()).subtracted(window.mask()));
+        painter.fillRect(window.rect(), Qt::transparent);
+        return image;
+    }
+
     QDir folder_;
 };
 
 void showTab(TForm1& form, int index) {
     named<QTabWidget>(form, "PageControl1")->setCurrentIndex(index);
 }
+
+// The project of the pendulum's graphs, for Graph_making's window.
+const QString kProject = QStringLiteral("pendulum.vsp");
 
 void takeMainWindow(Camera& camera, const QDir& examples, const std::string& language) {
     TForm1 form;
@@ -101,6 +123,18 @@ void takeMainWindow(Camera& camera, const QDir& examples, const std::string& lan
         showTab(form, portrait.tabIndex);
         camera.take(form, portrait.picture);
     }
+    if (!form.saveProject(kProject)) qFatal("cannot save the project");
+
+    // The Management window as it opens at start, over the main window, and the about box.
+    TForm5& management = form.managementWindow();
+    management.CheckBox1->setChecked(true);
+    management.show();
+    camera.take(management, "management-window");
+    management.hide();
+    TAboutBox& about = form.aboutBox();
+    about.show();
+    camera.take(about, "about-box");
+    about.hide();
 
     // Five columns of the weather station, animated to the end (5 Schedules always animates).
     form.openDataBase(examples.filePath(QStringLiteral("weather.vsdb")), 2);
@@ -137,6 +171,27 @@ void takeConverter(Camera& camera, const QDir& examples) {
     QDir::setCurrent(previous);
 }
 
+// Graph_making's window after it made the PNG pictures of the pendulum's project.
+void takeGraphMaking(Camera& camera) {
+    velkora::GraphMakingWindow window(QCoreApplication::applicationDirPath() +
+                                      QStringLiteral("/Graph_making"));
+    window.resize(620, 260);
+    window.show();
+    QDir().mkpath(QStringLiteral("pictures"));
+    named<QLineEdit>(window, "ProjectEdit")->setText(kProject);
+    named<QLineEdit>(window, "FolderEdit")->setText(QStringLiteral("pictures"));
+    named<QComboBox>(window, "FormatBox")->setCurrentIndex(1);
+    std::optional<bool> made;
+    QObject::connect(&window, &velkora::GraphMakingWindow::finished, &window,
+                     [&made](bool ok) { made = ok; });
+    window.make();
+    QElapsedTimer clock;
+    clock.start();
+    while (!made && clock.elapsed() < 60000) settle(50);
+    if (!made.value_or(false)) qFatal("Graph_making did not make the pictures");
+    camera.take(window, "graph-making");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +202,11 @@ int main(int argc, char** argv) {
     }
     Camera camera(QString::fromLocal8Bit(argv[1]));
     const QDir examples(QString::fromLocal8Bit(argv[3]));
+    // Files the windows write go to a folder of their own, named as a user in it would.
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
     takeMainWindow(camera, examples, argv[2]);
     takeConverter(camera, examples);
+    takeGraphMaking(camera);
     return 0;
 }
