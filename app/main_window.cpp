@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,6 +58,32 @@ QAction* makeAction(QObject* parent, const char* name, const QString& caption, c
     return action;
 }
 
+// Keeps a file dialog's lists of completions of the typed name from standing after the dialog
+// has closed: the folder's listing can arrive after a name typed quickly was accepted, and a
+// list would then stand over the main window and take the next click.
+class NoCompletionsOnceClosed : public QObject {
+  public:
+    explicit NoCompletionsOnceClosed(QFileDialog* dialog) : QObject(dialog), dialog_(dialog) {
+        dialog->installEventFilter(this);
+        for (QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+            popups_.append(completer->popup());
+            completer->popup()->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Hide) {
+            for (QWidget* popup : popups_) popup->hide();
+        } else if (watched != dialog_ && event->type() == QEvent::Show && !dialog_->isVisible()) {
+            QTimer::singleShot(0, static_cast<QWidget*>(watched), &QWidget::hide);
+        }
+        return false;
+    }
+
+  private:
+    QFileDialog* dialog_;
+    QList<QWidget*> popups_;
+};
+
 QFileDialog* makeDialog(QWidget* parent, const char* name, const QString& title,
                         const QStringList& filters, QFileDialog::AcceptMode mode) {
     auto* dialog = new QFileDialog(parent, title);
@@ -64,6 +92,7 @@ QFileDialog* makeDialog(QWidget* parent, const char* name, const QString& title,
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
+    new NoCompletionsOnceClosed(dialog);
     return dialog;
 }
 

@@ -1,12 +1,15 @@
 // The main window at start: designed names, captions, actions, menus, tool bar,
 // dialogs, tabs and the initial states of the controls.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -274,6 +277,23 @@ void MainWindowTest::dialogs() {
                           "PDF document(*.pdf)"}));
     QCOMPARE(ui.SaveDialog1->defaultSuffix(), QString());
     QCOMPARE(ui.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+
+    // The completions of a typed name come up while the dialog is open, and not when the
+    // folder's listing arrives after the dialog was closed.
+    for (QFileDialog* dialog : {ui.OpenDialog1, ui.OpenDialog2, ui.SaveDialog1, ui.SaveDialog2}) {
+        QCompleter* completer =
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->completer();
+        QVERIFY(completer);
+        dialog->show();
+        completer->complete();
+        QTest::qWait(20);
+        QVERIFY(completer->popup()->isVisible());
+        dialog->hide();
+        QTRY_VERIFY(!completer->popup()->isVisible());
+        completer->complete();  // the listing, late
+        QTest::qWait(20);
+        QVERIFY2(!completer->popup()->isVisible(), qPrintable(dialog->objectName()));
+    }
 }
 
 void MainWindowTest::tabs() {
