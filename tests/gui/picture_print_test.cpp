@@ -72,6 +72,27 @@ QRect inkBounds(const QImage& image) {
     return bounds;
 }
 
+// The pixels of `expected` that `drawn`, where `expected` lies at `offset` in it, does not show:
+// a pixel matches when the drawing has its shade, within `tolerance` of grey, within a pixel of
+// the same place.
+int unmatchedPixels(const QImage& expected, const QImage& drawn, QPoint offset, int tolerance) {
+    auto matches = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p = offset + QPoint(x + dx, y + dy);
+                if (drawn.rect().contains(p) &&
+                    std::abs(qGray(expected.pixel(x, y)) - qGray(drawn.pixel(p))) <= tolerance)
+                    return true;
+            }
+        return false;
+    };
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (!matches(x, y)) ++differing;
+    return differing;
+}
+
 QByteArray head(const QString& path, int bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -247,23 +268,9 @@ void PicturePrintTest::anSvgDrawingIsTheChartAsTheScreenShowsIt() {
         QPainter painter(&drawn);
         svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(bitmap.size())));
     }
-    // A pixel matches when the drawing has its shade within a pixel of the same place: vector
-    // lines and text are smoothed their own way (a black line of one pixel drawn smoothed over
-    // two is grey), but text of another size or an axis moved by it does not match.
-    auto matches = [&](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QPoint p(x + dx, y + dy);
-                if (drawn.rect().contains(p) &&
-                    std::abs(qGray(bitmap.pixel(x, y)) - qGray(drawn.pixel(p))) <= 150)
-                    return true;
-            }
-        return false;
-    };
-    int differing = 0;
-    for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x)
-            if (!matches(x, y)) ++differing;
+    // Vector lines and text are smoothed their own way (a black line of one pixel drawn smoothed
+    // over two is grey), but text of another size or an axis moved by it does not match.
+    const int differing = unmatchedPixels(bitmap, drawn, QPoint(0, 0), 150);
     QVERIFY2(differing < bitmap.width() * bitmap.height() / 20000,
              qPrintable(QString::number(differing)));
     // Its physical size is the BMP's: the chart's pixels at the screen's 96 dpi.
@@ -329,22 +336,8 @@ void PicturePrintTest::printingPutsTheChartOnALandscapePageInsideItsMargins() {
         *form->findChild<QCustomPlot*>(QStringLiteral("Chart%1").arg(tab)), picture,
         velkora::PictureFormat::Png, area.size());
     const QImage chart(picture);
-    // A pixel matches when the page has its shade within a pixel of the same place: the page's
-    // millimetres round to pixels their own way.
-    auto matches = [&](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QPoint p(area.x() + x + dx, area.y() + y + dy);
-                if (page.rect().contains(p) &&
-                    std::abs(qGray(chart.pixel(x, y)) - qGray(page.pixel(p))) <= 100)
-                    return true;
-            }
-        return false;
-    };
-    int differing = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            if (!matches(x, y)) ++differing;
+    // The page's millimetres round to pixels their own way.
+    const int differing = unmatchedPixels(chart, page, area.topLeft(), 100);
     QVERIFY2(differing < area.width() * area.height() / 5000,
              qPrintable(QString::number(differing)));
 }
