@@ -78,9 +78,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
 void TAboutBox::Image1Click() { accept(); }
 
+void TAboutBox::setRussian(bool russian) {
+    Image1->setPixmap(picture(devicePixelRatioF(), russian));
+}
+
 QRegion TAboutBox::windowMask() { return QRegion(windowOutline().toFillPolygon().toPolygon()); }
 
-QPixmap TAboutBox::picture(qreal devicePixelRatio) {
+QPixmap TAboutBox::picture(qreal devicePixelRatio, bool russian) {
     QPixmap pixmap(QSize(kWidth, kHeight) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
@@ -159,10 +163,14 @@ QPixmap TAboutBox::picture(qreal devicePixelRatio) {
     p.drawText(QPointF(36, 118), QStringLiteral("system"));
     p.setFont(pictureFont(14, false));
     p.setPen(QColor(0x2d, 0x37, 0x48));
-    p.drawText(QPointF(36, 152), QStringLiteral("Schedules, phase and pseudo-phase portraits"));
-    p.drawText(QPointF(36, 172), QStringLiteral("of measured time series"));
+    p.drawText(QPointF(36, 152), russian ? QStringLiteral("Графики, фазовые и псевдофазовые")
+                                         : QStringLiteral("Schedules, phase and pseudo-phase"));
+    p.drawText(QPointF(36, 172), russian ? QStringLiteral("портреты измеренных временных рядов")
+                                         : QStringLiteral("portraits of measured time series"));
     p.setFont(pictureFont(12, false));
     p.setPen(QColor(0x71, 0x80, 0x96));
-    p.drawText(QPointF(36, 252), QStringLiteral("Version 1.0  \u00b7  click to close"));
+    p.drawText(QPointF(36, 252), russian
+                                     ? QStringLiteral("Версия 1.0  \u00b7  щёлкните, чтобы закрыть")
+                                     : QStringLiteral("Version 1.0  \u00b7  click to close"));
     return pixmap;
 }

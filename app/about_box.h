@@ -16,8 +16,10 @@ class TAboutBox : public QDialog {
     explicit TAboutBox(QWidget* parent = nullptr);
 
     // The system's name and version over a phase portrait and its time curves, on a card
-    // whose blue edge fills the picture up to its corners.
-    static QPixmap picture(qreal devicePixelRatio = 1.0);
+    // whose blue edge fills the picture up to its corners; its words in English or Russian.
+    static QPixmap picture(qreal devicePixelRatio = 1.0, bool russian = false);
+    // Shows the picture with its words in the interface's language.
+    void setRussian(bool russian);
     // The rounded outline of the window: the part of the picture that is shown.
     static QRegion windowMask();
 

@@ -14,6 +14,8 @@
 #include <array>
 #include <utility>
 
+#include "app/about_box.h"
+
 namespace velkora {
 
 namespace {
@@ -188,6 +190,8 @@ void InterfaceTexts::set(const TextTarget& target, const QString& text) const {
 void InterfaceTexts::showUnlistedTexts(bool russian) const {
     showFileTypes(main_, russian);
     showToolkitTexts(russian);
+    if (auto* about = qobject_cast<TAboutBox*>(window(TextWindow::About)))
+        about->setRussian(russian);
 
     // The degree arrows and the Schedule's degree tell what they set in their tool tips.
     if (const auto* degree = qobject_cast<QLabel*>(findControl(main_, QStringLiteral("Label3")))) {

@@ -126,6 +126,7 @@ class LanguagesTest : public QObject {
         window->config.writeDefaultStore({QStringLiteral("Languages=") + QLatin1String(language)});
         window->start(QString(), ownFiles ? programFolder->path() : QString());
     }
+    QImage aboutPicture() const { return window->form->aboutBox().Image1->pixmap().toImage(); }
     QRadioButton* optionsRadio(const char* name) const {
         return window->option<QRadioButton>(name);
     }
@@ -162,6 +163,7 @@ class LanguagesTest : public QObject {
         QCOMPARE(window->find<QWidget>("UpDown2")->toolTip(), QStringLiteral("Степень МНК"));
         QCOMPARE(window->option<QComboBox>("OldTextEncodingBox")->itemText(0),
                  QStringLiteral("Автоматически"));
+        QCOMPARE(aboutPicture(), TAboutBox::picture(1.0, true).toImage());
         // The toolkit's own buttons and dialogs.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     }
@@ -173,10 +175,15 @@ class LanguagesTest : public QObject {
         QCOMPARE(window->find<QCheckBox>("CheckBox3")->text(), QStringLiteral("Animate"));
         QCOMPARE(window->find<QLabel>("Label18")->text(), QStringLiteral("Animate"));
 
+        QCOMPARE(aboutPicture(), TAboutBox::picture().toImage());
+
         optionsRadio("RadioButton4")->click();
         QCOMPARE(window->form->session.languageName, std::string("Rus"));
         QCOMPARE(window->config.stored("Languages"), QStringLiteral("Rus"));
         QCOMPARE(textsNotFromTheFile(*window->form, shippedLanguage("Rus")), QStringList());
+        // The about box's picture speaks the language too.
+        QVERIFY(TAboutBox::picture(1.0, true).toImage() != TAboutBox::picture().toImage());
+        QCOMPARE(aboutPicture(), TAboutBox::picture(1.0, true).toImage());
 
         optionsRadio("RadioButton3")->click();
         QCOMPARE(window->form->session.languageName, std::string("Eng"));
@@ -186,6 +193,7 @@ class LanguagesTest : public QObject {
         QCOMPARE(window->find<QLabel>("Label18")->text(), QStringLiteral("Animate:"));
         QCOMPARE(window->find<QFileDialog>("OpenDialog1")->nameFilters().first(),
                  QStringLiteral("Excel files (*.xls *.xlsx)"));
+        QCOMPARE(aboutPicture(), TAboutBox::picture().toImage());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
         // Clicking the language already shown does nothing.
