@@ -62,22 +62,11 @@ std::size_t invalidUtf8At(std::string_view bytes) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
+        const Utf8Lead sequence = utf8Lead(lead);
+        const auto length = static_cast<std::size_t>(sequence.length);
+        if (length == 0 || i + length > size || data[i + 1] < sequence.low ||
+            data[i + 1] > sequence.high)
             return i;
-        }
-        if (i + length > size || data[i + 1] < low || data[i + 1] > high) return i;
         for (std::size_t k = 2; k < length; ++k)
             if ((data[i + k] & 0xC0) != 0x80) return i;
         i += length;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "data/utf8.h"
+
 namespace velkora {
 namespace {
 
@@ -65,24 +67,13 @@ enum : int { kIncomplete = -1, kInvalid = 0 };
 int utf8Length(const char* p, const char* end) {
     const auto b = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p[i]); };
     const unsigned char lead = b(0);
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return kInvalid;
-    }
+    const Utf8Lead sequence = utf8Lead(lead);
+    const int length = sequence.length;
+    if (length == 0) return kInvalid;
     for (int i = 1; i < length; ++i) {
         if (p + i >= end) return kIncomplete;
-        const unsigned char lowest = i == 1 ? low : 0x80, highest = i == 1 ? high : 0xBF;
+        const unsigned char lowest = i == 1 ? sequence.low : 0x80;
+        const unsigned char highest = i == 1 ? sequence.high : 0xBF;
         if (b(i) < lowest || b(i) > highest) return kInvalid;
     }
     if (lead == 0xEF && b(1) == 0xBF && b(2) >= 0xBE) return kInvalid;  // U+FFFE, U+FFFF
