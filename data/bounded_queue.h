@@ -31,12 +31,13 @@ class BoundedQueue {
     std::optional<T> pop() {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return closed_ || !items_.empty(); });
-        if (items_.empty()) return std::nullopt;
-        std::optional<T> item(std::move(items_.front()));
-        items_.pop_front();
-        lock.unlock();
-        changed_.notify_all();
-        return item;
+        return takeFront(lock);
+    }
+
+    // The first item without waiting; nothing when the queue is empty.
+    std::optional<T> tryPop() {
+        std::unique_lock lock(mutex_);
+        return takeFront(lock);
     }
 
     // Wakes both sides: push refuses from now on, pop hands out what is left.
@@ -49,6 +50,15 @@ class BoundedQueue {
     }
 
   private:
+    std::optional<T> takeFront(std::unique_lock<std::mutex>& lock) {
+        if (items_.empty()) return std::nullopt;
+        std::optional<T> item(std::move(items_.front()));
+        items_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        return item;
+    }
+
     const std::size_t capacity_;
     std::mutex mutex_;
     std::condition_variable changed_;

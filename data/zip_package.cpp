@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -31,12 +32,12 @@ std::string zipErrorText(int code) {
 // Reads a part in a second thread, a few pieces ahead of the caller, so that inflating and
 // parsing run side by side. count is called (in that thread) with the size of every piece
 // before the caller sees it, and may throw to stop the reading; the exception, like an error of
-// the archive, comes out of next() once the pieces before it are taken.
+// the archive, comes out of next() once the pieces before it are taken. Pieces are made only as
+// the reading gets ahead of the caller, and never cleared first: a small part costs one.
 class Inflater {
   public:
     Inflater(zip_file_t* file, std::function<void(std::uint64_t)> count, const std::string& name)
         : file_(file), count_(std::move(count)), name_(name) {
-        for (std::size_t i = 0; i < kPieces; ++i) spare_.push(std::vector<char>(kPieceSize));
         thread_ = std::thread([this] { run(); });
     }
     ~Inflater() {
@@ -49,32 +50,47 @@ class Inflater {
 
     // The next piece, valid until the next call; empty at the end of the part.
     std::string_view next() {
-        if (taken_.capacity() != 0) spare_.push(std::exchange(taken_, {}));
-        std::optional<std::vector<char>> piece = ready_.pop();
+        if (taken_.bytes) spare_.push(std::exchange(taken_, {}));
+        std::optional<Piece> piece = ready_.pop();
         if (!piece) {
             if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
             return {};
         }
         taken_ = std::move(*piece);
-        return std::string_view(taken_.data(), taken_.size());
+        return std::string_view(taken_.bytes.get(), taken_.size);
     }
 
   private:
     static constexpr std::size_t kPieces = 16;
     static constexpr std::size_t kPieceSize = 1 << 18;
 
+    struct Piece {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+
+    // A piece handed back by the caller, or a new one while fewer than kPieces exist; nothing
+    // once the caller has stopped.
+    std::optional<Piece> emptyPiece() {
+        if (made_ < kPieces) {
+            if (std::optional<Piece> spare = spare_.tryPop()) return spare;
+            ++made_;
+            return Piece{std::make_unique_for_overwrite<char[]>(kPieceSize), 0};
+        }
+        return spare_.pop();
+    }
+
     void run() {
         try {
-            while (std::optional<std::vector<char>> buffer = spare_.pop()) {
-                buffer->resize(kPieceSize);
-                const zip_int64_t got = zip_fread(file_, buffer->data(), buffer->size());
+            while (std::optional<Piece> piece = emptyPiece()) {
+                const zip_int64_t got = zip_fread(file_, piece->bytes.get(), kPieceSize);
                 if (got < 0)
                     throw std::runtime_error("the part \"" + name_ + "\" is damaged (" +
                                              zip_file_strerror(file_) + ")");
                 if (got == 0) break;
                 count_(static_cast<std::uint64_t>(got));
-                buffer->resize(static_cast<std::size_t>(got));
-                if (!ready_.push(std::move(*buffer))) return;
+                piece->size = static_cast<std::size_t>(got);
+                if (!ready_.push(std::move(*piece))) return;
             }
         } catch (...) {
             failure_ = std::current_exception();  // seen by next() after ready_ closes
@@ -85,8 +101,9 @@ class Inflater {
     zip_file_t* file_;
     std::function<void(std::uint64_t)> count_;
     const std::string& name_;
-    BoundedQueue<std::vector<char>> ready_{kPieces}, spare_{kPieces};
-    std::vector<char> taken_;
+    BoundedQueue<Piece> ready_{kPieces}, spare_{kPieces};
+    std::size_t made_ = 0;  // by the reading thread
+    Piece taken_;
     std::exception_ptr failure_;
     std::thread thread_;
 };
