@@ -5,6 +5,7 @@
 
 #include "data/load_error.h"
 #include "data/text_file.h"
+#include "data/text_limits.h"
 #include "data/workbook_reader.h"
 
 namespace velkora {
@@ -24,12 +25,14 @@ std::optional<DataBaseKind> kindForFilterIndex(int filterIndex) {
 
 DataBase readTextColumn(std::string bytes, const std::string& fileName) {
     const auto text = std::make_shared<const std::string>(std::move(bytes));
-    const std::size_t count = countLines(*text);
+    // The lines are counted and checked, with the converter's limits, before any is stored.
+    std::size_t count = 0;
+    std::string_view line;
+    for (LineSplitter lines(*text); lines.next(line); ++count) {
+        if (line.size() > kMaxFieldBytes) throw unreadableText(fileName, lineTooLong(count + 1));
+        if (count == DataTable::kMaxRows) throw unreadableText(fileName, moreLinesThanRows());
+    }
     if (count == 0) throw LoadError("\"" + fileName + "\" is empty: it has no lines to read.");
-    if (count > DataTable::kMaxRows)
-        throw LoadError("\"" + fileName + "\" has " + std::to_string(count) +
-                        " lines, more than can be shown (" + std::to_string(DataTable::kMaxRows) +
-                        " at most).");
     DataBase db;
     db.dbColCount = 1;
     db.dbRowCount = count;
@@ -37,7 +40,6 @@ DataBase readTextColumn(std::string bytes, const std::string& fileName) {
     DataTable::Column& column = db.table.storedColumn(0);
     column.shareLines(text, 0);
     column.reserve(count, 0);
-    std::string_view line;
     for (LineSplitter lines(*text); lines.next(line);) column.appendLine(line);
     return db;
 }

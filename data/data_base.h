@@ -29,7 +29,8 @@ std::optional<DataBaseKind> kindForFilterIndex(int filterIndex);
 
 // Readers on text already decoded to UTF-8, which the table keeps: its cells are the text's
 // lines. fileName is used in messages only. They throw LoadError with a message naming the file
-// and the problem.
+// and the problem, also for a line longer than kMaxFieldBytes or, in a .txt file, more lines
+// than a table has rows, as the converter refuses them.
 DataBase readVsdb(std::string text, const NumberFormat& format, const std::string& fileName);
 DataBase readTextColumn(std::string text, const std::string& fileName);
 
@@ -41,8 +42,11 @@ DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFo
 // Reads the column-major cell list that starts at offset listAt of text (the body of .vsdb and
 // project files) into table, the first line at (0, 0). Lines that are numbers continue the
 // current column; any other line starts the next column as its header. The table's displayed
-// size should be set first: it is taken as the likely length of each column.
+// size should be set first: it is taken as the likely length of each column. A line longer
+// than kMaxFieldBytes is refused with a LoadError naming fileName and the line's number in the
+// file, the list's first line being line firstLine.
 void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
-                          const NumberFormat& format, DataTable& table);
+                          const NumberFormat& format, DataTable& table,
+                          const std::string& fileName = {}, std::size_t firstLine = 1);
 
 }  // namespace velkora

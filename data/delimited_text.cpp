@@ -281,9 +281,7 @@ void DelimitedReader::addField(std::string_view value) {
     if (field_ == DataTable::kMaxColumns)
         refuse("line " + std::to_string(line_ + 1) + " has more than " +
                std::to_string(DataTable::kMaxColumns) + " fields, more than a table has columns");
-    if (line_ == DataTable::kMaxRows)
-        refuse("it has more than " + std::to_string(DataTable::kMaxRows) +
-               " lines, more than a table has rows");
+    if (line_ == DataTable::kMaxRows) refuse(moreLinesThanRows());
     DataTable::Column& column = table_.db.table.storedColumn(field_);
     gaps_ += line_ - column.size();
     if (gaps_ > ++fields_ + kMaxExtraEmptyCells)
@@ -312,13 +310,11 @@ void DelimitedReader::endLine() {
 }
 
 void DelimitedReader::refuseLongField() const {
-    refuse("line " + std::to_string(line_ + 1) +
-           (delimiter_ == kWholeLines ? " is longer than " : " has a field longer than ") +
-           std::to_string(kMaxFieldBytes) + " bytes, more than a cell may hold");
+    refuse(delimiter_ == kWholeLines ? lineTooLong(line_ + 1) : fieldTooLong(line_ + 1));
 }
 
 void DelimitedReader::refuse(const std::string& what) const {
-    throw LoadError("\"" + fileName_ + "\" cannot be read: " + what + ".");
+    throw unreadableText(fileName_, what);
 }
 
 DelimitedTable readDelimitedText(std::string_view text, char delimiter,

@@ -13,6 +13,7 @@
 #include "data/capped_warnings.h"
 #include "data/data_base.h"
 #include "data/text_file.h"
+#include "data/text_limits.h"
 
 namespace velkora {
 
@@ -23,10 +24,9 @@ struct DelimitedTable {
 };
 
 // What a delimited text may hold beyond the table's own limits (DataTable::kMaxColumns fields
-// on a line, kMaxRows lines). A field this long is no measured value or name. A line longer
-// than those before it leaves empty cells below them, which the table stores too: they may
-// outnumber the fields read by this many at most, so that memory follows the file's size.
-inline constexpr std::size_t kMaxFieldBytes = 1 << 20;
+// on a line, kMaxRows lines) and kMaxFieldBytes a field. A line longer than those before it
+// leaves empty cells below them, which the table stores too: they may outnumber the fields
+// read by this many at most, so that memory follows the file's size.
 inline constexpr std::size_t kMaxExtraEmptyCells = 10'000'000;
 
 // The delimiter that makes each whole line one field, quotes included: a one-column text.

@@ -6,6 +6,7 @@
 #include "data/data_base.h"
 #include "data/load_error.h"
 #include "data/text_file.h"
+#include "data/text_limits.h"
 
 namespace velkora {
 namespace {
@@ -58,14 +59,15 @@ std::string_view nextLine(const char* p, const char* end, const NumberFormat& fo
     }
     while (q < end && *q != '\r' && *q != '\n') ++q;
     const std::string_view line(p, static_cast<std::size_t>(q - p));
-    number = isNumber(line, format);
+    number = line.size() <= kMaxFieldBytes && isNumber(line, format);  // longer ones are refused
     return line;
 }
 
 }  // namespace
 
 void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
-                          const NumberFormat& format, DataTable& table) {
+                          const NumberFormat& format, DataTable& table, const std::string& fileName,
+                          std::size_t firstLine) {
     // One pass: each line is classified as it is found, and the columns keep the lines where
     // they are in text. Every column expects the displayed row count, but never more cells than
     // the rest of the text can hold (a value line takes at least two characters).
@@ -74,9 +76,10 @@ void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::s
     const char* const end = text->data() + text->size();
     DataTable::Column* column = nullptr;
     std::size_t columnCount = 0;
-    while (p < end) {
+    for (std::size_t lineNumber = firstLine; p < end; ++lineNumber) {
         bool number = false;
         const std::string_view line = nextLine(p, end, format, number);
+        if (line.size() > kMaxFieldBytes) throw unreadableText(fileName, lineTooLong(lineNumber));
         if (column == nullptr || !number) {
             if (column != nullptr) column->shrinkToFit();
             column = &table.storedColumn(columnCount++);
@@ -110,7 +113,7 @@ DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::stri
     const std::size_t listAt = rowsEnd + (afterRows.starts_with("\r\n") ? 2
                                           : afterRows.empty()           ? 0
                                                                         : 1);
-    readColumnMajorCells(text, listAt, format, db.table);
+    readColumnMajorCells(text, listAt, format, db.table, fileName, 3);
     return db;
 }
 

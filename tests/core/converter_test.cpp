@@ -374,6 +374,55 @@ TEST_F(Conversion, ALongLineIsRefusedEarlyAndTheOldOutputStays) {
     EXPECT_EQ(entries(), 3u);  // the two inputs and the old output
 }
 
+// The window's readers refuse what the converter refuses, naming the same file, line and limit.
+struct WindowLimitCase {
+    const char* name;
+    std::string file;  // a .txt or a .vsdb file, read by the window's reader of that kind
+    std::string text;
+    std::string windowMessage;
+    std::string converterMessage;  // the converter reads a .vsdb file as delimited text
+};
+
+class WindowReaderLimit : public Conversion, public testing::WithParamInterface<WindowLimitCase> {};
+
+TEST_P(WindowReaderLimit, IsRefusedAsTheConverterRefusesIt) {
+    const WindowLimitCase& c = GetParam();
+    write(c.file, c.text);
+    const auto refusal = [](auto&& read) -> std::string {
+        try {
+            read();
+        } catch (const LoadError& e) {
+            return e.what();
+        }
+        return "accepted";
+    };
+    const DataBaseKind kind = c.file.ends_with(".txt") ? DataBaseKind::Text : DataBaseKind::Vsdb;
+    EXPECT_EQ(refusal([&] { loadDataBase(file(c.file), kind, NumberFormat{}); }), c.windowMessage);
+    EXPECT_EQ(refusal([&] { convert(c.file, "out.vsdb"); }), c.converterMessage);
+}
+
+const std::string kLineTwoTooLong =
+    "\"long.txt\" cannot be read: line 2 is longer than 1048576 bytes, more than a cell may "
+    "hold.";
+const std::string kTooManyLines =
+    "\"many.txt\" cannot be read: it has more than 10000000 lines, more than a table has rows.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WindowReaderLimit,
+    testing::Values(
+        WindowLimitCase{"textLineLongerThanACell", "long.txt",
+                        "v\n" + std::string(kMaxFieldBytes + 1, '7') + "\n1\n", kLineTwoTooLong,
+                        kLineTwoTooLong},
+        WindowLimitCase{"moreTextLinesThanRows", "many.txt",
+                        repeated("1\n", DataTable::kMaxRows + 1), kTooManyLines, kTooManyLines},
+        WindowLimitCase{"vsdbCellLongerThanACell", "long.vsdb",
+                        "1\r\n3\r\nv\r\n" + std::string(kMaxFieldBytes + 1, '7') + "\r\n1\r\n",
+                        "\"long.vsdb\" cannot be read: line 4 is longer than 1048576 bytes, "
+                        "more than a cell may hold.",
+                        "\"long.vsdb\" cannot be read: line 4 has a field longer than 1048576 "
+                        "bytes, more than a cell may hold."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Far cells make a sheet's extent the largest there is; the output still holds only its columns
 // and cells.
 class FarWorkbook : public Conversion, public testing::WithParamInterface<std::string> {};

@@ -12,6 +12,7 @@
 #include "data/data_base.h"
 #include "data/load_error.h"
 #include "data/text_file.h"
+#include "data/text_limits.h"
 #include "tests/core/test_files.h"
 
 using velkora::DataBase;
@@ -168,6 +169,17 @@ TEST(TextColumn, EveryLineIsOneCellOfColumnZero) {
     EXPECT_EQ(db.dbRowCount, 4u);
     EXPECT_EQ(column(db.table, 0), (Cells{"v", "1", "2", "3"}));
     EXPECT_THROW(velkora::readTextColumn("", "v.txt"), LoadError);
+}
+
+// Beyond these limits the readers refuse the file (see the converter's tests).
+TEST(TextColumn, TakesAsManyLinesAsATableHasRowsAndLinesAsLongAsACell) {
+    const DataBase many = velkora::readTextColumn(std::string(DataTable::kMaxRows, '\n'), "v.txt");
+    EXPECT_EQ(many.dbRowCount, DataTable::kMaxRows);
+    const std::string longest(velkora::kMaxFieldBytes, 'x');
+    const DataBase text = velkora::readTextColumn("v\n" + longest, "v.txt");
+    EXPECT_EQ(text.table.cell(0, 1), longest);
+    const DataBase db = vsdb("2\n1\nv\n" + longest + "\n");
+    EXPECT_EQ(db.table.cell(1, 0), longest);
 }
 
 TEST(Lines, AllThreeLineBreaksAndNoEmptyLastLine) {
