@@ -42,9 +42,10 @@ DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFo
 // Reads the column-major cell list that starts at offset listAt of text (the body of .vsdb and
 // project files) into table, the first line at (0, 0). Lines that are numbers continue the
 // current column; any other line starts the next column as its header. The table's displayed
-// size should be set first: it is taken as the likely length of each column. A line longer
-// than kMaxFieldBytes is refused with a LoadError naming fileName and the line's number in the
-// file, the list's first line being line firstLine.
+// size should be set first: it is taken as the likely length of each column. The list ends
+// where it would start column DataTable::kMaxColumns + 1. A line longer than kMaxFieldBytes is
+// refused with a LoadError naming fileName and the line's number in the file, the list's first
+// line being line firstLine.
 void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
                           const NumberFormat& format, DataTable& table,
                           const std::string& fileName = {}, std::size_t firstLine = 1);

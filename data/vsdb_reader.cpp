@@ -81,6 +81,9 @@ void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::s
         const std::string_view line = nextLine(p, end, format, number);
         if (line.size() > kMaxFieldBytes) throw unreadableText(fileName, lineTooLong(lineNumber));
         if (column == nullptr || !number) {
+            // A column past the most a table shows could never be shown, chosen or saved; the
+            // rest of the list is left there, so that short text lines cannot cost a column each.
+            if (columnCount == DataTable::kMaxColumns) break;
             if (column != nullptr) column->shrinkToFit();
             column = &table.storedColumn(columnCount++);
             const auto lineAt = static_cast<std::size_t>(p - text->data());

@@ -171,6 +171,18 @@ TEST(TextColumn, EveryLineIsOneCellOfColumnZero) {
     EXPECT_THROW(velkora::readTextColumn("", "v.txt"), LoadError);
 }
 
+// Columns past the most a table shows are not stored: a file of short text lines would cost
+// far more memory as columns than as text.
+TEST(Vsdb, CellListEndsWhereItWouldStartMoreColumnsThanATableShows) {
+    std::string text = "2\n2\n";
+    for (std::size_t c = 0; c <= DataTable::kMaxColumns; ++c)
+        text += "h" + std::to_string(c) + "\n1\n";
+    const DataBase db = vsdb(text);
+    EXPECT_EQ(db.table.storedColumnCount(), DataTable::kMaxColumns);
+    const std::size_t last = DataTable::kMaxColumns - 1;
+    EXPECT_EQ(column(db.table, last), (Cells{"h" + std::to_string(last), "1"}));
+}
+
 // Beyond these limits the readers refuse the file (see the converter's tests).
 TEST(TextColumn, TakesAsManyLinesAsATableHasRowsAndLinesAsLongAsACell) {
     const DataBase many = velkora::readTextColumn(std::string(DataTable::kMaxRows, '\n'), "v.txt");
