@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
+#include <span>
 
 namespace velkora {
 
@@ -21,7 +21,7 @@ inline double ulpAt(double x) {
 // of samples one fitted polynomial covers (all of them for the least squares, one step for a
 // spline's piece), within the rounding a fit leaves there. A slope of less than an ulp per step
 // over a long series is a real trend and is kept.
-inline void dropRoundingNoise(std::vector<double>& derivative, double& derivAbsMax,
+inline void dropRoundingNoise(std::span<double> derivative, double& derivAbsMax,
                               double valuesAbsMax, double spanSteps = 1) {
     constexpr double fewUlp = 4;
     constexpr double spanUlp = 1024;  // rounding of fits of 10,000,000 samples stays below 40

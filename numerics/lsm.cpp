@@ -199,11 +199,10 @@ __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) vo
 void fit(const std::vector<double>& y, int degree, LsmResult& out) {
     const GramBasis g(y.size());
     const Normalisation z(y);
-    Coefficients c;
-    // The output arrays are cleared (their pages first touched) beside the projection.
-    runSideBySide(
-        y.size(), [&] { c = project(y, degree, g, z); }, [&] { out.values.resize(y.size()); },
-        [&] { out.derivative.resize(y.size()); });
+    const Coefficients c = project(y, degree, g, z);
+    // Left unset until each piece's thread writes its part (and takes its page faults).
+    out.values.resize(y.size());
+    out.derivative.resize(y.size());
     constexpr std::size_t samplesPerPiece = 65536;
     forEachPiece(y.size(), samplesPerPiece, [&](std::size_t first, std::size_t last) {
         evaluate(c, degree, g, z, first, last, out.values.data(), out.derivative.data());
@@ -217,10 +216,8 @@ LsmResult mnk(const std::vector<double>& columnData, int m) {
     const std::size_t count = columnData.size();
     LsmResult out;
     if (count == 0) return out;
-    out.values.reserve(count);  // here, from this thread's heap
-    out.derivative.reserve(count);
     if (count == 1) {
-        out.values = columnData;
+        out.values.assign(columnData.begin(), columnData.end());
         out.derivative = {0.0};
     } else {
         // N samples determine a polynomial of degree N - 1 at most.

@@ -9,14 +9,16 @@
 
 #include <vector>
 
+#include "numerics/samples.h"
+
 namespace velkora {
 
 struct LsmResult {
-    std::vector<double> values;      // p(k) for k = 0..N-1
-    std::vector<double> derivative;  // p'(k) for k = 0..N-1, per sample step
-    double absMax = 0;               // largest |values[k]|
-    double derivAbsMax = 0;          // largest |derivative[k]|
-    int degree = 0;                  // the degree actually fitted (m, or N-1 when N <= m)
+    Samples values;          // p(k) for k = 0..N-1
+    Samples derivative;      // p'(k) for k = 0..N-1, per sample step
+    double absMax = 0;       // largest |values[k]|
+    double derivAbsMax = 0;  // largest |derivative[k]|
+    int degree = 0;          // the degree actually fitted (m, or N-1 when N <= m)
 };
 
 // Fits a polynomial of degree m (1..10) to columnData; throws std::invalid_argument for

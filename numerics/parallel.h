@@ -48,19 +48,4 @@ void forEachPiece(std::size_t count, std::size_t piece, const Work& work) {
     if (failure) std::rethrow_exception(failure);
 }
 
-// Runs each task once: side by side when they handle enough items (doubles written or read) to
-// pay for starting threads, else one after the other.
-template <class... Tasks>
-void runSideBySide(std::size_t items, const Tasks&... tasks) {
-    constexpr std::size_t worthThreads = std::size_t{1} << 16;
-    if (items < worthThreads) {
-        (tasks(), ...);
-        return;
-    }
-    forEachPiece(sizeof...(Tasks), 1, [&](std::size_t task, std::size_t) {
-        std::size_t index = 0;
-        ((index++ == task ? tasks() : void()), ...);
-    });
-}
-
 }  // namespace velkora

@@ -94,7 +94,7 @@ std::vector<double> scaled(std::vector<double> v, double factor) {
     return v;
 }
 
-void scaleBackSaturating(std::vector<double>& v) {
+void scaleBackSaturating(Samples& v) {
     constexpr double largest = std::numeric_limits<double>::max();
     for (double& x : v) x = std::clamp(x * safetyScale, -largest, largest);
 }
@@ -221,21 +221,15 @@ SplineResult spline(const std::vector<double>& columnData) {
     SplineResult out;
     if (columnData.size() < 2) return out;  // no interval, no sub-point
 
-    // Clearing the two output arrays costs as much as filling them (it is also when their
-    // pages are first touched); it runs on two threads of its own while the coefficients are
-    // solved for. The memory is taken here, from this thread's heap.
     const bool scaleDown = vkd::maxAbs(columnData) > overflowRisk;
     out.pointCount = subPointsPerInterval * (columnData.size() - 1);
-    out.values.reserve(out.pointCount);
-    out.derivative.reserve(out.pointCount);
-    detail::SplineCoefficients coefficients;
-    runSideBySide(
-        out.pointCount,
-        [&] {
-            coefficients = scaleDown ? detail::SetSystem3D(scaled(columnData, 1.0 / safetyScale))
-                                     : detail::SetSystem3D(columnData);
-        },
-        [&] { out.values.resize(out.pointCount); }, [&] { out.derivative.resize(out.pointCount); });
+    // Left unset until the threads of the evaluation write them, each its own piece: the page
+    // faults of the fresh arrays are spread over the cores, and every element is written once.
+    out.values.resize(out.pointCount);
+    out.derivative.resize(out.pointCount);
+    const detail::SplineCoefficients coefficients =
+        scaleDown ? detail::SetSystem3D(scaled(columnData, 1.0 / safetyScale))
+                  : detail::SetSystem3D(columnData);
     evaluateSubPoints(coefficients, out);
     if (scaleDown) {
         scaleBackSaturating(out.values);

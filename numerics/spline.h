@@ -10,14 +10,16 @@
 #include <cstddef>
 #include <vector>
 
+#include "numerics/samples.h"
+
 namespace velkora {
 
 struct SplineResult {
-    std::vector<double> values;      // spline value at each sub-point
-    std::vector<double> derivative;  // derivative at each sub-point, per sample step
-    std::size_t pointCount = 0;      // 50 * (N - 1) for N >= 2, else 0
-    double absMax = 0;               // largest |values[j]|
-    double derivAbsMax = 0;          // largest |derivative[j]|
+    Samples values;              // spline value at each sub-point
+    Samples derivative;          // derivative at each sub-point, per sample step
+    std::size_t pointCount = 0;  // 50 * (N - 1) for N >= 2, else 0
+    double absMax = 0;           // largest |values[j]|
+    double derivAbsMax = 0;      // largest |derivative[j]|
 };
 
 SplineResult spline(const std::vector<double>& columnData);

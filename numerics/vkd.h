@@ -41,19 +41,19 @@ VKD_EXPORT std::size_t TchkVZpt(const char* text, char decimalSeparator, char* o
 }
 
 // C++ conveniences over the exported functions.
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vkd {
 
-inline double maxAbs(const std::vector<double>& v) {
+inline double maxAbs(std::span<const double> v) {
     return Maxa(v.data(), static_cast<std::uint32_t>(v.size()));
 }
-inline double max(const std::vector<double>& v) {
+inline double max(std::span<const double> v) {
     return Maxm(v.data(), static_cast<std::uint32_t>(v.size()));
 }
-inline double min(const std::vector<double>& v) {
+inline double min(std::span<const double> v) {
     return Mina(v.data(), static_cast<std::uint32_t>(v.size()));
 }
 std::string removeSpaces(std::string_view text);

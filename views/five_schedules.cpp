@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "numerics/vkd.h"
@@ -18,7 +19,7 @@ using C = FiveControl;
 // (A block is large enough to be given back to the system when freed.)
 class ValuesAhead {
   public:
-    explicit ValuesAhead(const std::vector<double>& values) : size_(values.size()) {
+    explicit ValuesAhead(std::span<const double> values) : size_(values.size()) {
         for (std::size_t first = 0; first < size_; first += kBlock) {
             const auto from = values.begin() + static_cast<std::ptrdiff_t>(first);
             const auto to =
@@ -92,7 +93,7 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         series_[k]->clear();
         if (!columns[k] || columns[k]->values.empty()) continue;
         const FiveColumn& column = *columns[k];
-        const std::vector<double> curve = smoothedValues(smoothing, column.values, degree);
+        const Samples curve = smoothedValues(smoothing, column.values, degree);
         FiveSlotView& view = out.slots[k];
         view.used = true;
         view.name = column.name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/number_format.h"
+#include "numerics/samples.h"
 #include "views/animation.h"
 #include "views/control_states.h"
 #include "views/curve_cursor.h"
@@ -36,8 +37,8 @@ struct PortraitChoice {
 // x and y mapped from their own [min, max] onto [-1, 1]. The curve owns its arrays, so an
 // animation keeps drawing the same points whatever is constructed meanwhile.
 struct PortraitCurve {
-    std::vector<double> x;
-    std::vector<double> y;
+    Samples x;
+    Samples y;
     double xScale = 0, yScale = 0;  // largest magnitudes
     double xMax = 0, xMin = 0, yMax = 0, yMin = 0;
     std::size_t pointCount = 0;   // points drawn at once; never more than either array holds

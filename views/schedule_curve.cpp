@@ -30,7 +30,7 @@ ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
     curve.columnMax = vkd::max(columnData);
     switch (smoothing) {
         case Smoothing::None:
-            curve.array = columnData;
+            curve.array.assign(columnData.begin(), columnData.end());
             curve.scale = columnAbsMax;
             break;
         case Smoothing::Lsm: {
@@ -67,8 +67,7 @@ std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice) {
             choice.degreeLabel};
 }
 
-std::vector<double> smoothedValues(Smoothing smoothing, const std::vector<double>& column,
-                                   int degree) {
+Samples smoothedValues(Smoothing smoothing, const std::vector<double>& column, int degree) {
     switch (smoothing) {
         case Smoothing::Lsm:
             return mnk(column, degree).values;
@@ -77,7 +76,7 @@ std::vector<double> smoothedValues(Smoothing smoothing, const std::vector<double
         case Smoothing::None:
             break;
     }
-    return column;
+    return Samples(column.begin(), column.end());
 }
 
 std::string durationText(std::size_t seconds) { return "T= " + std::to_string(seconds) + " s."; }

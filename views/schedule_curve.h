@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/samples.h"
 #include "views/series.h"
 
 namespace velkora {
@@ -26,7 +27,7 @@ struct ScheduleChoice {
 // The points of a Schedule curve. The curve owns its array, so it keeps drawing the same
 // points whatever is constructed after it.
 struct ScheduleCurve {
-    std::vector<double> array;
+    Samples array;
     double scale = 0;             // largest magnitude of the array, for normalisation
     std::size_t sampleCount = 0;  // N, the values in the column
     std::size_t pointCount = 0;   // M: N, or the spline's sub-point count
@@ -55,8 +56,7 @@ std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice);
 
 // The column smoothed as chosen: the column itself ("No"), the least-squares polynomial of the
 // degree, or the spline's sub-points.
-std::vector<double> smoothedValues(Smoothing smoothing, const std::vector<double>& column,
-                                   int degree);
+Samples smoothedValues(Smoothing smoothing, const std::vector<double>& column, int degree);
 
 // "T= <seconds> s.", the time label.
 std::string durationText(std::size_t seconds);

@@ -40,14 +40,14 @@ std::vector<double> wave(std::size_t n, double phase) {
 // The curve a slot must show: the smoothed column, each value mapped from the curve's own
 // [min, max] onto [-1, 1]; a constant curve lies in the middle.
 std::vector<double> expectedCurve(Smoothing s, const std::vector<double>& column) {
-    std::vector<double> v = s == Smoothing::Spline ? velkora::spline(column).values
-                            : s == Smoothing::Lsm  ? velkora::mnk(column, kDegree).values
-                                                   : column;
-    if (v.empty()) return v;
+    velkora::Samples v = s == Smoothing::Spline ? velkora::spline(column).values
+                         : s == Smoothing::Lsm  ? velkora::mnk(column, kDegree).values
+                                                : velkora::Samples(column.begin(), column.end());
+    if (v.empty()) return {};
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
     const double min = *lo, max = *hi;
     for (double& y : v) y = max > min ? 2 * (y - min) / (max - min) - 1 : 0;
-    return v;
+    return {v.begin(), v.end()};
 }
 
 struct Fixture {

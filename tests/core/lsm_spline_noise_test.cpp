@@ -13,7 +13,7 @@
 namespace {
 
 struct Smoothed {
-    std::vector<double> derivative;
+    velkora::Samples derivative;
     double absMax, derivAbsMax;
 };
 

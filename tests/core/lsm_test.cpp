@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ std::vector<double> noise(std::size_t n, std::uint64_t seed) {
     return v;
 }
 
-double largestMagnitude(const std::vector<double>& v) {
+double largestMagnitude(std::span<const double> v) {
     double m = 0;
     for (double x : v) m = std::max(m, std::fabs(x));
     return m;
@@ -97,8 +98,8 @@ ExactFit chebyshevFit(const std::vector<double>& y, int degree) {
     return fit;
 }
 
-void expectWithin(const std::vector<double>& actual, const std::vector<double>& expected,
-                  double relative, const char* what) {
+void expectWithin(std::span<const double> actual, std::span<const double> expected, double relative,
+                  const char* what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     const double tolerance = relative * largestMagnitude(expected);
     for (std::size_t k = 0; k < actual.size(); ++k)
@@ -171,8 +172,8 @@ TEST_P(LsmIsTheLeastSquaresPolynomial, AtEveryDegree) {
         const int degree = std::min(m, static_cast<int>(y.size()) - 1);
         EXPECT_EQ(fit.degree, degree);
         if (degree == 0) {  // one sample: itself, with no slope
-            EXPECT_EQ(fit.values, y);
-            EXPECT_EQ(fit.derivative, std::vector<double>{0.0});
+            EXPECT_TRUE(std::ranges::equal(fit.values, y));
+            EXPECT_EQ(fit.derivative, velkora::Samples{0.0});
         } else {
             const ExactFit exact = chebyshevFit(y, degree);
             expectWithin(fit.values, exact.values, 1e-9, "values");
@@ -291,8 +292,8 @@ TEST(Lsm, CallingTwiceLeavesOnlyTheSecondFit) {
 
 TEST(Lsm, SingleValueIsAConstantWithZeroSlope) {
     const LsmResult fit = mnk({-3.5}, 7);
-    EXPECT_EQ(fit.values, (std::vector<double>{-3.5}));
-    EXPECT_EQ(fit.derivative, (std::vector<double>{0.0}));
+    EXPECT_EQ(fit.values, (velkora::Samples{-3.5}));
+    EXPECT_EQ(fit.derivative, (velkora::Samples{0.0}));
     EXPECT_EQ(fit.absMax, 3.5);
     EXPECT_EQ(fit.derivAbsMax, 0.0);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ std::vector<double> wave(int n, double phase = 0) {
     return v;
 }
 
-double largestMagnitude(const std::vector<double>& v, std::size_t n) {
+double largestMagnitude(std::span<const double> v, std::size_t n) {
     double m = 0;
     for (std::size_t i = 0; i < n; ++i) m = std::max(m, std::fabs(v[i]));
     return m;
@@ -43,13 +44,13 @@ double largestMagnitude(const std::vector<double>& v, std::size_t n) {
 
 // The expected drawing, from the smoothing results and the definitions of the two scalings.
 struct Expected {
-    std::vector<double> x, y;  // arrays drawn against each other
+    velkora::Samples x, y;  // arrays drawn against each other
     std::size_t count = 0;
 
     Point point(std::size_t i) const {
         return {x[i] / largestMagnitude(x, x.size()), y[i] / largestMagnitude(y, y.size())};
     }
-    static double mapped(const std::vector<double>& v, std::size_t i) {
+    static double mapped(const velkora::Samples& v, std::size_t i) {
         const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
         return 2 * (v[i] - *lo) / (*hi - *lo) - 1;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 
 const std::vector<double> kColumn{2.0, -4.0, 1.0, 3.5, 0.5};
 
-double largestMagnitude(const std::vector<double>& v) {
+double largestMagnitude(std::span<const double> v) {
     double m = 0;
     for (double x : v) m = std::max(m, std::fabs(x));
     return m;
@@ -49,7 +50,7 @@ TEST_P(ScheduleCurveTable, DrawsTheChosenArrayWithItsOwnScale) {
     const CurveCase& p = GetParam();
     const std::vector<double> column{1, 4, 9, 16, 25, 20, 11};
     const ScheduleCurve c = velkora::scheduleCurve(p.smoothing, p.derivative, column, 25.0, 3);
-    std::vector<double> array;
+    velkora::Samples array;
     std::size_t n = column.size();
     if (p.smoothing == Smoothing::Lsm) {
         const velkora::LsmResult lsm = velkora::mnk(column, 3);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ class NaturalSpline {
     std::vector<long double> y_, m_;
 };
 
-long double maxAbs(const std::vector<double>& v) {
+long double maxAbs(std::span<const double> v) {
     long double m = 0;
     for (double x : v) m = std::max(m, std::fabs(static_cast<long double>(x)));
     return m;

@@ -1,0 +1,34 @@
+// Arrays of computed values.
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace velkora {
+
+// An allocator whose elements made without a value are left unset, for arrays that their
+// writer fills at once: zeroing them first would double the writes and take the page faults
+// of a fresh array in the thread that zeroes, not in those that compute.
+template <class T>
+class UnsetAllocator : public std::allocator<T> {
+  public:
+    using std::allocator<T>::allocator;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        std::construct_at(p, std::forward<Args>(args)...);
+    }
+};
+
+// The values of a curve, one per point. resize() leaves new elements unset.
+using Samples = std::vector<double, UnsetAllocator<double>>;
+
+}  // namespace velkora
