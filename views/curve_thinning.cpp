@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
-#include <thread>
 #include <utility>
+
+#include "numerics/parallel.h"
 
 namespace velkora {
 
@@ -211,36 +212,34 @@ void CurveThinner::add(const Point& p, std::vector<Point>& out) {
 }
 
 void CurveThinner::add(const Point* points, std::size_t n, std::vector<Point>& out) {
-    constexpr std::size_t kPart = 1 << 16, kLeadIn = 64, kMostThreads = 8;
-    const std::size_t parts = std::min<std::size_t>(
-        {n / kPart, kMostThreads, std::max(1u, std::thread::hardware_concurrency())});
+    // More parts than cores: a part's cost follows its pixels, not its points (the later
+    // loops of a growing spiral are longer), and the threads take the parts as they get free.
+    constexpr std::size_t kPart = 1 << 16, kLeadIn = 64, kMostParts = 12;
+    const std::size_t parts = std::min(n / kPart, kMostParts);
     if (parts < 2) {
         for (std::size_t i = 0; i < n; ++i) add(points[i], out);
         return;
     }
     const auto bound = [&](std::size_t k) { return n * k / parts; };
-    const auto onThreads = [parts](const auto& work) {
-        std::vector<std::thread> threads;
-        for (std::size_t k = 1; k < parts; ++k) threads.emplace_back(work, k);
-        work(0);
-        for (std::thread& t : threads) t.join();
-    };
 
-    // First each part alone, one thread each, the first part by this thinner. A later part
-    // first takes the points just before it (painted by the part before), so that its
-    // painter starts as the whole line's would.
-    std::vector<CurveThinner> alone(parts - 1, CurveThinner(grid_));
+    // First each part alone, the first part by this thinner. A later part first takes the
+    // points just before it (painted by the part before), so that its painter starts as the
+    // whole line's would. Each thread works on a thinner and an output of its own and puts
+    // them here when done: what it writes at every point shares no cache line with another.
+    std::vector<CurveThinner> alone(parts - 1, CurveThinner(PixelGrid{}));
     std::vector<std::vector<Point>> aloneOut(parts - 1);
-    onThreads([&](std::size_t k) {
+    forEachPiece(parts, 1, [&](std::size_t k, std::size_t) {
         if (k == 0) {
             for (std::size_t i = 0; i < bound(1); ++i) add(points[i], out);
             return;
         }
-        CurveThinner& t = alone[k - 1];
-        std::vector<Point> leadIn;
+        CurveThinner t(grid_);
+        std::vector<Point> leadIn, thinned;
         for (std::size_t i = bound(k) - kLeadIn; i < bound(k); ++i) t.add(points[i], leadIn);
         t.lineDown_ = false;
-        for (std::size_t i = bound(k); i < bound(k + 1); ++i) t.add(points[i], aloneOut[k - 1]);
+        for (std::size_t i = bound(k); i < bound(k + 1); ++i) t.add(points[i], thinned);
+        alone[k - 1] = std::move(t);
+        aloneOut[k - 1] = std::move(thinned);
     });
 
     // Then each later part leaves out what the parts before it painted.
@@ -254,9 +253,11 @@ void CurveThinner::add(const Point* points, std::size_t n, std::vector<Point>& o
         }
     }
     std::vector<std::vector<Point>> afterOut(parts - 1);
-    onThreads([&](std::size_t k) {
-        if (k == 0) return;
-        for (const Point& p : aloneOut[k - 1]) after[k - 1].add(p, afterOut[k - 1]);
+    forEachPiece(parts - 1, 1, [&](std::size_t k, std::size_t) {
+        CurveThinner t = std::move(after[k]);
+        std::vector<Point> thinned;
+        for (const Point& p : aloneOut[k]) t.add(p, thinned);
+        afterOut[k] = std::move(thinned);
     });
     for (const std::vector<Point>& o : afterOut) out.insert(out.end(), o.begin(), o.end());
 
