@@ -18,9 +18,12 @@ class UnsetAllocator : public std::allocator<T> {
     template <class U>
     UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
 
+    // An element of plain data (a number, a point of two) lives from its allocation on: it is
+    // left as the memory holds it, also where its type gives its members initial values.
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-        ::new (static_cast<void*>(p)) U;
+        if constexpr (!std::is_trivially_copyable_v<U> || !std::is_trivially_destructible_v<U>)
+            ::new (static_cast<void*>(p)) U;
     }
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {

@@ -1,5 +1,6 @@
 #include "views/chart_adaptor.h"
 
+#include "numerics/parallel.h"
 #include "views/qcustomplot_include.h"
 
 #include <algorithm>
@@ -179,7 +180,12 @@ void PlotSeries<Plottable>::addPoints(std::size_t count,
     }
     if (points_.capacity() < before + count)
         points_.reserve(std::max(before + count, 2 * points_.capacity()));
-    for (std::size_t i = 0; i < count; ++i) points_.push_back(pointAt(i));
+    points_.resize(before + count);
+    // A long curve's points are made in pieces side by side.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    forEachPiece(count, kPiece, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) points_[before + i] = pointAt(i);
+    });
     if (thinner_) {
         thinned_.clear();
         thinner_->add(points_.data() + before, count, thinned_);
@@ -205,7 +211,7 @@ template <class Plottable>
 void PlotSeries<Plottable>::followLayout() {
     if (thinLater_ || (thinner_ && thinner_->grid() != pixelGrid())) thinAfresh();
     thinLater_ = false;
-    std::vector<Point>().swap(spare_);
+    PointArray().swap(spare_);
     showDot();
 }
 

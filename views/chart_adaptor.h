@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "numerics/samples.h"
 #include "views/curve_thinning.h"
 #include "views/schedule_layers.h"
 #include "views/series.h"
@@ -56,6 +57,9 @@ class ChartSeries : public Series {
     virtual void followLayout() = 0;
 };
 
+// The points of a series, made side by side by the threads that compute them.
+using PointArray = std::vector<Point, UnsetAllocator<Point>>;
+
 // One series on a chart: a QCPGraph for a time curve (sorted by x), a QCPCurve for a portrait
 // (sorted by the insertion index, so its points keep their order).
 //
@@ -83,7 +87,7 @@ class PlotSeries final : public ChartSeries {
 
     Plottable* plottable() const { return plottable_; }
     // Every point the series was given, in order.
-    const std::vector<Point>& points() const { return points_; }
+    const PointArray& points() const { return points_; }
     // How often the whole curve was thinned from its first point.
     std::size_t thinningPasses() const { return thinningPasses_; }
 
@@ -98,8 +102,8 @@ class PlotSeries final : public ChartSeries {
 
     Plottable* plottable_;
     ChartRepaint* repaint_;
-    std::vector<Point> points_;
-    std::vector<Point> spare_;  // the memory of the points cleared last
+    PointArray points_;
+    PointArray spare_;  // the memory of the points cleared last
     std::optional<CurveThinner> thinner_;
     bool thinLater_ = false;      // the curve is to be thinned at the next layout
     std::vector<Point> thinned_;  // what the thinner put out for the latest points

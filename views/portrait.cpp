@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "numerics/lsm.h"
+#include "numerics/parallel.h"
 #include "numerics/spline.h"
 #include "numerics/vkd.h"
 
@@ -26,12 +27,17 @@ std::string maximumText(const std::string& name, double max, const NumberFormat&
     return name + " max= " + formatGeneral(max, format);
 }
 
-// The companion scales of both arrays, each over the whole array.
+// The companion scales of both arrays, each over the whole array: four passes, side by side
+// over long arrays.
 void setCompanionScales(PortraitCurve& curve) {
-    curve.xMax = vkd::max(curve.x);
-    curve.xMin = vkd::min(curve.x);
-    curve.yMax = vkd::max(curve.y);
-    curve.yMin = vkd::min(curve.y);
+    double* const extremes[] = {&curve.xMax, &curve.xMin, &curve.yMax, &curve.yMin};
+    constexpr std::size_t kLong = std::size_t{1} << 16;
+    forEachPiece(4, curve.pointCount < kLong ? 4 : 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            const Samples& v = k < 2 ? curve.x : curve.y;
+            *extremes[k] = k % 2 == 0 ? vkd::max(v) : vkd::min(v);
+        }
+    });
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class Series {
     // Appends one point; points stay in the order they are added.
     virtual void add(double x, double y) = 0;
     // Appends count points, point i being pointAt(i). Drawing a whole curve at once goes
-    // through here so that an implementation can store the points in one step.
+    // through here so that an implementation can store the points in one step. pointAt may
+    // be called for several points at once from several threads: it only reads.
     virtual void addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) {
         for (std::size_t i = 0; i < count; ++i) {
             const Point p = pointAt(i);
