@@ -1,7 +1,12 @@
 // Arrays of computed values.
 #pragma once
 
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,6 +34,27 @@ class UnsetAllocator : public std::allocator<T> {
     void construct(U* p, Args&&... args) {
         std::construct_at(p, std::forward<Args>(args)...);
     }
+
+    // A long array is asked for in huge pages, where the system gives them on request: its
+    // first writes then fault once every 2 MiB instead of every 4 KiB.
+    T* allocate(std::size_t n) {
+        if (n < kHugeFrom / sizeof(T)) return std::allocator<T>::allocate(n);
+        const std::size_t bytes = (n * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
+        void* p = std::aligned_alloc(kHugePage, bytes);
+        if (p == nullptr) throw std::bad_alloc();
+        madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without it the array is as good
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n < kHugeFrom / sizeof(T))
+            std::allocator<T>::deallocate(p, n);
+        else
+            std::free(p);
+    }
+
+  private:
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    static constexpr std::size_t kHugeFrom = 4 * kHugePage;
 };
 
 // The values of a curve, one per point. resize() leaves new elements unset.
