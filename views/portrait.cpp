@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "numerics/lsm.h"
 #include "numerics/parallel.h"
@@ -27,17 +29,35 @@ std::string maximumText(const std::string& name, double max, const NumberFormat&
     return name + " max= " + formatGeneral(max, format);
 }
 
-// The companion scales of both arrays, each over the whole array: four passes, side by side
-// over long arrays.
-void setCompanionScales(PortraitCurve& curve) {
-    double* const extremes[] = {&curve.xMax, &curve.xMin, &curve.yMax, &curve.yMin};
-    constexpr std::size_t kLong = std::size_t{1} << 16;
-    forEachPiece(4, curve.pointCount < kLong ? 4 : 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t k = first; k < last; ++k) {
-            const Samples& v = k < 2 ? curve.x : curve.y;
-            *extremes[k] = k % 2 == 0 ? vkd::max(v) : vkd::min(v);
-        }
+// The largest and the smallest value of v: a long array in pieces side by side, each piece's
+// two extremes taken while it is in the cache.
+void setExtremes(const Samples& v, double& max, double& min) {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    if (v.size() <= kPiece) {
+        max = vkd::max(v);
+        min = vkd::min(v);
+        return;
+    }
+    struct Extremes {
+        double max = 0, min = 0;
+    };
+    std::vector<Extremes> pieces((v.size() + kPiece - 1) / kPiece);
+    forEachPiece(v.size(), kPiece, [&](std::size_t first, std::size_t last) {
+        const std::span<const double> piece(v.data() + first, last - first);
+        pieces[first / kPiece] = {vkd::max(piece), vkd::min(piece)};
     });
+    max = pieces[0].max;
+    min = pieces[0].min;
+    for (const Extremes& e : pieces) {
+        max = std::max(max, e.max);
+        min = std::min(min, e.min);
+    }
+}
+
+// The companion scales of both arrays, each over the whole array.
+void setCompanionScales(PortraitCurve& curve) {
+    setExtremes(curve.x, curve.xMax, curve.xMin);
+    setExtremes(curve.y, curve.yMax, curve.yMin);
 }
 
 }  // namespace
