@@ -259,6 +259,9 @@ void CurveThinner::add(const Point* points, std::size_t n, std::vector<Point>& o
         for (const Point& p : aloneOut[k]) t.add(p, thinned);
         afterOut[k] = std::move(thinned);
     });
+    std::size_t total = out.size();
+    for (const std::vector<Point>& o : afterOut) total += o.size();
+    out.reserve(total);
     for (const std::vector<Point>& o : afterOut) out.insert(out.end(), o.begin(), o.end());
 
     const CurveThinner& last = alone.back();
