@@ -214,7 +214,7 @@ void CurveThinner::add(const Point& p, std::vector<Point>& out) {
 void CurveThinner::add(const Point* points, std::size_t n, std::vector<Point>& out) {
     // More parts than cores: a part's cost follows its pixels, not its points (the later
     // loops of a growing spiral are longer), and the threads take the parts as they get free.
-    constexpr std::size_t kPart = 1 << 16, kLeadIn = 64, kMostParts = 12;
+    constexpr std::size_t kPart = 1 << 16, kLeadIn = 64, kMostParts = 48;
     const std::size_t parts = std::min(n / kPart, kMostParts);
     if (parts < 2) {
         for (std::size_t i = 0; i < n; ++i) add(points[i], out);
