@@ -14,8 +14,8 @@
 namespace velkora {
 namespace detail {
 
-void System_3D(const std::vector<double>& a, std::vector<double>& b, const std::vector<double>& c,
-               std::vector<double>& rhs) {
+void System_3D(std::span<const double> a, std::span<double> b, std::span<const double> c,
+               std::span<double> rhs) {
     if (rhs.size() < 3) return;  // no interior row: nothing to solve
     const std::size_t n = rhs.size() - 1;
     for (std::size_t i = 2; i <= n - 1; ++i) {
@@ -30,13 +30,18 @@ void System_3D(const std::vector<double>& a, std::vector<double>& b, const std::
 // interior knots, divided by 3, give the second-order terms; the first- and third-order terms
 // of each interval follow from them. Each formula is evaluated in extended precision and
 // stored as a double; the formulas of different knots are independent, so long columns share
-// them among the cores. Only the solve itself runs in one sequence.
+// them among the cores. Only the solve itself runs in one sequence. The arrays are left unset
+// until the threads write them, so that their page faults are spread over the cores as well.
 SplineCoefficients SetSystem3D(const std::vector<double>& y) {
     constexpr std::size_t knotsPerPiece = 65536;
     const std::size_t count = y.size();
-    std::vector<double> sub(count, 0.0), diag(count, 0.0), super(count, 0.0), rhs(count, 0.0);
+    Samples sub(count), diag(count), super(count), rhs(count);
     forEachPiece(count, knotsPerPiece, [&](std::size_t first, std::size_t last) {
-        for (std::size_t j = std::max<std::size_t>(first, 1); j < last && j + 1 < count; ++j) {
+        for (std::size_t j = first; j < last; ++j) {
+            if (j == 0 || j + 1 == count) {  // the end rows take no part in the system
+                sub[j] = diag[j] = super[j] = rhs[j] = 0.0;
+                continue;
+            }
             sub[j] = static_cast<double>(1.0L / 3.0L);
             diag[j] = static_cast<double>(4.0L / 3.0L);
             super[j] = static_cast<double>(1.0L / 3.0L);
@@ -46,17 +51,18 @@ SplineCoefficients SetSystem3D(const std::vector<double>& y) {
     });
     System_3D(sub, diag, super, rhs);
 
-    SplineCoefficients s{y, std::vector<double>(count, 0.0), std::move(rhs),
-                         std::vector<double>(count, 0.0)};
-    s.a[0] = 0.0;
+    SplineCoefficients s{Samples(count), Samples(count), std::move(rhs), Samples(count)};
     s.c[0] = 0.0;
     s.c[count - 1] = 0.0;
+    s.a[0] = s.b[0] = s.d[0] = 0.0;
+    s.a[1] = y[1];
 
     const long double c1 = s.c[1];
     s.b[1] = static_cast<double>((static_cast<long double>(y[1]) - y[0]) + 2.0L * c1 / 3.0L);
     s.d[1] = static_cast<double>(c1 / 3.0L);
     forEachPiece(count, knotsPerPiece, [&](std::size_t first, std::size_t last) {
         for (std::size_t l = std::max<std::size_t>(first, 2); l < last; ++l) {
+            s.a[l] = y[l];
             const long double cl = s.c[l], cPrev = s.c[l - 1];
             s.d[l] = static_cast<double>((cl - cPrev) / 3.0L);
             s.b[l] = static_cast<double>((static_cast<long double>(y[l]) - y[l - 1]) +

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "numerics/samples.h"
@@ -30,16 +31,16 @@ namespace detail {
 // knot with t = u - i in [-1, 0], is d[i] t^3 + c[i] t^2 + b[i] t + a[i]. Entry 0 of a, b
 // and d is unused; c[0] = c[N-1] = 0 are the natural end conditions.
 struct SplineCoefficients {
-    std::vector<double> a;
-    std::vector<double> b;
-    std::vector<double> c;
-    std::vector<double> d;
+    Samples a;
+    Samples b;
+    Samples c;
+    Samples d;
 };
 
 // Solves rows 1..n-1 of a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = rhs[i] with x[0] = x[n] = 0,
 // where n + 1 is the arrays' length. Overwrites b; replaces rhs[1..n-1] by x.
-void System_3D(const std::vector<double>& a, std::vector<double>& b, const std::vector<double>& c,
-               std::vector<double>& rhs);
+void System_3D(std::span<const double> a, std::span<double> b, std::span<const double> c,
+               std::span<double> rhs);
 
 // Coefficients of the natural spline through y (at least two values).
 SplineCoefficients SetSystem3D(const std::vector<double>& y);
