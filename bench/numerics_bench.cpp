@@ -1,5 +1,6 @@
 // The least-squares fit against the literal transcription of the normal equations, and the
-// spline against the floor of allocating and writing its two output arrays once.
+// spline against the floor of allocating and writing its two output arrays once: plain vectors
+// on one thread, and arrays as the spline makes them, on every core.
 // Times are wall-clock: both spread long series over the cores.
 //   numerics_bench [--warm] [benchmark options]
 // Large arrays come from mmap as in the program: fresh pages every time, whose first writes
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +18,8 @@
 
 #include "bench/lsm_literal.h"
 #include "numerics/lsm.h"
+#include "numerics/parallel.h"
+#include "numerics/samples.h"
 #include "numerics/spline.h"
 
 namespace {
@@ -69,6 +73,24 @@ void writeTwoArrays(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
+// The same floor for the arrays as the spline makes them: fresh memory, in huge pages where
+// the system gives them, written in pieces side by side on every core.
+void writeTwoSamples(benchmark::State& state) {
+    const auto count = 50 * static_cast<std::size_t>(state.range(0) - 1);
+    for (auto _ : state) {
+        velkora::Samples values(count), derivative(count);
+        velkora::forEachPiece(
+            count, std::size_t{1} << 16, [&](std::size_t first, std::size_t last) {
+                std::fill(values.data() + first, values.data() + last, 0.0);
+                std::fill(derivative.data() + first, derivative.data() + last, 0.0);
+            });
+        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(derivative.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+
 }  // namespace
 
 BENCHMARK(mnkFit)
@@ -84,6 +106,12 @@ BENCHMARK(literalFit)
 BENCHMARK(splineFit)->Arg(65535)->Arg(1000000)->ArgName("N")->UseRealTime()->Unit(
     benchmark::kMillisecond);
 BENCHMARK(writeTwoArrays)
+    ->Arg(65535)
+    ->Arg(1000000)
+    ->ArgName("N")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(writeTwoSamples)
     ->Arg(65535)
     ->Arg(1000000)
     ->ArgName("N")
