@@ -242,16 +242,22 @@ void CurveThinner::add(const Point* points, std::size_t n, std::vector<Point>& o
         aloneOut[k - 1] = std::move(thinned);
     });
 
-    // Then each later part leaves out what the parts before it painted.
-    std::vector<CurveThinner> after(parts - 1, CurveThinner(grid_));
-    for (std::size_t k = 0; k + 1 < parts; ++k) {
+    // Then each later part leaves out what the parts before it painted: its thinner starts
+    // from their pixels, gathered in pieces of the pixel maps side by side.
+    std::vector<CurveThinner> after(parts - 1, CurveThinner(PixelGrid{}));
+    forEachPiece(parts - 1, 1, [&](std::size_t k, std::size_t) {
+        after[k] = CurveThinner(grid_);
         after[k].anyOut_ = true;
-        for (int m = 0; m < 2; ++m) {
-            after[k].painted_[m] = painted_[m];
-            for (std::size_t w = 0; w < painted_[m].size(); ++w)
-                painted_[m][w] |= alone[k].painted_[m][w];
-        }
-    }
+    });
+    constexpr std::size_t kWordsPerPiece = 4096;
+    forEachPiece(painted_[0].size(), kWordsPerPiece, [&](std::size_t first, std::size_t last) {
+        for (int m = 0; m < 2; ++m)
+            for (std::size_t k = 0; k + 1 < parts; ++k)
+                for (std::size_t w = first; w < last; ++w) {
+                    after[k].painted_[m][w] = painted_[m][w];
+                    painted_[m][w] |= alone[k].painted_[m][w];
+                }
+    });
     std::vector<std::vector<Point>> afterOut(parts - 1);
     forEachPiece(parts - 1, 1, [&](std::size_t k, std::size_t) {
         CurveThinner t = std::move(after[k]);
