@@ -5,12 +5,21 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace velkora {
+
+namespace detail {
+// Runs work on up to `helpers` threads kept from one pass to the next, and on the calling
+// thread, and returns once all are done with it. Returns false without running anything when
+// the kept threads are taken by another pass (on another thread, or the pass this one runs
+// within): the caller then starts threads of its own.
+bool runOnKeptThreads(std::size_t helpers, const std::function<void()>& work);
+}  // namespace detail
 
 // Runs work(first, last) over [0, count) in pieces of `piece` items (the last one shorter), on
 // as many threads as there are cores and pieces. Each piece is worked on whole by one thread, so
@@ -33,9 +42,11 @@ void forEachPiece(std::size_t count, std::size_t piece, const Work& work) {
             }
         }
     };
-    {
-        const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-        const std::size_t helpers = std::min(cores, pieces) - (pieces > 0 ? 1 : 0);
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min(cores, pieces) - (pieces > 0 ? 1 : 0);
+    if (helpers == 0) {
+        takePieces();
+    } else if (!detail::runOnKeptThreads(helpers, takePieces)) {
         std::vector<std::jthread> threads;
         try {
             threads.reserve(helpers);
