@@ -1,16 +1,14 @@
 #include "data/vsdb_writer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "data/atomic_file.h"
 #include "data/capped_warnings.h"
+#include "data/column_threads.h"
 #include "data/delimited_text.h"
 #include "data/load_error.h"
 #include "data/utf8.h"
@@ -116,32 +114,17 @@ class EmptyCells {
 // such a non-empty cell. Reading numbers is most of the writer's work, so long tables have their
 // columns read on a few threads side by side.
 std::vector<std::vector<bool>> textCells(const DataBase& db, const NumberFormat& cells) {
-    constexpr std::size_t kCellsPerThread = 1 << 20;
-    constexpr std::size_t kMaxThreads = 8;
     std::vector<std::vector<bool>> text(db.dbColCount);
     std::size_t stored = 0;
     for (std::size_t c = 0; c < text.size(); ++c) {
         text[c].resize(std::min(db.table.storedRowCount(c), db.dbRowCount));
         stored += text[c].size();
     }
-    std::atomic<std::size_t> nextColumn{0};
-    auto readColumns = [&] {
-        for (std::size_t c; (c = nextColumn++) < text.size();)
-            for (std::size_t row = db.table.nextFilledRow(c, 1); row < text[c].size();
-                 row = db.table.nextFilledRow(c, row + 1))
-                if (!isNumber(db.table.cell(c, row), cells)) text[c][row] = true;
-    };
-    // A thread for every million cells at most: starting one costs more than reading fewer.
-    const std::size_t threads =
-        std::min({std::max(stored / kCellsPerThread, std::size_t{1}), text.size(), kMaxThreads,
-                  std::size_t{std::thread::hardware_concurrency()}});
-    std::vector<std::jthread> helpers;
-    try {
-        while (helpers.size() + 1 < threads) helpers.emplace_back(readColumns);
-    } catch (const std::system_error&) {
-        // No more threads to be had: those started and this one read all columns.
-    }
-    readColumns();
+    forEachColumnInThreads(text.size(), stored, [&](std::size_t c) {
+        for (std::size_t row = db.table.nextFilledRow(c, 1); row < text[c].size();
+             row = db.table.nextFilledRow(c, row + 1))
+            if (!isNumber(db.table.cell(c, row), cells)) text[c][row] = true;
+    });
     return text;
 }
 

@@ -1,18 +1,16 @@
 #include "project/project_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <exception>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include "data/atomic_file.h"
+#include "data/column_threads.h"
 #include "data/load_error.h"
 
 namespace velkora {
@@ -29,7 +27,6 @@ struct ColumnBlock {
     // An empty header that nothing in its column follows: it shifts the columns only when a
     // later column writes a line.
     std::optional<LossyCell> emptyHeader;
-    std::exception_ptr failure;  // of the thread that wrote it
 };
 
 class ColumnWriter {
@@ -120,37 +117,13 @@ class ColumnWriter {
 // the work, so long tables have their columns written on a few threads side by side.
 std::vector<ColumnBlock> columnBlocks(const DataTable& table, std::size_t columns, std::size_t rows,
                                       const NumberFormat& readBack) {
-    constexpr std::size_t kCellsPerThread = 1 << 20;
-    constexpr std::size_t kMaxThreads = 8;
     columns = std::min(columns, table.storedColumnCount());
     std::vector<ColumnBlock> blocks(columns);
     std::size_t cells = 0;
     for (std::size_t c = 0; c < columns; ++c) cells += std::min(rows, table.storedRowCount(c));
-    std::atomic<std::size_t> next{0};
-    auto writeColumns = [&] {
-        for (std::size_t c; (c = next++) < columns;) {
-            try {
-                blocks[c] =
-                    ColumnWriter(table, c, readBack).write(std::min(rows, table.storedRowCount(c)));
-            } catch (...) {
-                blocks[c].failure = std::current_exception();
-            }
-        }
-    };
-    const std::size_t threads =
-        std::min({std::max(cells / kCellsPerThread, std::size_t{1}), columns, kMaxThreads,
-                  std::size_t{std::thread::hardware_concurrency()}});
-    {
-        std::vector<std::jthread> helpers;
-        try {
-            while (helpers.size() + 1 < threads) helpers.emplace_back(writeColumns);
-        } catch (const std::system_error&) {
-            // No more threads to be had: those started and this one write all columns.
-        }
-        writeColumns();
-    }
-    for (const ColumnBlock& block : blocks)
-        if (block.failure) std::rethrow_exception(block.failure);
+    forEachColumnInThreads(columns, cells, [&](std::size_t c) {
+        blocks[c] = ColumnWriter(table, c, readBack).write(std::min(rows, table.storedRowCount(c)));
+    });
     return blocks;
 }
 
