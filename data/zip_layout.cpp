@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "data/little_endian.h"
+
 namespace velkora {
 namespace {
 
@@ -32,19 +34,9 @@ constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
 class Fields {
   public:
     explicit Fields(std::string_view bytes) : bytes_(bytes) {}
-    std::uint64_t get(std::size_t at, std::size_t width) {
-        if (at + width > bytes_.size()) {
-            complete_ = false;
-            return 0;
-        }
-        std::uint64_t value = 0;
-        for (std::size_t i = width; i-- > 0;)
-            value = value << 8 | static_cast<unsigned char>(bytes_[at + i]);
-        return value;
-    }
-    std::uint16_t u16(std::size_t at) { return static_cast<std::uint16_t>(get(at, 2)); }
-    std::uint32_t u32(std::size_t at) { return static_cast<std::uint32_t>(get(at, 4)); }
-    std::uint64_t u64(std::size_t at) { return get(at, 8); }
+    std::uint16_t u16(std::size_t at) { return get<std::uint16_t>(at); }
+    std::uint32_t u32(std::size_t at) { return get<std::uint32_t>(at); }
+    std::uint64_t u64(std::size_t at) { return get<std::uint64_t>(at); }
     std::string_view text(std::size_t at, std::size_t size) {
         if (at + size > bytes_.size()) {
             complete_ = false;
@@ -55,6 +47,15 @@ class Fields {
     bool complete() const { return complete_; }
 
   private:
+    template <typename T>
+    T get(std::size_t at) {
+        if (at + sizeof(T) > bytes_.size()) {
+            complete_ = false;
+            return 0;
+        }
+        return littleEndian<T>(bytes_, at);
+    }
+
     std::string_view bytes_;
     bool complete_ = true;
 };
