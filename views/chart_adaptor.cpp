@@ -273,6 +273,23 @@ void Chart::fixRanges(double keyLower, double keyUpper, double valueLower, doubl
     repaint_.request();
 }
 
+void frameAxisRect(QCustomPlot* plot) {
+    for (QCPAxis* axis : {plot->xAxis2, plot->yAxis2}) {
+        axis->setVisible(true);
+        axis->setTicks(false);
+        axis->setTickLabels(false);
+    }
+}
+
+void frameEdge(QCustomPlot* plot, double x0, double y0, double x1, double y1) {
+    auto* line = new QCPItemLine(plot);
+    line->setClipToAxisRect(false);
+    line->start->setType(QCPItemPosition::ptAxisRectRatio);
+    line->end->setType(QCPItemPosition::ptAxisRectRatio);
+    line->start->setCoords(x0, y0);
+    line->end->setCoords(x1, y1);
+}
+
 void setUpIndexChart(QCustomPlot* plot, double limit) {
     const QPen dashed(QColor(0xA0, 0xA0, 0xA0), 0, Qt::DashLine);
     plot->yAxis->setRange(-limit, limit);
@@ -522,18 +539,8 @@ ScheduleChart::ScheduleChart(QCustomPlot* plot)
     plot->xAxis->setLayer(QStringLiteral("grid"));
     connect(plot, &QCustomPlot::afterLayout, this,
             [plot] { plot->xAxis->setOffset(-plot->axisRect()->height() / 2); });
-    plot->xAxis2->setVisible(true);
-    plot->xAxis2->setTicks(false);
-    plot->xAxis2->setTickLabels(false);
-    plot->yAxis2->setVisible(true);
-    plot->yAxis2->setTicks(false);
-    plot->yAxis2->setTickLabels(false);
-    auto* bottomEdge = new QCPItemLine(plot);  // closes the frame below the chart
-    bottomEdge->setClipToAxisRect(false);
-    bottomEdge->start->setType(QCPItemPosition::ptAxisRectRatio);
-    bottomEdge->end->setType(QCPItemPosition::ptAxisRectRatio);
-    bottomEdge->start->setCoords(0, 1);
-    bottomEdge->end->setCoords(1, 1);
+    frameAxisRect(plot);
+    frameEdge(plot, 0, 1, 1, 1);  // below the chart
 
     // The legend stands to the right of the chart and lists the slots by title.
     // It sits at the top of a column of its own, which an empty element fills below it.

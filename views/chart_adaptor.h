@@ -133,6 +133,13 @@ class Chart : public QObject {
     std::vector<std::unique_ptr<ChartSeries>> series_;
 };
 
+// The top and right axes shown as bare lines, so that with the bottom and left ones they frame
+// the plot area.
+void frameAxisRect(QCustomPlot* plot);
+// A line along an edge of the plot area, from (x0, y0) to (x1, y1) in its ratio coordinates
+// (0 to 1 from the top left): it closes the frame where an axis moved inwards leaves it open.
+void frameEdge(QCustomPlot* plot, double x0, double y0, double x1, double y1);
+
 // A chart of values against the point index: the values fixed at -limit..limit with dashed
 // grid lines, the index along the bottom without labels, ticks or grid, and no legend.
 void setUpIndexChart(QCustomPlot* plot, double limit);

@@ -36,11 +36,7 @@ void setUpStackedChart(QCustomPlot* plot) {
     plot->yAxis->setTickLabels(false);
     plot->axisRect()->setAutoMargins(QCP::msNone);
     plot->axisRect()->setMargins(kPlotMargins);
-    for (QCPAxis* axis : {plot->xAxis2, plot->yAxis2}) {
-        axis->setVisible(true);
-        axis->setTicks(false);
-        axis->setTickLabels(false);
-    }
+    frameAxisRect(plot);
 }
 
 }  // namespace

@@ -107,16 +107,6 @@ const PortraitDesign kPseudoPhase{
 
 int lineWidth(bool fat) { return fat ? 2 : 1; }
 
-// A line along one edge of the axis rect, in its ratio coordinates.
-void frameEdge(QCustomPlot* plot, double x0, double y0, double x1, double y1) {
-    auto* line = new QCPItemLine(plot);
-    line->setClipToAxisRect(false);
-    line->start->setType(QCPItemPosition::ptAxisRectRatio);
-    line->end->setType(QCPItemPosition::ptAxisRectRatio);
-    line->start->setCoords(x0, y0);
-    line->end->setCoords(x1, y1);
-}
-
 // The portrait's square: both axes fixed at -1.01..1.01 and drawn through the middle without
 // labels, the rect framed on all sides. The margins are fixed, so moving the axes inwards does
 // not change the layout. The legend (hidden until the Options window shows it) sits at the top.
@@ -133,11 +123,7 @@ void setUpPortraitChart(QCustomPlot* plot) {
         plot->xAxis->setOffset(-plot->axisRect()->height() / 2);
         plot->yAxis->setOffset(-plot->axisRect()->width() / 2);
     });
-    for (QCPAxis* axis : {plot->xAxis2, plot->yAxis2}) {
-        axis->setVisible(true);
-        axis->setTicks(false);
-        axis->setTickLabels(false);
-    }
+    frameAxisRect(plot);
     frameEdge(plot, 0, 1, 1, 1);
     frameEdge(plot, 0, 0, 0, 1);
     plot->legend->setVisible(false);
