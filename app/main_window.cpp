@@ -547,7 +547,7 @@ void TForm1::SaveToBitmapActionExecute() {
     const velkora::PictureFormat format =
         filter < 0 ? velkora::PictureFormat::Bmp : filters.at(filter).format;
     const std::string name = velkora::pictureFileName(files.first().toStdString(), *chart, format);
-    velkora::gui::saveChartPicture(*activeChart(), QString::fromStdString(name), format);
+    velkora::gui::saveChartPicture(*pictureChart(*chart), QString::fromStdString(name), format);
 }
 
 void TForm1::PrintActionExecute() {
@@ -561,7 +561,7 @@ void TForm1::printActiveChart(QPrinter& printer) {
     // The job's name in the printer's queue.
     printer.setDocName(programTitle() + QStringLiteral(" - ") +
                        PageControl1->tabText(PageControl1->currentIndex()));
-    velkora::gui::printChart(*activeChart(), velkora::printMargins(*chart), printer);
+    velkora::gui::printChart(*pictureChart(*chart), velkora::printMargins(*chart), printer);
 }
 
 // ---- The Management window ------------------------------------------------------------------
