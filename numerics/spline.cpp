@@ -105,15 +105,12 @@ void scaleBackSaturating(Samples& v) {
     for (double& x : v) x = std::clamp(x * safetyScale, -largest, largest);
 }
 
-// The sub-points of interval i lie at u = (i - 1) + 0.02 k, k = 1..50, each rounded to a
-// double from extended precision; t = u - i is then exact in double for every i >= 2.
-constexpr std::size_t subPointsPerInterval = 50;
-
-// Position of sub-point k (1..50) of interval i.
+// Position of sub-point k (1..50) of interval i: u = (i - 1) + 0.02 k, rounded to a double
+// from extended precision; t = u - i is then exact in double for every i >= 2.
 double subPointPosition(std::size_t i, std::size_t k) {
-    static const std::array<long double, subPointsPerInterval + 1> fractions = [] {
-        std::array<long double, subPointsPerInterval + 1> f{};
-        for (std::size_t k = 1; k <= subPointsPerInterval; ++k) f[k] = 0.02L * k;
+    static const std::array<long double, kSplinePointsPerInterval + 1> fractions = [] {
+        std::array<long double, kSplinePointsPerInterval + 1> f{};
+        for (std::size_t k = 1; k <= kSplinePointsPerInterval; ++k) f[k] = 0.02L * k;
         return f;
     }();
     return static_cast<double>(fractions[k] + static_cast<long double>(i - 1));
@@ -126,12 +123,12 @@ double subPointPosition(std::size_t i, std::size_t k) {
 // per binade and for each last interval.
 class IntervalOffsets {
   public:
-    const std::array<double, subPointsPerInterval>& of(std::size_t i) {
+    const std::array<double, kSplinePointsPerInterval>& of(std::size_t i) {
         const std::size_t n = i - 1;
         const bool lastOfBinade = (n & (n + 1)) == 0;
         const int binade = std::bit_width(n);
         if (lastOfBinade || binade != binade_) {
-            for (std::size_t k = 1; k <= subPointsPerInterval; ++k)
+            for (std::size_t k = 1; k <= kSplinePointsPerInterval; ++k)
                 offsets_[k - 1] = subPointPosition(i, k) - static_cast<double>(i);
             binade_ = lastOfBinade ? -1 : binade;
         }
@@ -139,7 +136,7 @@ class IntervalOffsets {
     }
 
   private:
-    std::array<double, subPointsPerInterval> offsets_{};
+    std::array<double, kSplinePointsPerInterval> offsets_{};
     int binade_ = -1;
 };
 
@@ -174,9 +171,9 @@ evaluateIntervals(const detail::SplineCoefficients& s, std::size_t first, std::s
         const double d3 = 3 * d;  // and its rounding error, exactly: 3d = 2d + d
         const double d3z = d3 - 2 * d;
         const double d3Error = (2 * d - (d3 - d3z)) + (d - d3z);
-        double* value = values + subPointsPerInterval * (i - 1);
-        double* slope = slopes + subPointsPerInterval * (i - 1);
-        for (std::size_t k = 0; k < subPointsPerInterval; ++k) {
+        double* value = values + kSplinePointsPerInterval * (i - 1);
+        double* slope = slopes + kSplinePointsPerInterval * (i - 1);
+        for (std::size_t k = 0; k < kSplinePointsPerInterval; ++k) {
             double r = d, e = 0;
             compensatedStep(r, e, t[k], c);
             compensatedStep(r, e, t[k], b);
@@ -196,7 +193,7 @@ evaluateIntervals(const detail::SplineCoefficients& s, std::size_t first, std::s
 // are not exact in double, is evaluated in extended precision.
 void evaluateSubPoints(const detail::SplineCoefficients& s, SplineResult& out) {
     const std::size_t knots = s.a.size();
-    for (std::size_t k = 1; k <= subPointsPerInterval; ++k) {
+    for (std::size_t k = 1; k <= kSplinePointsPerInterval; ++k) {
         const double u = subPointPosition(1, k);
         out.values[k - 1] = detail::F3(s, 1, u);
         out.derivative[k - 1] = detail::F3p(s, 1, u);
@@ -206,12 +203,12 @@ void evaluateSubPoints(const detail::SplineCoefficients& s, SplineResult& out) {
         double value = 0, slope = 0;
     };
     std::vector<Largest> largest(1 + (knots - 2 + intervalsPerPiece - 1) / intervalsPerPiece);
-    largest[0] = {Maxa(out.values.data(), subPointsPerInterval),
-                  Maxa(out.derivative.data(), subPointsPerInterval)};
+    largest[0] = {Maxa(out.values.data(), kSplinePointsPerInterval),
+                  Maxa(out.derivative.data(), kSplinePointsPerInterval)};
     forEachPiece(knots - 2, intervalsPerPiece, [&](std::size_t from, std::size_t to) {
         evaluateIntervals(s, from + 2, to + 2, out.values.data(), out.derivative.data());
-        const std::size_t first = subPointsPerInterval * (from + 1);
-        const auto count = static_cast<std::uint32_t>(subPointsPerInterval * (to - from));
+        const std::size_t first = kSplinePointsPerInterval * (from + 1);
+        const auto count = static_cast<std::uint32_t>(kSplinePointsPerInterval * (to - from));
         largest[1 + from / intervalsPerPiece] = {Maxa(out.values.data() + first, count),
                                                  Maxa(out.derivative.data() + first, count)};
     });
@@ -228,7 +225,7 @@ SplineResult spline(const std::vector<double>& columnData) {
     if (columnData.size() < 2) return out;  // no interval, no sub-point
 
     const bool scaleDown = vkd::maxAbs(columnData) > overflowRisk;
-    out.pointCount = subPointsPerInterval * (columnData.size() - 1);
+    out.pointCount = kSplinePointsPerInterval * (columnData.size() - 1);
     // Left unset until the threads of the evaluation write them, each its own piece: the page
     // faults of the fresh arrays are spread over the cores, and every element is written once.
     out.values.resize(out.pointCount);

@@ -15,6 +15,9 @@
 
 namespace velkora {
 
+// The sub-points of each interval between two knots.
+inline constexpr std::size_t kSplinePointsPerInterval = 50;
+
 struct SplineResult {
     Samples values;              // spline value at each sub-point
     Samples derivative;          // derivative at each sub-point, per sample step

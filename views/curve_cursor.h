@@ -7,10 +7,9 @@
 
 #include <cstddef>
 
-namespace velkora {
+#include "numerics/spline.h"
 
-// The spline's sub-points per sample interval.
-inline constexpr std::size_t kSplinePointsPerInterval = 50;
+namespace velkora {
 
 struct CursorPace {
     std::size_t pointsPerTick = 1;  // points a tick draws, from the position on
