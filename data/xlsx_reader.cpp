@@ -17,6 +17,7 @@
 #include "data/date_time_text.h"
 #include "data/memory_budget.h"
 #include "data/number_format.h"
+#include "data/utf8.h"
 #include "data/zip_package.h"
 
 namespace velkora {
@@ -64,19 +65,6 @@ std::optional<std::uint64_t> parseUnsigned(std::string_view text) {
     return value;
 }
 
-void appendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -93,12 +81,12 @@ void appendDecoded(std::string& out, std::string_view text) {
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
-            std::uint32_t code = 0;
+            char32_t code = 0;
             bool hex = true;
             for (std::size_t k = i + 2; k < i + 6; ++k) {
                 const int d = hexDigit(text[k]);
                 hex = hex && d >= 0;
-                code = code * 16 + static_cast<std::uint32_t>(d < 0 ? 0 : d);
+                code = code * 16 + static_cast<char32_t>(d < 0 ? 0 : d);
             }
             if (hex) {
                 appendUtf8(out, code >= 0xD800 && code < 0xE000 ? 0xFFFD : code);
