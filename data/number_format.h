@@ -19,6 +19,13 @@ struct NumberFormat {
     std::string shortTime = "HH:mm:ss";
 };
 
+// The text without the blanks (spaces and tabs) around it, which a number may have.
+inline std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
 // Whether c reads as the decimal separator under format.
 inline bool readsAsDecimalSeparator(char c, const NumberFormat& format) {
     return c == format.decimalSeparator || (format.readEitherSeparator && (c == '.' || c == ','));

@@ -5,17 +5,12 @@
 
 #include "data/data_base.h"
 #include "data/load_error.h"
+#include "data/number_format.h"
 #include "data/text_file.h"
 #include "data/text_limits.h"
 
 namespace velkora {
 namespace {
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 // A count line: a decimal integer. Negative counts and counts beyond the table's limits are
 // refused here, before anything is allocated for them.

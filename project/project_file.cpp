@@ -12,6 +12,7 @@
 #include "data/atomic_file.h"
 #include "data/column_threads.h"
 #include "data/load_error.h"
+#include "data/number_format.h"
 
 namespace velkora {
 namespace {
@@ -146,12 +147,6 @@ std::array<std::string, kProjectSlotLines> slotLines(const ProjectContent& proje
         slots[kPseudoSlot + 3] = std::to_string(project.pseudo.degree);
     }
     return slots;
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
 }
 
 // A whole decimal number with an optional sign and blanks around it.

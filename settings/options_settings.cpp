@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "data/number_format.h"
+
 namespace velkora {
 
 namespace {
@@ -93,9 +95,7 @@ SettingsError::SettingsError(std::string valueName, Problem problem, const std::
       problem_(problem) {}
 
 std::optional<bool> storedBoolean(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    text = trimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
