@@ -316,7 +316,6 @@ void TForm1::FormCreate(const QString& argument) {
     // The language and the encoding of old texts are known before a file is read, so that an
     // old 8-bit file is decoded as the user chose.
     Form4->readEarlySettings();
-    // The portraits keep their points in insertion order because they are drawn as QCPCurve.
     created_ = true;
     argument_ = argument;
     const QFileInfo file(argument);
