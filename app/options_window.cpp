@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -36,10 +35,6 @@ namespace {
 constexpr QSize kDesignedSize(459, 318);
 constexpr int kChartsLeftWithLabels = velkora::gui::FiveSchedulesTab::kChartsLeft;  // 204
 constexpr int kChartsLeftCovering = 139;
-
-constexpr std::array<TextEncoding, 6> kEncodings = {
-    TextEncoding::Automatic,   TextEncoding::Utf8,  TextEncoding::Windows1251,
-    TextEncoding::Windows1252, TextEncoding::Koi8R, TextEncoding::Cp866};
 
 QCheckBox* checkBox(const char* name, const char* caption, bool checked) {
     auto* box = named(new QCheckBox(QString::fromUtf8(caption)), name);
@@ -140,7 +135,7 @@ void TForm4::createControls() {
     OldTextEncodingLabel->setWordWrap(true);
     OldTextEncodingBox = named(new QComboBox, "OldTextEncodingBox");
     OldTextEncodingBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (TextEncoding encoding : kEncodings)
+    for (TextEncoding encoding : velkora::kTextEncodings)
         OldTextEncodingBox->addItem(QString::fromLatin1(velkora::encodingName(encoding)),
                                     static_cast<int>(encoding));
     OldTextEncodingLabel->setBuddy(OldTextEncodingBox);

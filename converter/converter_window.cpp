@@ -46,9 +46,7 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     output_->setPlaceholderText(QStringLiteral("the .vsdb data base to write"));
     outputButton_ = named(new QPushButton(QStringLiteral("Browse...")), "OutputButton");
     encoding_ = named(new QComboBox, "EncodingBox");
-    for (TextEncoding encoding :
-         {TextEncoding::Automatic, TextEncoding::Utf8, TextEncoding::Windows1251,
-          TextEncoding::Windows1252, TextEncoding::Koi8R, TextEncoding::Cp866})
+    for (TextEncoding encoding : kTextEncodings)
         encoding_->addItem(QString::fromLatin1(encodingName(encoding)), static_cast<int>(encoding));
     encoding_->setToolTip(
         QStringLiteral("The code page of old text files that are not UTF-8 (Automatic: "

@@ -3,6 +3,7 @@
 // page. Lines end with CR LF, LF or CR; a line break at the end of the file adds no empty line.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ namespace velkora {
 // Automatic is Windows-1251 under a Russian interface and Windows-1252 otherwise; Utf8 refuses
 // such files.
 enum class TextEncoding { Automatic, Utf8, Windows1251, Windows1252, Koi8R, Cp866 };
+// Every encoding, in the order the windows offer them.
+inline constexpr std::array<TextEncoding, 6> kTextEncodings = {
+    TextEncoding::Automatic,   TextEncoding::Utf8,  TextEncoding::Windows1251,
+    TextEncoding::Windows1252, TextEncoding::Koi8R, TextEncoding::Cp866};
 
 struct TextDecoding {
     TextEncoding oldFiles = TextEncoding::Automatic;
