@@ -300,8 +300,8 @@ void DelimitedReader::endLine() {
     } else if (field_ != headerFields_) {
         fieldCountWarnings_.add([&] {
             return "line " + std::to_string(line_ + 1) + " has " +
-                   counted(field_, "field", "fields") + ", the header line " +
-                   std::to_string(headerFields_);
+                   counted(field_, "field", "fields") + ", the header line has " +
+                   counted(headerFields_, "field", "fields");
         });
     }
     table_.db.dbColCount = std::max(table_.db.dbColCount, field_);

@@ -128,14 +128,17 @@ TEST(DelimitedText, WarnsOfOtherFieldCountsAFewTimesThenCountsTheRest) {
     for (int line = 0; line < 10; ++line) text += "1\n";
     const DelimitedTable table = readDelimitedText(text, ',', "ragged.csv");
     EXPECT_EQ(table.warnings.size(), 4u);
-    EXPECT_TRUE(contains(table.warnings, "line 2 has 1 field, the header line 2"));
+    EXPECT_TRUE(contains(table.warnings, "line 2 has 1 field, the header line has 2 fields"));
     EXPECT_TRUE(contains(table.warnings, "line 4 has 1 field,"));
     EXPECT_TRUE(contains(table.warnings, "7 more lines have another number of fields"));
     // One beyond the few: the count speaks of one line.
     const DelimitedTable four = readDelimitedText("a,b\n1,2,3\n2\n3\n4\n", ',', "ragged.csv");
-    EXPECT_TRUE(contains(four.warnings, "line 2 has 3 fields, the header line 2"));
+    EXPECT_TRUE(contains(four.warnings, "line 2 has 3 fields, the header line has 2 fields"));
     EXPECT_TRUE(
         contains(four.warnings, "1 more line has another number of fields than the header"));
+    // A header of one field, as a line of notes above a wider table.
+    const DelimitedTable notes = readDelimitedText("Rate: 500\nI,II\n", ',', "notes.csv");
+    EXPECT_TRUE(contains(notes.warnings, "line 2 has 2 fields, the header line has 1 field"));
 }
 
 struct LimitCase {
