@@ -25,6 +25,15 @@ std::string quoted(std::string_view text) {
     return "\"" + shortenedUtf8(text, kQuotedBytes) + "\"";
 }
 
+// The column by its number as the grid shows it, and by its name when it has one: a column of
+// a worksheet often has no name in the first row.
+std::string columnName(const DataTable& table, std::size_t column) {
+    const std::string_view header = table.cell(column, 0);
+    std::string name = "column " + std::to_string(column + 1);
+    if (header.find_first_not_of(" \t") != std::string_view::npos) name += " " + quoted(header);
+    return name;
+}
+
 // Where reading a range of rows stopped: at its end, at an empty cell (the series ends there)
 // or at a cell that is not a number.
 struct Stop {
@@ -105,8 +114,8 @@ ColumnSeries columnSeries(const DataTable& table, long long column, const Number
             const Stop stop = readColumn(table, c, rows, format, series.values.data());
             if (stop.notANumber)
                 throw DataError(quoted(table.cell(c, stop.row)) + " is not a valid number (row " +
-                                std::to_string(stop.row + 1) + " of column " +
-                                quoted(table.cell(c, 0)) + ").");
+                                std::to_string(stop.row + 1) + " of " + columnName(table, c) +
+                                ").");
             series.values.resize(stop.row - 1);
             if (series.values.size() < series.values.capacity() / 2) series.values.shrink_to_fit();
         }

@@ -93,6 +93,27 @@ TEST(ColumnSeries, TextThatIsNotANumberNeverBecomesOne) {
     }
 }
 
+// The message names the cell's row and column as the grid numbers them, and the column's name
+// where it has one (a worksheet's data often start below a first row left empty).
+TEST(ColumnSeries, AMessageNamesTheColumnByItsNumberAndItsName) {
+    const struct {
+        const char* header;
+        const char* where;
+    } cases[] = {{"Temp", "(row 3 of column 2 \"Temp\")."},
+                 {"", "(row 3 of column 2)."},
+                 {"  ", "(row 3 of column 2)."}};
+    for (const auto& c : cases) {
+        const DataTable table = tableOf({{"t", "1", "2"}, {c.header, "1", "HeartRate"}});
+        try {
+            velkora::columnSeries(table, 1, NumberFormat{});
+            ADD_FAILURE() << "accepted";
+        } catch (const velkora::DataError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("\"HeartRate\" is not a valid number ") + c.where);
+        }
+    }
+}
+
 TEST(ColumnSeries, AVeryLongCellIsShortenedInItsMessage) {
     // A line of a megabyte in a cell and in the header; the Cyrillic text is cut between its
     // two-byte characters.
@@ -106,7 +127,7 @@ TEST(ColumnSeries, AVeryLongCellIsShortenedInItsMessage) {
         const std::string message = e.what();
         EXPECT_LT(message.size(), 300u);
         EXPECT_TRUE(message.starts_with("\"2жжж")) << message;
-        EXPECT_NE(message.find("жж...\" is not a valid number (row 3 of column \"xжж"),
+        EXPECT_NE(message.find("жж...\" is not a valid number (row 3 of column 1 \"xжж"),
                   std::string::npos)
             << message;
         EXPECT_TRUE(message.ends_with("жж...\").")) << message;
