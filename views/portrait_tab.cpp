@@ -69,6 +69,7 @@ using C = PortraitControl;
 
 constexpr double kLimit = 1.01;
 constexpr int kMargin = 12;
+constexpr int kCaptionWidth = 400;  // the vertical axis's caption at least
 
 // clang-format off
 const PortraitDesign kPhase{
@@ -109,7 +110,8 @@ int lineWidth(bool fat) { return fat ? 2 : 1; }
 
 // The portrait's square: both axes fixed at -1.01..1.01 and drawn through the middle without
 // labels, the rect framed on all sides. The margins are fixed, so moving the axes inwards does
-// not change the layout. The legend (hidden until the Options window shows it) sits at the top.
+// not change the layout. The legend (hidden until the Options window shows it) sits at the top
+// left, clear of the caption right of the vertical axis.
 void setUpPortraitChart(QCustomPlot* plot) {
     QCPAxisRect* rect = plot->axisRect();
     rect->setAutoMargins(QCP::msNone);
@@ -127,7 +129,7 @@ void setUpPortraitChart(QCustomPlot* plot) {
     frameEdge(plot, 0, 1, 1, 1);
     frameEdge(plot, 0, 0, 0, 1);
     plot->legend->setVisible(false);
-    rect->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignHCenter);
+    rect->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
 }
 
 }  // namespace
@@ -179,7 +181,7 @@ void PortraitTab::createControls(const PortraitDesign& d) {
     properties_->hide();
 
     chart_ = chart(this, d.chart, kLimit, true);
-    verticalLabel_ = bigLabel(chart_, d.verticalLabel, QRect(220, 8, 400, 26));
+    verticalLabel_ = bigLabel(chart_, d.verticalLabel, QRect(220, 8, kCaptionWidth, 26));
     horizontalLabel_ = bigLabel(chart_, d.horizontalLabel, QRect(10, 120, 400, 26));
     companion_ = chart(this, d.companion, kLimit);
     companion_->hide();
@@ -272,7 +274,17 @@ void PortraitTab::layOut() {
                                 blueLabel_->height());
         properties_->move(right + 10, properties_->y());
     }
-    verticalLabel_->move(chart_->width() / 2 + 20, verticalLabel_->y());
+    placeCaptions();
+}
+
+// The vertical axis's caption sits right of the axis; a caption too long for that half moves
+// left as far as it must to stay whole inside the chart.
+void PortraitTab::placeCaptions() {
+    const int captionWidth =
+        verticalLabel_->fontMetrics().horizontalAdvance(verticalLabel_->text());
+    const int x = std::min(chart_->width() / 2 + 20, chart_->width() - kMargin - 4 - captionWidth);
+    verticalLabel_->setGeometry(std::max(0, x), verticalLabel_->y(),
+                                std::max(kCaptionWidth, captionWidth), verticalLabel_->height());
     horizontalLabel_->move(horizontalLabel_->x(), chart_->height() / 2 - 30);
 }
 
@@ -443,6 +455,7 @@ void PortraitTab::showOutcome(const PortraitOutcome& out) {
     horizontalLabel_->setText(qText(out.texts.horizontalLabel));
     redLabel_->setText(qText(out.texts.redLabel));
     blueLabel_->setText(qText(out.texts.blueLabel));
+    placeCaptions();
 }
 
 void PortraitTab::clearLabels() {

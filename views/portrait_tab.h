@@ -103,6 +103,7 @@ class PortraitTab : public QWidget {
     Smoothing checkedSmoothing() const;
     void present(const PortraitControls& c);
     void showOutcome(const PortraitOutcome& out);
+    void placeCaptions();
     void clearLabels();
 
     ViewBoard& board_;

@@ -353,6 +353,58 @@ class PortraitViewsTest : public QObject {
         QVERIFY(ui->GroupBox10->isHidden());
     }
 
+    // The legend and the vertical axis's caption stay apart, and a caption too long for the
+    // half right of the axis stays whole inside the chart, also when the companion narrows it.
+    void captionsStayWholeAndClearOfTheLegend_data() {
+        QTest::addColumn<int>("tabIndex");
+        QTest::addColumn<bool>("companion");
+        QTest::newRow("phase") << int(kPhase) << false;
+        QTest::newRow("phase, companion") << int(kPhase) << true;
+        QTest::newRow("pseudo-phase, companion") << int(kPseudo) << true;
+    }
+    void captionsStayWholeAndClearOfTheLegend() {
+        QFETCH(int, tabIndex);
+        QFETCH(bool, companion);
+        const Tab t = tab(tabIndex);
+        form->resize(934, 657);  // as designed
+        ui->PageControl1->setCurrentWidget(t.view);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        t.view->setCompanionShown(companion);
+        t.view->setLegendVisible(true);
+        QLabel* caption = t.labels[0];
+        auto captionRect = [&] {
+            return QRect(caption->pos(),
+                         QSize(caption->fontMetrics().horizontalAdvance(caption->text()),
+                               caption->height()));
+        };
+
+        open();
+        construct(t, true, false, kColumnA, kColumnB);
+        t.chart->replot();
+        QVERIFY(!caption->text().isEmpty());
+        QVERIFY2(!t.chart->legend->outerRect().intersects(captionRect()),
+                 qPrintable(caption->text()));
+
+        const QString path = dir.filePath("long names.vsdb");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("2\n4\nHeart rate of lead II, beats per minute\n1\n3\n2\nB\n-2\n0\n3\n");
+        file.close();
+        form->openDataBase(path, 2);
+        construct(t, true, false, 0, 0);
+        const QRect whole = captionRect();
+        QVERIFY2(whole.width() > t.chart->width() / 2, qPrintable(caption->text()));
+        QVERIFY2(whole.left() >= 0 && whole.right() < t.chart->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(whole.right()).arg(t.chart->width())));
+        QVERIFY(caption->width() >= whole.width());
+
+        // A short caption goes back beside the axis.
+        open();
+        construct(t, false, false, kColumnA, kColumnB);
+        QCOMPARE(caption->x(), t.chart->width() / 2 + 20);
+    }
+
     void companionShownMidAnimationStartsThen() {
         open();
         ui->TrackBar2->setValue(20);
