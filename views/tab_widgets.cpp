@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -176,6 +178,24 @@ void setTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+void setFittingText(QLabel* label, const QString& text) {
+    constexpr qreal kSmallestPoints = 6;
+    label->setFont(QFont());  // back to the inherited font
+    QFont font = label->font();
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | Qt::TextWordWrap;
+    auto fits = [&](const QFont& f) {
+        const QRect needed = QFontMetrics(f).boundingRect(room, flags, text);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    if (font.pointSizeF() > 0 && !fits(font)) {
+        while (font.pointSizeF() > kSmallestPoints && !fits(font))
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+    label->setText(text);
 }
 
 }  // namespace velkora::gui

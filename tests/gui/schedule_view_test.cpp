@@ -135,6 +135,34 @@ class ScheduleViewTest : public QObject {
         for (int i = 0; i < 6; ++i) QCOMPARE(slot(i)->name(), QStringLiteral(" "));
     }
 
+    // "Schedule info" keeps its size: a maximum of twenty characters (nanoseconds since 1970)
+    // is shown whole in a smaller font, a short one in the font of the panel.
+    void maximumTextStaysWholeInItsBox() {
+        open();
+        construct(kColumnSpeed, ui->RadioButton3);
+        QCOMPARE(ui->Label4->font(), ui->GroupBox3->font());
+
+        const QString path = dir.filePath("epoch.vsdb");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\n3\ntime\n1760565906248623000\n1760565906258652200\n");
+        file.close();
+        form->openDataBase(path, 2);
+        construct(0, ui->RadioButton3);
+        const QString number = QStringLiteral("1.76056590625865E+18");
+        QCOMPARE(ui->Label4->text(), QStringLiteral("time max= ") + number);
+        const QFontMetrics shown(ui->Label4->font());
+        QVERIFY2(shown.horizontalAdvance(number) <= ui->Label4->contentsRect().width(),
+                 qPrintable(QString::number(shown.horizontalAdvance(number))));
+        QVERIFY(2 * shown.lineSpacing() <= ui->Label4->contentsRect().height());
+        QVERIFY(ui->Label4->font().pointSizeF() < ui->GroupBox3->font().pointSizeF());
+
+        // Back to a short text, back to the panel's font.
+        open();
+        construct(kColumnSpeed, ui->RadioButton3);
+        QCOMPARE(ui->Label4->font(), ui->GroupBox3->font());
+    }
+
     void constructAtOnce() {
         open();
         QVERIFY(ui->consGraph->isEnabled());
