@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -78,7 +79,7 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     grid->addWidget(status_, 4, 0, 1, 3);
     grid->addWidget(warnings_, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(5, 1);  // the warnings take the room a larger window gives
     resize(620, 200);
 
     connect(inputButton_, &QPushButton::clicked, this, &ConverterWindow::chooseInput);
@@ -180,6 +181,10 @@ void ConverterWindow::conversionEnded() {
     for (const std::string& warning : resultWarnings_) lines.append(fromLocal(warning));
     warnings_->setPlainText(lines.join(QLatin1Char('\n')));
     warnings_->setVisible(!lines.isEmpty());
+    // The window grows to show a dozen warnings at once, as a real file's conversion gives them.
+    if (!lines.isEmpty())
+        resize(width(), std::max(height(), sizeHint().height() +
+                                               12 * warnings_->fontMetrics().lineSpacing()));
     Q_EMIT finished(ok);
     if (closeWhenDone_) close();
 }

@@ -93,6 +93,29 @@ class ConverterWindowTest : public QObject {
                  qPrintable(warnings->toPlainText()));
     }
 
+    // The warnings of a real file are many: the window grows to show a dozen of them, and a
+    // window made larger gives its room to them.
+    void warningsHaveRoomToBeRead() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QByteArray ragged = "Sampling Rate (Hz): 500\nI,II\n";
+        for (int line = 0; line < 20; ++line) ragged += "1,2\n";
+        edit("InputEdit")->setText(writeBytes(dir, QStringLiteral("notes.csv"), ragged));
+        QSignalSpy finished(window.get(), &ConverterWindow::finished);
+        window->convert();
+        QVERIFY(finished.wait(10000));
+        QCoreApplication::processEvents();
+        auto* warnings = findNamed<QPlainTextEdit>(*window, "WarningsView");
+        const int line = warnings->fontMetrics().lineSpacing();
+        QVERIFY2(warnings->viewport()->height() >= 10 * line,
+                 qPrintable(QString::number(warnings->viewport()->height())));
+
+        const int before = warnings->height();
+        window->resize(window->width(), window->height() + 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(warnings->height(), before + 200);
+    }
+
     void errorsAreShownAndNothingIsWritten_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("output");
