@@ -101,4 +101,16 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (click) Q_EMIT clicked();
 }
 
+QString ClickLabel::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void ClickLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), option.palette, isEnabled(),
+                          shownText(), foregroundRole());
+}
+
 }  // namespace velkora

@@ -50,11 +50,16 @@ class UpDown : public QWidget {
     QTimer repeat_;
 };
 
-// A label that reports a click of the left button (the designed Click event of a label).
+// A label that reports a click of the left button (the designed Click event of a label). A text
+// wider than the label is drawn cut short with "…", so that a name or a number cut off is not
+// taken for the whole; text() stays whole, for the message its click shows.
 class ClickLabel : public QLabel {
     Q_OBJECT
   public:
     using QLabel::QLabel;
+
+    // The text as the label draws it.
+    QString shownText() const;
 
   Q_SIGNALS:
     void clicked();
@@ -62,6 +67,7 @@ class ClickLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     bool pressed_ = false;

@@ -264,6 +264,39 @@ class FiveSchedulesViewTest : public QObject {
         expectIdle();
     }
 
+    // A name or a maximum wider than its label is drawn cut short with "…", so that
+    // "1.76056" is not read as the maximum; the message box shows both whole.
+    void longLabelsAreDrawnCutShortVisibly() {
+        const QString path = dir.filePath("epoch.vsdb");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("2\n3\nseconds_elapsed\n1760565906248623000\n1760565906258652200\nA\n1\n2\n");
+        file.close();
+        form->openDataBase(path, 2);
+        construct({1, 2, 0, 0, 0}, ui->RadioButton9);
+        waitForTheEnd();
+        auto* name = static_cast<velkora::ClickLabel*>(ui->Label6);
+        auto* maximum = static_cast<velkora::ClickLabel*>(ui->Label7);
+        QCOMPARE(name->text(), QStringLiteral("seconds_elapsed"));
+        QCOMPARE(maximum->text(), QStringLiteral("1.76056590625865E+18"));
+        for (velkora::ClickLabel* label : {name, maximum}) {
+            const QString shown = label->shownText();
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY(label->text().startsWith(shown.chopped(1)));
+            QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+        }
+        // A text that fits is drawn as it is.
+        auto* shortName = static_cast<velkora::ClickLabel*>(ui->Label24);
+        QCOMPARE(shortName->text(), QStringLiteral("A"));
+        QCOMPARE(shortName->shownText(), QStringLiteral("A"));
+
+        MessageBoxWatcher watcher;
+        QTest::mouseClick(maximum, Qt::LeftButton);
+        QTRY_COMPARE(watcher.texts.size(), 1);
+        QCOMPARE(watcher.texts[0],
+                 QStringLiteral("seconds_elapsed\n\rseconds_elapsed max = 1.76056590625865E+18"));
+    }
+
     // Both labels of a slot show the same plain box: the name, a line feed and a carriage
     // return, the name, " max = " and the maximum; an empty slot gives empty texts.
     void theLabelsShowTheirMessage() {
