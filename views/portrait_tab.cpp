@@ -170,6 +170,7 @@ void PortraitTab::createControls(const PortraitDesign& d) {
     // chart narrows.
     redLabel_ = bigLabel(this, d.redLabel, QRect(640, 8, 400, 26), Qt::red);
     blueLabel_ = bigLabel(this, d.blueLabel, QRect(640, 40, 400, 26), Qt::blue);
+    legendFont_ = redLabel_->font();
     properties_ =
         groupBox(this, d.properties, QStringLiteral("Properties"), QRect(630, 76, 150, 84));
     fatPortrait_ = checkBox(properties_, d.fatPortrait, QStringLiteral("Fat portait"),
@@ -272,6 +273,7 @@ void PortraitTab::layOut() {
                                redLabel_->height());
         blueLabel_->setGeometry(redLabel_->x(), blueLabel_->y(), redLabel_->width(),
                                 blueLabel_->height());
+        fitLegendLabels();
         properties_->move(right + 10, properties_->y());
     }
     placeCaptions();
@@ -455,7 +457,14 @@ void PortraitTab::showOutcome(const PortraitOutcome& out) {
     horizontalLabel_->setText(qText(out.texts.horizontalLabel));
     redLabel_->setText(qText(out.texts.redLabel));
     blueLabel_->setText(qText(out.texts.blueLabel));
+    fitLegendLabels();
     placeCaptions();
+}
+
+// The labels beside the chart name a column and its largest value, which can be long: they
+// take a smaller font rather than run out of the window.
+void PortraitTab::fitLegendLabels() {
+    for (QLabel* label : {redLabel_, blueLabel_}) setFittingText(label, label->text(), legendFont_);
 }
 
 void PortraitTab::clearLabels() {

@@ -6,6 +6,7 @@
 // controls, let Portrait decide, and show what it decided.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 #include <optional>
 
@@ -104,6 +105,7 @@ class PortraitTab : public QWidget {
     void present(const PortraitControls& c);
     void showOutcome(const PortraitOutcome& out);
     void placeCaptions();
+    void fitLegendLabels();
     void clearLabels();
 
     ViewBoard& board_;
@@ -133,6 +135,7 @@ class PortraitTab : public QWidget {
     QLabel* horizontalLabel_;  // inside the chart: the horizontal axis
     QLabel* redLabel_;         // legend of the red companion curve
     QLabel* blueLabel_;        // legend of the blue companion curve
+    QFont legendFont_;         // theirs as designed
     QCustomPlot* companion_;
     QGroupBox* properties_;
     QCheckBox* fatPortrait_;

@@ -276,7 +276,7 @@ ProjectRecordRef ScheduleTab::projectRecord() {
 void ScheduleTab::showInfo(const ConstructInfo& info) {
     ProgressBar1->setMaximum(info.progressMaximum);
     Label5->setText(qText(info.durationText));
-    setFittingText(Label4, qText(info.maximumText));
+    setFittingText(Label4, qText(info.maximumText), GroupBox3->font());
 }
 
 void ScheduleTab::showSmoothingChoice(Smoothing chosen) {

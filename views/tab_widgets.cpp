@@ -180,21 +180,28 @@ void setTextColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-void setFittingText(QLabel* label, const QString& text) {
-    constexpr qreal kSmallestPoints = 6;
-    label->setFont(QFont());  // back to the inherited font
-    QFont font = label->font();
+void setFittingText(QLabel* label, const QString& text, QFont font) {
     const QRect room = label->contentsRect();
-    const int flags = int(label->alignment()) | Qt::TextWordWrap;
-    auto fits = [&](const QFont& f) {
-        const QRect needed = QFontMetrics(f).boundingRect(room, flags, text);
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    auto fits = [&] {
+        const QRect needed = QFontMetrics(font).boundingRect(room, flags, text);
         return needed.width() <= room.width() && needed.height() <= room.height();
     };
-    if (font.pointSizeF() > 0 && !fits(font)) {
-        while (font.pointSizeF() > kSmallestPoints && !fits(font))
+    // One step smaller, down to a size still read: pixel sizes for the large labels, points
+    // for the others.
+    auto shrink = [&] {
+        if (font.pixelSize() > 0) {
+            if (font.pixelSize() <= 8) return false;
+            font.setPixelSize(font.pixelSize() - 1);
+        } else {
+            if (font.pointSizeF() <= 6) return false;
             font.setPointSizeF(font.pointSizeF() - 0.5);
-        label->setFont(font);
+        }
+        return true;
+    };
+    while (!fits() && shrink()) {
     }
+    label->setFont(font);
     label->setText(text);
 }
 

@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QCustomPlot;
 class QGroupBox;
+class QFont;
 class QLabel;
 class QObject;
 class QProgressBar;
@@ -102,10 +103,10 @@ void bindConstruct(QPushButton* construct, ViewBoard& board, View view);
 void applyEnabled(QWidget* widget, const std::optional<bool>& state);
 void applyEnabled(QAction* action, const std::optional<bool>& state);
 void setTextColour(QLabel* label, const QColor& colour);
-// Sets a word-wrapped label's text in the font it inherits, or in a smaller one where a word (a
-// number of twenty digits) would be wider than the label or the lines taller: the label keeps
-// its designed size and the text stays whole.
-void setFittingText(QLabel* label, const QString& text);
+// Sets a label's text in the given font, or in a smaller one where the text (a number of twenty
+// digits) would be wider than the label or, wrapped, its lines taller: the label keeps its
+// designed size and the text stays whole.
+void setFittingText(QLabel* label, const QString& text, QFont font);
 inline QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace velkora::gui

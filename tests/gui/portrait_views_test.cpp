@@ -405,6 +405,38 @@ class PortraitViewsTest : public QObject {
         QCOMPARE(caption->x(), t.chart->width() / 2 + 20);
     }
 
+    // The labels beside the chart keep their room: a maximum of twenty characters takes a
+    // smaller font rather than lose its exponent at the window's edge.
+    void legendLabelsStayWholeBesideTheChart() {
+        form->resize(934, 657);  // as designed
+        ui->PageControl1->setCurrentWidget(phase());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        phase()->setCompanionShown(true);
+        QLabel* red = tab(kPhase).labels[2];
+        const int designed = red->font().pixelSize();
+
+        const QString path = dir.filePath("epoch.vsdb");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\n3\ntime\n1760565906248623000\n1760565906258652200\n");
+        file.close();
+        form->openDataBase(path, 2);
+        construct(tab(kPhase), false, false, 0);
+        QCOMPARE(red->text(), QStringLiteral("time max= 1.76056590625865E+18"));
+        QVERIFY2(red->fontMetrics().horizontalAdvance(red->text()) <= red->width(),
+                 qPrintable(QStringLiteral("%1 in %2")
+                                .arg(red->fontMetrics().horizontalAdvance(red->text()))
+                                .arg(red->width())));
+        QVERIFY(red->x() + red->width() <= phase()->width());
+        QVERIFY(red->font().pixelSize() < designed);
+
+        open();
+        construct(tab(kPhase), false, false, kColumnB);
+        QCOMPARE(red->text(), QStringLiteral("B max= 8"));
+        QCOMPARE(red->font().pixelSize(), designed);
+    }
+
     void companionShownMidAnimationStartsThen() {
         open();
         ui->TrackBar2->setValue(20);
