@@ -267,12 +267,11 @@ class FiveSchedulesViewTest : public QObject {
     // A name or a maximum wider than its label is drawn cut short with "…", so that
     // "1.76056" is not read as the maximum; the message box shows both whole.
     void longLabelsAreDrawnCutShortVisibly() {
-        const QString path = dir.filePath("epoch.vsdb");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("2\n3\nseconds_elapsed\n1760565906248623000\n1760565906258652200\nA\n1\n2\n");
-        file.close();
-        form->openDataBase(path, 2);
+        form->openDataBase(
+            velkora::test::writeFile(dir, QStringLiteral("epoch.vsdb"),
+                                     {"2", "3", "seconds_elapsed", "1760565906248623000",
+                                      "1760565906258652200", "A", "1", "2"}),
+            2);
         construct({1, 2, 0, 0, 0}, ui->RadioButton9);
         waitForTheEnd();
         auto* name = static_cast<velkora::ClickLabel*>(ui->Label6);

@@ -386,12 +386,11 @@ class PortraitViewsTest : public QObject {
         QVERIFY2(!t.chart->legend->outerRect().intersects(captionRect()),
                  qPrintable(caption->text()));
 
-        const QString path = dir.filePath("long names.vsdb");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("2\n4\nHeart rate of lead II, beats per minute\n1\n3\n2\nB\n-2\n0\n3\n");
-        file.close();
-        form->openDataBase(path, 2);
+        form->openDataBase(
+            velkora::test::writeFile(dir, QStringLiteral("long names.vsdb"),
+                                     {"2", "4", "Heart rate of lead II, beats per minute", "1", "3",
+                                      "2", "B", "-2", "0", "3"}),
+            2);
         construct(t, true, false, 0, 0);
         const QRect whole = captionRect();
         QVERIFY2(whole.width() > t.chart->width() / 2, qPrintable(caption->text()));
@@ -416,12 +415,10 @@ class PortraitViewsTest : public QObject {
         QLabel* red = tab(kPhase).labels[2];
         const int designed = red->font().pixelSize();
 
-        const QString path = dir.filePath("epoch.vsdb");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("1\n3\ntime\n1760565906248623000\n1760565906258652200\n");
-        file.close();
-        form->openDataBase(path, 2);
+        form->openDataBase(velkora::test::writeFile(
+                               dir, QStringLiteral("epoch.vsdb"),
+                               {"1", "3", "time", "1760565906248623000", "1760565906258652200"}),
+                           2);
         construct(tab(kPhase), false, false, 0);
         QCOMPARE(red->text(), QStringLiteral("time max= 1.76056590625865E+18"));
         QVERIFY2(red->fontMetrics().horizontalAdvance(red->text()) <= red->width(),

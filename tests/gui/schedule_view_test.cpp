@@ -142,12 +142,10 @@ class ScheduleViewTest : public QObject {
         construct(kColumnSpeed, ui->RadioButton3);
         QCOMPARE(ui->Label4->font(), ui->GroupBox3->font());
 
-        const QString path = dir.filePath("epoch.vsdb");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("1\n3\ntime\n1760565906248623000\n1760565906258652200\n");
-        file.close();
-        form->openDataBase(path, 2);
+        form->openDataBase(velkora::test::writeFile(
+                               dir, QStringLiteral("epoch.vsdb"),
+                               {"1", "3", "time", "1760565906248623000", "1760565906258652200"}),
+                           2);
         construct(0, ui->RadioButton3);
         const QString number = QStringLiteral("1.76056590625865E+18");
         QCOMPARE(ui->Label4->text(), QStringLiteral("time max= ") + number);
