@@ -105,7 +105,12 @@ QString ClickLabel::shownText() const {
     return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
 
-void ClickLabel::paintEvent(QPaintEvent*) {
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    // Only a text is cut short; a picture is drawn as any label draws it.
+    if (!pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);

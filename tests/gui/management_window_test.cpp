@@ -228,6 +228,9 @@ void ManagementWindowTest::aboutBoxClosesOnAClick() {
     QVERIFY(!about.Image1->pixmap().isNull());
     // Its own picture, not the splash's.
     QVERIFY(about.Image1->pixmap().toImage() != TForm2::picture(QSize(800, 270)).toImage());
+    // The window shows its picture, as a user sees it.
+    QCOMPARE(about.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             about.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
     // The window's outline shows the card's edge all round, its rounded corners too: no
     // half-transparent pixel where the outline cuts the picture.
     const QImage picture = TAboutBox::picture().toImage();
