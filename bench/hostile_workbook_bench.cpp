@@ -72,7 +72,8 @@ Writer text(std::string value) {
     return [value](const auto& write) { write(value); };
 }
 
-Writer repeated(std::string before, std::string unit, std::size_t times, std::string after) {
+Writer repeated(const std::string& before, const std::string& unit, std::size_t times,
+                const std::string& after) {
     return [=](const auto& write) {
         write(before);
         std::string block;

@@ -31,8 +31,8 @@ std::optional<DataBaseKind> kindForFilterIndex(int filterIndex);
 // lines. fileName is used in messages only. They throw LoadError with a message naming the file
 // and the problem, also for a line longer than kMaxFieldBytes or, in a .txt file, more lines
 // than a table has rows, as the converter refuses them.
-DataBase readVsdb(std::string text, const NumberFormat& format, const std::string& fileName);
-DataBase readTextColumn(std::string text, const std::string& fileName);
+DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::string& fileName);
+DataBase readTextColumn(std::string bytes, const std::string& fileName);
 
 // Reads the file with the reader of the given kind; text files are decoded as decoding says.
 // Throws LoadError.

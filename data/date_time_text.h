@@ -32,6 +32,6 @@ std::optional<std::string> dateSerialText(double serial, bool date1904, const Nu
 
 // The text of an ISO 8601 date or date and time ("2021-01-01T10:20:30Z"), as dateSerialText
 // shows it. Nothing when the text is not such a date.
-std::optional<std::string> isoDateTimeText(std::string_view iso, const NumberFormat& format);
+std::optional<std::string> isoDateTimeText(std::string_view text, const NumberFormat& format);
 
 }  // namespace velkora

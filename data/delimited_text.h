@@ -50,7 +50,7 @@ class DelimitedReader {
     // input ends with it), else up to the start of the first field that piece does not finish.
     // The caller hands that rest over again at the start of the next piece; it is never longer
     // than kMaxFieldBytes.
-    std::size_t feed(std::string_view piece, bool atEnd);
+    std::size_t feed(std::string_view text, bool atEnd);
 
     // Makes room in every column for `times` as many cells and characters as it holds now, when
     // the input read so far is a sample of that much more to come.

@@ -71,7 +71,7 @@ long long magnitudeOf(const NumberShape& shape) {
     const long long exponent =
         shape.negativeExponent ? -shape.exponentMagnitude : shape.exponentMagnitude;
     const std::size_t intEnd = std::min(shape.separatorAt, mantissaEnd);
-    const std::size_t firstNonZero = body.find_first_not_of("0");
+    const std::size_t firstNonZero = body.find_first_not_of('0');
     if (firstNonZero < intEnd) return exponent + static_cast<long long>(intEnd - firstNonZero);
     return exponent;  // the integer part is zero: any fraction is below 1
 }

@@ -51,6 +51,6 @@ void appendFormatGeneral(double value, const NumberFormat& format, std::string& 
 // digits without converting to binary and back. False, with out unchanged, when decimal is not
 // such a number, its value is shown in scientific notation, or its digits lie too near halfway
 // between two 15-digit values to tell which way its binary value rounds.
-bool appendGeneralOfDecimal(std::string_view decimal, const NumberFormat& format, std::string& out);
+bool appendGeneralOfDecimal(std::string_view text, const NumberFormat& format, std::string& out);
 
 }  // namespace velkora

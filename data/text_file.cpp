@@ -141,7 +141,7 @@ std::string decodeText(std::string bytes, const std::string& fileName,
     if (startsWith("\xEF\xBB\xBF")) return bytes.erase(0, 3);
     if (startsWith("\xFF\xFE")) return utf16ToUtf8(std::string_view(bytes).substr(2), false);
     if (startsWith("\xFE\xFF")) return utf16ToUtf8(std::string_view(bytes).substr(2), true);
-    if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr)
+    if (bytes.find('\0') != std::string::npos)
         throw LoadError("The file \"" + fileName + "\" is not a text file.");
     const std::size_t invalid = invalidUtf8At(bytes);
     if (invalid == std::string_view::npos) return bytes;

@@ -443,7 +443,7 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
         if (*q != '=') fail(q, "not well-formed (invalid token)");
         q = skipBlanks(q + 1, end);
         if (q == end) return nullptr;
-        const char quote = *q;
+        const auto quote = static_cast<unsigned char>(*q);
         if (quote != '"' && quote != '\'') fail(q, "not well-formed (invalid token)");
         const char* valueBegin = ++q;
         bool decode = false;
@@ -454,8 +454,6 @@ const char* XmlScanner::startTag(const char* p, const char* end) {
             if (b == quote) break;
             if (b == '"' || b == '\'') {
                 ++q;
-            } else if (b == '<') {
-                fail(q, "not well-formed (invalid token)");
             } else if (b == '&' || b == '\t' || b == '\n' || b == '\r') {
                 decode = true;
                 ++q;

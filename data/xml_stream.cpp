@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -99,7 +100,7 @@ class ExpatParser {
     }
 
     void stop(std::exception_ptr e) {
-        if (!failure_) failure_ = e;
+        if (!failure_) failure_ = std::move(e);
         XML_StopParser(parser_, XML_FALSE);
     }
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "data/atomic_file.h"
 #include "data/column_threads.h"
@@ -236,8 +237,8 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
     std::optional<LossyCell> emptyHeader;
     for (ColumnBlock& block : blocks) {
         if (!block.text.empty() && emptyHeader) {
-            if (!lossy) lossy = std::move(emptyHeader);
-            emptyHeader.reset();
+            std::optional<LossyCell> pending = std::exchange(emptyHeader, std::nullopt);
+            if (!lossy) lossy = std::move(pending);
         }
         if (!lossy) lossy = std::move(block.lossy);
         if (!emptyHeader) emptyHeader = std::move(block.emptyHeader);

@@ -75,7 +75,7 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
 // Reads a project from text decoded to UTF-8, checking all 33 header lines before the table
 // is read: both counts (whole numbers within the table's limits) and the slot lines (whole
 // numbers). Throws LoadError naming fileName and the line.
-ProjectFile readProject(std::string text, const NumberFormat& format, const std::string& fileName);
+ProjectFile readProject(std::string bytes, const NumberFormat& format, const std::string& fileName);
 
 // Reads the project file at path (its text decoded as decoding says). Throws LoadError.
 ProjectFile loadProject(const std::string& path, const NumberFormat& format,

@@ -15,7 +15,7 @@ AnimationDriver::AnimationDriver(QTimer* timer, QAbstractSlider* speed, QProgres
       pauseControl_(pauseControl) {
     timer_->setTimerType(Qt::PreciseTimer);
     clock_.start();
-    connect(timer_, &QTimer::timeout, this, &AnimationDriver::timerEvent);
+    connect(timer_, &QTimer::timeout, this, &AnimationDriver::onTimeout);
 }
 
 void AnimationDriver::applySpeed() {
@@ -54,7 +54,7 @@ void AnimationDriver::resetPauseCaption() {
 
 bool AnimationDriver::running() const { return timer_->isActive(); }
 
-void AnimationDriver::timerEvent() {
+void AnimationDriver::onTimeout() {
     const qint64 eventStart = clock_.elapsed();
     const double now = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
     int due = pacer_.ticksDue(now, speed_->value());

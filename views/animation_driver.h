@@ -43,7 +43,7 @@ class AnimationDriver : public QObject {
     bool running() const;
 
   private:
-    void timerEvent();
+    void onTimeout();
     void runTick();
 
     QTimer* timer_;

@@ -393,7 +393,7 @@ Ribbon ribbon(const QVector<QPointF>& line, int depth, double from, double to) {
     Ribbon r;
     // The back edge paints each column's stretch, moved back, in at most two points, entered
     // at the end nearer to where the column before it left off.
-    r.backEdge.reserve(static_cast<qsizetype>(2 * columns));
+    r.backEdge.reserve(2 * static_cast<qsizetype>(columns));
     for (std::size_t c = 0; c < columns; ++c) {
         if (top[c] > bottom[c]) continue;
         const double x = left + static_cast<double>(c + d) + 0.5;

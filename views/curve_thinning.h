@@ -78,7 +78,8 @@ class LinePainting {
     std::int64_t lastX_ = 0, lastY_ = 0;
 };
 
-class CurveThinner {
+// clang-tidy 14 takes the implicit copy constructor's parameter for a reserved name.
+class CurveThinner {  // NOLINT(bugprone-reserved-identifier)
   public:
     explicit CurveThinner(const PixelGrid& grid);
     const PixelGrid& grid() const { return grid_; }

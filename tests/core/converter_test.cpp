@@ -191,6 +191,7 @@ TEST(VsdbWriter, LeavesOutEmptyCellsAndWarnsWhereReadingBackDiffers) {
     EXPECT_EQ(
         warnings,
         (std::vector<std::string>{
+            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message over two lines
             "column 1 (\"t\"): the empty cell in row 3 is left out, so the values below it "
             "move up",
             "column 2 (\"2011\"): the header reads as a number, so the column continues the "

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,7 +123,7 @@ TEST(ParseNumber, GivesTheCorrectlyRoundedValueOfRandomDecimals) {
         for (const std::string& written : {text, comma}) {
             const auto value = velkora::parseNumber(written, NumberFormat{});
             ASSERT_TRUE(value.has_value()) << written;
-            ASSERT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected))
                 << written << " read as " << *value << ", strtod gives " << expected;
         }
     }

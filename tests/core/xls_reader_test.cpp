@@ -223,7 +223,8 @@ TEST_P(SharedStrings, SplitAcrossContinueRecordsReadWhole) {
                                               std::string(300, 'z')};
     const Biff b{8};
     std::string sheet;
-    for (std::uint16_t i = 0; i < strings.size(); ++i) sheet += b.labelSst(i, 0, i);
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        sheet += b.labelSst(static_cast<std::uint16_t>(i), 0, static_cast<std::uint32_t>(i));
     const DataBase db = read(xlsFile(8, xls::sharedStrings(strings, maxBody, runs), sheet));
     ASSERT_EQ(db.dbRowCount, strings.size());
     for (std::size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(db.table.cell(0, i), strings[i]);

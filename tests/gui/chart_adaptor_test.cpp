@@ -216,7 +216,7 @@ class ChartAdaptorTest : public QObject {
         plot.replot();
         GraphSeries& s = chart.slot(0);
         const std::size_t n = 100000;
-        s.addPoints(n, [n](std::size_t i) {
+        s.addPoints(n, [](std::size_t i) {
             return velkora::Point{static_cast<double>(i) / static_cast<double>(n),
                                   i % 2 ? 1.0 : -1.0};
         });
@@ -301,7 +301,7 @@ class ChartAdaptorTest : public QObject {
             chart.fixRanges(0, 1, -1.1, 1.1);
             s.addPoints(static_cast<std::size_t>(points), [points, falling, spike](std::size_t i) {
                 const double x = static_cast<double>(i) / (points - 1);
-                if (spike && i == static_cast<std::size_t>(points / 5 * 4))
+                if (spike && i == static_cast<std::size_t>(points) / 5 * 4)
                     return velkora::Point{x, 1};
                 const double ramp = std::clamp((x - 0.4) * 5, 0.0, 1.0) * 1.6 - 0.8;
                 return velkora::Point{x, falling ? -ramp : ramp};

@@ -46,7 +46,7 @@ QByteArray project(bool broken, const QByteArray& name = "x") {
     QStringList words{QStringLiteral("name")};
     for (int i = 0; i < kRows; ++i) words << QStringLiteral("w%1").arg(i);
     const QByteArray crlf = "\r\n";
-    auto block = [&crlf](const QStringList& part) {
+    auto block = [](const QStringList& part) {
         return (part.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     };
     return block(lines) + name + crlf + block(x) + block(words);

@@ -26,7 +26,7 @@ namespace {
 
 // Runs `then` once the window is the active modal one, as a user acts on what is on screen.
 // Gives up (failing the test through qFatal) when it never opens.
-void whenModal(QWidget* window, std::function<void()> then, int triesLeft = 250) {
+void whenModal(QWidget* window, const std::function<void()>& then, int triesLeft = 250) {
     QTimer::singleShot(triesLeft == 250 ? 0 : 20, window, [window, then, triesLeft] {
         if (QApplication::activeModalWidget() != window || !window->isVisible()) {
             if (triesLeft == 0) qFatal("%s never opened", qPrintable(window->objectName()));
@@ -143,7 +143,7 @@ void ManagementWindowTest::openEveryTimeMirrorsTheSettingHoweverItCloses() {
     for (bool setting : {true, false}) {
         form->options().setManagementWindowAtStart(setting);
         bool shownChecked = !setting;
-        whenModal(&mw(), [&, setting] {
+        whenModal(&mw(), [&] {
             shownChecked = mw().CheckBox1->isChecked();
             mw().CheckBox1->click();  // the user changes it
             closeIt();
