@@ -297,9 +297,9 @@ void FiveSchedulesTab::present(const FiveControls& c) {
     if (c[C::Construct]) board_.setConstructEnabled(View::FiveSchedules, *c[C::Construct]);
     if (c[C::OtherConstructs]) {
         for (View view : {View::Schedule, View::Phase, View::PseudoPhase})
-            board_.offerConstruct(view, *c[C::OtherConstructs]);
+            board_.offerConstruct(view, *c[C::OtherConstructs], View::FiveSchedules);
     }
-    if (c[C::Language]) board_.setLanguageEnabled(*c[C::Language]);
+    if (c[C::Language]) board_.setLanguageEnabled(*c[C::Language], View::FiveSchedules);
     for (QComboBox* selector : selectors_) applyEnabled(selector, c[C::Selectors]);
     for (QRadioButton* r : {RadioButton8, RadioButton9, RadioButton10})
         applyEnabled(r, c[C::Smoothing]);

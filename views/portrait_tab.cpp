@@ -437,9 +437,10 @@ Smoothing PortraitTab::checkedSmoothing() const {
 
 void PortraitTab::present(const PortraitControls& c) {
     if (c[C::Construct]) board_.setConstructEnabled(view_, *c[C::Construct]);
-    if (c[C::OtherConstruct]) board_.offerConstruct(otherView_, *c[C::OtherConstruct]);
-    if (c[C::ScheduleConstruct]) board_.offerConstruct(View::Schedule, *c[C::ScheduleConstruct]);
-    if (c[C::Language]) board_.setLanguageEnabled(*c[C::Language]);
+    if (c[C::OtherConstruct]) board_.offerConstruct(otherView_, *c[C::OtherConstruct], view_);
+    if (c[C::ScheduleConstruct])
+        board_.offerConstruct(View::Schedule, *c[C::ScheduleConstruct], view_);
+    if (c[C::Language]) board_.setLanguageEnabled(*c[C::Language], view_);
     if (c[C::SaveProject]) Q_EMIT saveProjectAvailable(*c[C::SaveProject]);
     applyEnabled(animate_, c[C::AnimateBox]);
     applyEnabled(pause_, c[C::Pause]);

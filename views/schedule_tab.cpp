@@ -289,8 +289,9 @@ void ScheduleTab::showSmoothingChoice(Smoothing chosen) {
 
 void ScheduleTab::present(const ScheduleControls& c) {
     if (c[C::Construct]) board_.setConstructEnabled(View::Schedule, *c[C::Construct]);
-    if (c[C::PhaseConstruct]) board_.offerConstruct(View::Phase, *c[C::PhaseConstruct]);
-    if (c[C::Language]) board_.setLanguageEnabled(*c[C::Language]);
+    if (c[C::PhaseConstruct])
+        board_.offerConstruct(View::Phase, *c[C::PhaseConstruct], View::Schedule);
+    if (c[C::Language]) board_.setLanguageEnabled(*c[C::Language], View::Schedule);
     if (c[C::SaveProject]) Q_EMIT saveProjectAvailable(*c[C::SaveProject]);
     applyEnabled(CheckBox1, c[C::AnimateBox]);
     for (QRadioButton* r : {RadioButton3, RadioButton1, RadioButton2})

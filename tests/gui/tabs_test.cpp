@@ -13,7 +13,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "app/main_window.h"
 #include "data/column_series.h"
@@ -172,6 +175,76 @@ class TabsTest : public QObject {
         QVERIFY(!board.languageEnabled());
         find<QPushButton>("Button7")->click();  // aborted
         QVERIFY(board.languageEnabled());
+    }
+
+    // Animations that overlap: what a busy view withdraws (the Phase portrait: the Schedule's
+    // and the Pseudo-phase portrait's Construct; 5 Schedules: every other Construct) and the
+    // language group stay withdrawn until the last view that withdrew them ends, whichever
+    // ends first and however (its last tick or Abort). Each view is started and paused, then
+    // ended in the row's order.
+    void overlappingAnimationsGiveBackOnlyWhatNoBusyViewWithdraws_data() {
+        QTest::addColumn<QString>("started");  // S Schedule, P Phase portrait, F 5 Schedules
+        QTest::addColumn<QString>("ended");
+        QTest::addColumn<bool>("aborted");
+        for (QString started : {"SP", "SF", "PF", "SPF"}) {
+            QString ended = started;
+            std::sort(ended.begin(), ended.end());
+            do {
+                for (bool aborted : {false, true})
+                    QTest::addRow("%s ended %s%s", qPrintable(started), qPrintable(ended),
+                                  aborted ? " by Abort" : "")
+                        << started << ended << aborted;
+            } while (std::next_permutation(ended.begin(), ended.end()));
+        }
+    }
+
+    void overlappingAnimationsGiveBackOnlyWhatNoBusyViewWithdraws() {
+        QFETCH(QString, started);
+        QFETCH(QString, ended);
+        QFETCH(bool, aborted);
+        struct Worker {
+            View view;
+            const char* construct;
+            const char* animate;  // none: 5 Schedules always animates
+            const char* pause;
+            const char* abort;
+        };
+        const std::map<QChar, Worker> workers{
+            {'S', {View::Schedule, "consGraph", "CheckBox1", "BStartStop", "Button1"}},
+            {'P', {View::Phase, "Button5", "CheckBox2", "Button3", "Button4"}},
+            {'F', {View::FiveSchedules, "Button9", nullptr, "Button10", "Button11"}}};
+        const std::map<View, std::set<View>> withdraws{
+            {View::Schedule, {}},
+            {View::Phase, {View::Schedule, View::PseudoPhase}},
+            {View::FiveSchedules, {View::Schedule, View::Phase, View::PseudoPhase}}};
+        const std::map<View, const char*> constructs{{View::Schedule, "consGraph"},
+                                                     {View::Phase, "Button5"},
+                                                     {View::PseudoPhase, "Button6"},
+                                                     {View::FiveSchedules, "Button9"}};
+        open();
+        find<QComboBox>("ComboBox5")->setCurrentIndex(1);
+        std::set<View> busy;
+        for (QChar name : started) {
+            const Worker& w = workers.at(name);
+            if (w.animate) find<QCheckBox>(w.animate)->setChecked(true);
+            QVERIFY2(find<QPushButton>(w.construct)->isEnabled(), w.construct);
+            find<QPushButton>(w.construct)->click();
+            find<QPushButton>(w.pause)->click();  // before any tick
+            busy.insert(w.view);
+        }
+        for (QChar name : ended) {
+            const Worker& w = workers.at(name);
+            find<QPushButton>(aborted ? w.abort : w.pause)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!form->board().animating(w.view), 10000);
+            busy.erase(w.view);
+            for (const auto& [view, construct] : constructs) {
+                bool expected = !busy.count(view);
+                for (View by : busy) expected = expected && !withdraws.at(by).count(view);
+                QVERIFY2(find<QPushButton>(construct)->isEnabled() == expected,
+                         qPrintable(QStringLiteral("%1 after %2").arg(construct).arg(name)));
+            }
+            QCOMPARE(form->board().languageEnabled(), busy.empty());
+        }
     }
 
     // Opening a data base ends a Schedule layer being drawn as its Abort does, so that no
