@@ -4,7 +4,10 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <new>
+#include <utility>
 
 namespace velkora {
 
@@ -22,6 +25,40 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         showErrorReport(errorMessage(std::current_exception()));
     }
     return false;
+}
+
+namespace {
+
+// Waits for the window's first exposure, then lets it paint before the report opens over it.
+class ReportWhenExposed : public QObject {
+  public:
+    ReportWhenExposed(QWidget* window, QString message)
+        : QObject(window), window_(window), message_(std::move(message)) {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, window_, [window = window_, message = message_] {
+                showErrorReport(message, window);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QString message_;
+};
+
+}  // namespace
+
+void showErrorReportWhenShown(QWidget* window, const QString& message) {
+    const QWindow* handle = window->windowHandle();
+    if (!handle || handle->isExposed()) return showErrorReport(message, window);
+    new ReportWhenExposed(window, message);
 }
 
 QString programTitle() { return QStringLiteral("VELKORA system"); }
@@ -46,14 +83,14 @@ QString errorMessage(const std::exception_ptr& error) {
     }
 }
 
-void showErrorReport(const QString& message) {
+void showErrorReport(const QString& message, QWidget* over) {
     static bool showing = false;
     if (showing) {
         qWarning("%s", qUtf8Printable(message));
         return;
     }
     showing = true;
-    QPointer<QWidget> parent = QApplication::activeModalWidget();
+    QPointer<QWidget> parent = over ? over : QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
     // On the heap and watched: the parent may go away while the box is open.
     QPointer<QMessageBox> box =

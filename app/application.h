@@ -31,8 +31,13 @@ QString programTitle();
 QFont designedFont(QFont font);
 
 // Shows message in the general error report: a modal critical message box with one OK button,
-// over the active window. While one report is open, further reports go to the log only.
-void showErrorReport(const QString& message);
+// over parent (by default the active window). While one report is open, further reports go to
+// the log only.
+void showErrorReport(const QString& message, QWidget* parent = nullptr);
+
+// The general error report over window once window is on the screen, so that the box never
+// stands before an empty screen; at once when it is already there.
+void showErrorReportWhenShown(QWidget* window, const QString& message);
 
 // The message of an exception for the report: what() of a std::exception, a fixed text for
 // anything else.

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <stdexcept>
+#include <utility>
 
 #include "app/about_box.h"
 #include "app/application.h"
@@ -409,7 +410,19 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
-    velkora::runReportingErrors([this] { FormShow(); });
+    try {
+        FormShow();
+    } catch (...) {
+        const QString message = velkora::errorMessage(std::current_exception());
+        if (startUpReport_)
+            startUpReport_(message);
+        else
+            velkora::showErrorReportWhenShown(this, message);
+    }
+}
+
+void TForm1::setStartUpReport(std::function<void(const QString&)> report) {
+    startUpReport_ = std::move(report);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -56,8 +56,12 @@ class TForm1 : public QMainWindow {
     // choosing the reader by its extension. A load that fails throws LoadError and leaves the
     // window as it was.
     void FormCreate(const QString& argument);
-    // Runs when the window is first shown.
+    // Runs when the window is first shown. A settings or language file that cannot be used
+    // throws; the window shows the message over itself once it is on the screen.
     void FormShow();
+    // FormShow's failure goes to report instead of a message box (for a program without a
+    // user, which must never wait on a box).
+    void setStartUpReport(std::function<void(const QString&)> report);
     // Lays out the tabs' charts and their labels; runs on every change of the window's (and
     // the tab area's) size and may be called directly.
     void FormResize();
@@ -221,6 +225,7 @@ class TForm1 : public QMainWindow {
     // FormCreate has run, with this command-line argument.
     bool created_ = false;
     QString argument_;
+    std::function<void(const QString&)> startUpReport_;
     // Windows of their own (no parent), as the main window is; they live as long as it does.
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TAboutBox> AboutBox;

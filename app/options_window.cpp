@@ -238,7 +238,12 @@ void TForm4::razm() {
     }
     const velkora::SettingsFile file;
     OptionsState s = state();
-    velkora::readSettings(file, s, [&](OptionsItem item) { showSetting(s, item); });
+    try {
+        velkora::readSettings(file, s, [&](OptionsItem item) { showSetting(s, item); });
+    } catch (const velkora::SettingsError& e) {
+        throw std::runtime_error("The settings file \"" +
+                                 velkora::SettingsFile::path().toStdString() + "\": " + e.what());
+    }
     Form1.phasePortrait().setFatPortrait(RadioButton6->isChecked());
 }
 

@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
@@ -13,6 +14,17 @@ QString qName(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// A text file holds no control characters but tabs and line ends; its start tells.
+bool startsAsText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;  // the reading says why
+    for (const char c : file.read(64 * 1024)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7f) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString SettingsFile::path() {
@@ -24,6 +36,9 @@ bool SettingsFile::exists() { return QFileInfo(path()).isFile(); }
 
 SettingsFile::SettingsFile()
     : settings_(std::make_unique<QSettings>(path(), QSettings::IniFormat)) {
+    if (!startsAsText(path()))
+        throw std::runtime_error("The file \"" + path().toStdString() +
+                                 "\" is not a settings file: it holds bytes that are not text.");
     settings_->sync();  // reads the file now, so that a failure shows here
     if (settings_->status() != QSettings::NoError)
         throw std::runtime_error("The settings file \"" + path().toStdString() +

@@ -19,7 +19,7 @@ class SettingsFile final : public SettingsStore {
     static bool exists();
 
     // Opens the file at path(). Throws std::runtime_error naming it when it exists but
-    // cannot be read.
+    // cannot be read or is not text.
     SettingsFile();
 
     std::optional<std::string> value(std::string_view name) const override;

@@ -1,6 +1,7 @@
 #include "graph_making/graph_pictures.h"
 
 #include <QDir>
+#include <cstdio>
 #include <future>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ QStringList makeGraphPictures(TForm1& form, const GraphMakingRequest& request,
     std::string noNumber;
     form.setNoNumberReport([&noNumber](const std::string& message) {
         if (noNumber.empty()) noNumber = message;
+    });
+    // Settings or a language file that cannot be used: said, and the pictures are made with
+    // what the window then shows, as the program goes on with it.
+    form.setStartUpReport([](const QString& message) {
+        std::fprintf(stderr, "Graph_making: %s\n", qUtf8Printable(message));
     });
     // Laid out at its designed size, with the user's settings as the program reads them when
     // it shows its window (the encoding of old texts among them, before the project is read).

@@ -57,10 +57,11 @@ struct Run {
     QString out, err;
 };
 
-Run graphMaking(const QStringList& arguments) {
+Run graphMaking(const QStringList& arguments,
+                const QString& program = QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/Graph_making")) {
     QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Graph_making"),
-                  arguments);
+    process.start(program, arguments);
     Run run;
     // A program waiting for a user would never end: a minute is far more than it needs.
     if (!process.waitForFinished(60000)) {
@@ -194,6 +195,48 @@ class GraphMakingTest : public QObject {
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("broken.bmp"))));
+    }
+
+    // Settings or a language file the window cannot use: the program says so on standard
+    // error and makes the pictures with what the window then shows, never waiting on a box.
+    // The language case runs a copy of the program whose folder has no Russian file.
+    void unusableSettingsAreSaidAndThePicturesMadeAllTheSame_data() {
+        QTest::addColumn<QByteArray>("settings");  // the file's text; empty: the defaults
+        QTest::addColumn<QStringList>("changes");  // of the defaults
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a value that is not a number")
+            << QByteArray() << QStringList{"Graph3D=x"} << "\"Graph3D\" holds \"x\"";
+        QTest::newRow("a missing value")
+            << QByteArray() << QStringList{"ScreenForm"} << "\"ScreenForm\" is missing";
+        QTest::newRow("binary junk") << QByteArray(
+                                            "\x7f"
+                                            "ELF\x02\x01\x01\0\0\0\x03\0",
+                                            14)
+                                     << QStringList() << "is not a settings file";
+        QTest::newRow("the stored language's file missing")
+            << QByteArray() << QStringList{"Languages=Rus"} << "Rus.ln";
+    }
+    void unusableSettingsAreSaidAndThePicturesMadeAllTheSame() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, changes);
+        QFETCH(QString, message);
+        velkora::test::ConfigFolder config;
+        if (settings.isEmpty())
+            config.writeDefaultStore(changes);
+        else
+            config.writeStore(settings);
+        // A copy of the program in a folder without Languages/.
+        const QString program = dir.filePath(QStringLiteral("Graph_making"));
+        QVERIFY(QFile::exists(program) ||
+                QFile::copy(QCoreApplication::applicationDirPath() + "/Graph_making", program));
+        const QString vsp = write("run1.vsp", project(false));
+        const Run run = graphMaking({vsp, dir.path()}, program);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (message.startsWith(QLatin1Char('"')))
+            QVERIFY2(run.err.contains(config.storePath()), qPrintable(run.err));
+        QCOMPARE(run.out.count(QLatin1Char('\n')), 3);
+        QVERIFY(!QImage(dir.filePath(QStringLiteral("run1-Phase portait.bmp"))).isNull());
     }
 
   private:

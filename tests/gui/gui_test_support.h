@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include "app/application.h"
@@ -70,7 +71,8 @@ inline void answerFileDialog(const QString& path, int filterIndex, int triesLeft
     });
 }
 
-// Closes every modal message box that opens while it lives, recording its text and icon. It
+// Closes every modal message box that opens while it lives, recording its text, its icon and
+// whether it stood over a window on the screen. It
 // presses the button captioned `press` when the box has one, else OK, else closes the box.
 class MessageBoxWatcher : public QObject {
   public:
@@ -83,6 +85,7 @@ class MessageBoxWatcher : public QObject {
     QStringList texts;
     QList<QMessageBox::Icon> icons;
     QList<int> buttonCounts;
+    QList<bool> overShownWindow;
 
   private:
     void poll() {
@@ -91,6 +94,9 @@ class MessageBoxWatcher : public QObject {
         texts.append(box->text());
         icons.append(box->icon());
         buttonCounts.append(static_cast<int>(box->buttons().size()));
+        const QWidget* parent = box->parentWidget();
+        overShownWindow.append(parent && parent->windowHandle() &&
+                               parent->windowHandle()->isExposed());
         for (QAbstractButton* button : box->buttons()) {
             if (!press.isEmpty() && button->text() == press) {
                 button->click();

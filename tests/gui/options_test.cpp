@@ -233,6 +233,28 @@ class OptionsTest : public QObject {
         QCOMPARE(window->find<QPushButton>("consGraph")->text(), QStringLiteral("Построить"));
     }
 
+    // A settings file that cannot be used is reported over the window once it is on the
+    // screen, naming the file; one that is not text is said to be no settings file.
+    void theReportOfTheSettingsNamesTheFileOverTheShownWindow_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a number") << QByteArray("[General]\nLanguages=Eng\nScreenForm=x\n")
+                                      << "The setting \"ScreenForm\" holds \"x\"";
+        QTest::newRow("binary junk")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "is not a settings file";
+    }
+    void theReportOfTheSettingsNamesTheFileOverTheShownWindow() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        window->config.writeStore(text);
+        window->start();
+        QCOMPARE(window->messages.texts.size(), 1);
+        const QString shown = window->messages.texts.takeFirst();
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        QVERIFY2(shown.contains(window->config.storePath()), qPrintable(shown));
+        QVERIFY(window->messages.overShownWindow.first());
+    }
+
     // Closing with a file that cannot be written says so once; the file stays as it was and
     // the window closes.
     void aFileThatCannotBeWrittenSaysSoOnce() {

@@ -113,6 +113,8 @@ struct StartedWindow {
         if (!programFolder.isEmpty()) form->options().setProgramFolder(programFolder);
         form->FormCreate(argument);
         form->show();
+        // A report of the settings opens once the window is on the screen.
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents();
     }
     template <class T>
