@@ -188,6 +188,14 @@ class HeaderReader {
         return static_cast<int>(*value);
     }
 
+    // A project holds a table: at least one column, written from the line after the header.
+    void checkHoldsATable(std::size_t columns, bool tableFollows) const {
+        if (columns == 0) fail(0, "the column count is 0, and a project holds at least one column");
+        if (!tableFollows)
+            fail(kProjectHeaderLines,
+                 "the file ends where its table should begin (the header of its first column)");
+    }
+
     [[noreturn]] void tooShort(std::size_t lines) const {
         throw LoadError(prefix_ + "it has " + std::to_string(lines) + " line" +
                         (lines == 1 ? "" : "s") + ", and a project has at least " +
@@ -264,8 +272,10 @@ ProjectFile readProject(std::string bytes, const NumberFormat& format,
     data.dbRowCount = reader.count(header[1], 1, "row count", DataTable::kMaxRows);
     for (std::size_t i = 0; i < kProjectSlotLines; ++i)
         project.slots[i] = reader.slot(header[i + 2], i + 2);
+    const std::size_t tableStart = offsetAfter(*text, header.back());
+    reader.checkHoldsATable(data.dbColCount, tableStart < text->size());
     data.table.setDisplaySize(data.dbColCount, data.dbRowCount);
-    readColumnMajorCells(text, offsetAfter(*text, header.back()), format, data.table);
+    readColumnMajorCells(text, tableStart, format, data.table);
     return project;
 }
 

@@ -289,13 +289,6 @@ TEST(ProjectReader, TheCountsDecideTheSizeWhateverTheBlockHolds) {
     EXPECT_EQ(p.data.table.cell(1, 0), "x");
 }
 
-TEST(ProjectReader, ThirtyThreeLinesGiveAnEmptyTableOfTheDeclaredSize) {
-    const ProjectFile p = read(crlf(Cells{"3", "5"} + repeated("-1", 31)));
-    EXPECT_EQ(p.data.table.columnCount(), 3u);
-    EXPECT_EQ(p.data.table.rowCount(), 5u);
-    EXPECT_EQ(cellsOf(p.data.table, 3, 5), repeated("", 15));
-}
-
 TEST(ProjectReader, ReadsPastSixtyFiveThousandLines) {
     constexpr std::size_t kValues = 70'000;
     Cells column = {"v"};
@@ -345,6 +338,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFile{"empty", "", "it has 0 lines"},
         BadFile{"thirtyTwoLines", crlf(Cells{"2", "4"} + repeated("-1", 30)), "it has 32 lines"},
+        BadFile{"noTable", crlf(Cells{"3", "5"} + repeated("-1", 31)),
+                "line 34: the file ends where its table should begin"},
+        BadFile{"noTableNorLastLineBreak",
+                [] {
+                    std::string text = crlf(Cells{"3", "5"} + repeated("-1", 31));
+                    text.resize(text.size() - 2);
+                    return text;
+                }(),
+                "line 34"},
+        BadFile{"noColumns", headerWith(1, "0"), "line 1: the column count is 0"},
         BadFile{"columnCountNotANumber", headerWith(1, "two"), "line 1: \"two\" is not a whole"},
         BadFile{"rowCountNegative", headerWith(2, "-4"), "line 2: the row count -4 is negative"},
         BadFile{"columnCountTooLarge", headerWith(1, "100000"), "line 1: the column count"},
