@@ -2,9 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
+
+#include "data/atomic_file.h"
 
 namespace velkora {
 
@@ -24,6 +28,28 @@ bool startsAsText(const QString& path) {
     }
     return true;
 }
+
+// A stored text, with a text holding a comma (which QSettings reads as a list) joined again.
+QString storedText(const QSettings& settings, const QString& key) {
+    const QVariant stored = settings.value(key);
+    return stored.typeId() == QMetaType::QStringList
+               ? stored.toStringList().join(QStringLiteral(", "))
+               : stored.toString();
+}
+
+// A value as the INI file holds it: plain when it can be, else quoted with its escapes.
+QString iniValue(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.+-]*$"));
+    if (plain.match(text).hasMatch()) return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -52,30 +78,70 @@ QString SettingsFile::storedKey(std::string_view name) const {
     return {};
 }
 
+const SettingsFile::Change* SettingsFile::changed(const QString& name) const {
+    for (const Change& change : changes_)
+        if (sameName(change.name, name)) return &change;
+    return nullptr;
+}
+
 std::optional<std::string> SettingsFile::value(std::string_view name) const {
+    if (const Change* change = changed(qName(name))) return change->text.toStdString();
     const QString key = storedKey(name);
     if (key.isEmpty()) return {};
-    // A text with a comma would read as a list; joined again, it is the text as stored.
-    const QVariant stored = settings_->value(key);
-    const QString text = stored.typeId() == QMetaType::QStringList
-                             ? stored.toStringList().join(QStringLiteral(", "))
-                             : stored.toString();
-    return text.toStdString();
+    return storedText(*settings_, key).toStdString();
 }
 
 void SettingsFile::setValue(std::string_view name, const std::string& text) {
-    const QString wanted = qName(name);
     // One value per name: spellings of the name in another case give way to this one.
+    const QString wanted = qName(name);
+    std::erase_if(changes_, [&](const Change& change) { return sameName(change.name, wanted); });
+    changes_.push_back({wanted, QString::fromStdString(text)});
+}
+
+QString SettingsFile::fileText() const {
+    QStringList lines{QStringLiteral("[General]")};
+    QStringList written;
+    auto add = [&](const QString& name, const QString& text) {
+        lines << name + QLatin1Char('=') + iniValue(text);
+        written << name;
+    };
+    auto isWritten = [&](const QString& name) {
+        return std::any_of(written.begin(), written.end(),
+                           [&](const QString& done) { return sameName(done, name); });
+    };
+    for (const std::string& designed : storedValueOrder()) {
+        const QString name = QString::fromStdString(designed);
+        if (const Change* change = changed(name)) {
+            add(change->name, change->text);
+        } else if (const QString key = storedKey(designed); !key.isEmpty()) {
+            add(key, storedText(*settings_, key));
+        }
+    }
+    for (const Change& change : changes_)
+        if (!isWritten(change.name)) add(change.name, change.text);
     for (const QString& key : settings_->childKeys())
-        if (key != wanted && key.compare(wanted, Qt::CaseInsensitive) == 0) settings_->remove(key);
-    settings_->setValue(wanted, QString::fromStdString(text));
+        if (!isWritten(key)) add(key, storedText(*settings_, key));
+    for (const QString& group : settings_->childGroups()) {
+        lines << QLatin1Char('[') + group + QLatin1Char(']');
+        settings_->beginGroup(group);
+        const QStringList keys = settings_->allKeys();
+        settings_->endGroup();
+        for (const QString& key : keys)
+            lines << key + QLatin1Char('=') +
+                         iniValue(storedText(*settings_, group + QLatin1Char('/') + key));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 void SettingsFile::save() {
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError)
+    try {
+        AtomicFile file(QFile::encodeName(path()).toStdString());
+        file.write(fileText().toStdString());
+        file.commit();
+    } catch (const std::runtime_error& e) {
         throw std::runtime_error("The settings could not be stored: the file \"" +
-                                 path().toStdString() + "\" cannot be written.");
+                                 path().toStdString() + "\" cannot be written (" + e.what() + ").");
+    }
 }
 
 }  // namespace velkora

@@ -156,4 +156,18 @@ void writeLanguage(SettingsStore& store, const std::string& language) {
     store.setValue(kLanguagesValue, language);
 }
 
+std::vector<std::string> storedValueOrder() {
+    struct NameRecorder final : SettingsStore {
+        std::optional<std::string> value(std::string_view) const override { return {}; }
+        void setValue(std::string_view name, const std::string&) override {
+            names.emplace_back(name);
+        }
+        std::vector<std::string> names;
+    };
+    NameRecorder recorder;
+    writeLanguage(recorder, {});
+    writeSettings(recorder, OptionsState{});
+    return recorder.names;
+}
+
 }  // namespace velkora

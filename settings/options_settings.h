@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/text_file.h"
 
@@ -111,6 +112,10 @@ void writeSettings(SettingsStore& store, const OptionsState& state);
 
 // The language switch stores its choice at once.
 void writeLanguage(SettingsStore& store, const std::string& language);
+
+// The names of the stored values in the order a file keeps them: Languages, then the others
+// as writeSettings writes them.
+std::vector<std::string> storedValueOrder();
 
 // A stored Boolean: an integer in 32 bits (signed or unsigned), blanks around it allowed;
 // nonzero is true. Nothing when the text is not such an integer.

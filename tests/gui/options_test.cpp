@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <memory>
 
 #include "app/main_window.h"
@@ -151,6 +152,24 @@ class OptionsTest : public QObject {
         QCOMPARE(options().state(), changed);
         QCOMPARE(effects(*window->form), kEveryEffectChanged);
         QVERIFY(window->option<QRadioButton>("RadioButton10")->isChecked());
+    }
+
+    // The file is written in the designed order, as the install step lays it out, whatever
+    // order it had; values and groups the program does not know are kept after its own.
+    void theFileIsWrittenInTheDesignedOrder() {
+        QFile defaults(QStringLiteral(VELKORA_SOURCE_DIR "/settings/default_settings.ini"));
+        QVERIFY(defaults.open(QIODevice::ReadOnly));
+        const QByteArray designed = defaults.readAll();
+        QList<QByteArray> shuffled = designed.trimmed().split('\n').mid(1);
+        std::reverse(shuffled.begin(), shuffled.end());
+        window->config.writeStore("[Other]\nkey=\"\xc3\x9cn\\\\\\\"\"\n[General]\nExtra=a, b\n" +
+                                  shuffled.join('\n') + '\n');
+        window->start();
+        window->form->close();
+        QCOMPARE(window->config.storeText(),
+                 designed + "Extra=\"a, b\"\n[Other]\nkey=\"\xc3\x9cn\\\\\\\"\"\n");
+        QCOMPARE(window->config.stored("Extra"), QStringLiteral("a, b"));
+        QCOMPARE(window->config.stored("Other/key"), QStringLiteral("\u00dcn\\\""));
     }
 
     // Names are found whatever their case; writing leaves one spelling of each.
