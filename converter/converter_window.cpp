@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,6 +61,7 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     progress_->setVisible(false);
     status_ = named(new QLabel, "StatusLabel");
     status_->setWordWrap(true);
+    status_->setTextFormat(Qt::PlainText);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     warnings_ = named(new QPlainTextEdit, "WarningsView");
     warnings_->setReadOnly(true);
@@ -85,7 +87,10 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     connect(inputButton_, &QPushButton::clicked, this, &ConverterWindow::chooseInput);
     connect(outputButton_, &QPushButton::clicked, this, &ConverterWindow::chooseOutput);
     connect(input_, &QLineEdit::textChanged, this, &ConverterWindow::inputChanged);
-    connect(output_, &QLineEdit::textEdited, this, [this] { outputFollowsInput_ = false; });
+    connect(output_, &QLineEdit::textEdited, this, [this] {
+        outputFollowsInput_ = false;
+        clearResult();
+    });
     connect(convertButton_, &QPushButton::clicked, this, &ConverterWindow::convert);
     connect(input_, &QLineEdit::returnPressed, this, &ConverterWindow::convert);
     connect(output_, &QLineEdit::returnPressed, this, &ConverterWindow::convert);
@@ -115,6 +120,7 @@ void ConverterWindow::chooseOutput() {
 }
 
 void ConverterWindow::inputChanged(const QString& input) {
+    clearResult();  // the last run's result is not this input's
     if (!outputFollowsInput_) return;
     output_->setText(input.trimmed().isEmpty()
                          ? QString()
@@ -123,6 +129,7 @@ void ConverterWindow::inputChanged(const QString& input) {
 
 void ConverterWindow::convert() {
     if (worker_) return;
+    clearResult();
     const QString input = input_->text().trimmed();
     const QString output = output_->text().trimmed();
     if (input.isEmpty()) return showStatus(QStringLiteral("Choose the file to convert."), true);
@@ -133,6 +140,9 @@ void ConverterWindow::convert() {
     const QString folder = QFileInfo(output).absolutePath();
     if (!QFileInfo(folder).isDir())
         return showStatus(QStringLiteral("The folder \"%1\" does not exist.").arg(folder), true);
+    if (!mayReplace(file, QFileInfo(output)))
+        return showStatus(QStringLiteral("Nothing was written: \"%1\" is kept.").arg(output),
+                          false);
 
     // Everything the thread needs is taken here: the locale is read on this thread only.
     const NumberFormat format = formatFromEnvironment();
@@ -187,6 +197,23 @@ void ConverterWindow::conversionEnded() {
                                                12 * warnings_->fontMetrics().lineSpacing()));
     Q_EMIT finished(ok);
     if (closeWhenDone_) close();
+}
+
+bool ConverterWindow::mayReplace(const QFileInfo& input, const QFileInfo& output) {
+    // The conversion itself refuses to write over its input.
+    if (!output.exists() || output.canonicalFilePath() == input.canonicalFilePath()) return true;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("The file \"%1\" exists. Replace it?").arg(output.filePath()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void ConverterWindow::clearResult() {
+    showStatus(QString(), false);
+    warnings_->clear();
+    warnings_->setVisible(false);
 }
 
 void ConverterWindow::showStatus(const QString& text, bool error) {

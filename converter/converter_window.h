@@ -9,6 +9,7 @@
 #include <vector>
 
 class QComboBox;
+class QFileInfo;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +42,10 @@ class ConverterWindow : public QWidget {
     void chooseOutput();
     void inputChanged(const QString& input);
     void conversionEnded();
+    // Asks before an existing output other than the input is replaced.
+    bool mayReplace(const QFileInfo& input, const QFileInfo& output);
+    // No status and no warnings: each run, and each new input, starts clean.
+    void clearResult();
     void showStatus(const QString& text, bool error);
     void setBusy(bool busy);
 

@@ -165,6 +165,52 @@ class ConverterWindowTest : public QObject {
         QVERIFY(findNamed<QPushButton>(*window, "ConvertButton")->isEnabled());
     }
 
+    // Each run starts clean: an error never stands above the last run's warnings, and a new
+    // input takes the last result away.
+    void eachRunAndEachNewInputStartsClean() {
+        QByteArray ragged = "I,II\n1\n1,2,3\n";
+        edit("InputEdit")->setText(writeBytes(dir, QStringLiteral("ragged.csv"), ragged));
+        QSignalSpy finished(window.get(), &ConverterWindow::finished);
+        window->convert();
+        QVERIFY(finished.wait(10000));
+        auto* warnings = findNamed<QPlainTextEdit>(*window, "WarningsView");
+        QVERIFY(!warnings->isHidden());
+
+        edit("InputEdit")->setText(dir.filePath(QStringLiteral("missing.csv")));
+        QVERIFY(status()->text().isEmpty());
+        QVERIFY(warnings->isHidden());
+        window->convert();
+        QVERIFY(status()->text().contains(QStringLiteral("missing.csv")));
+        QVERIFY(warnings->isHidden());
+        QVERIFY(warnings->toPlainText().isEmpty());
+
+        QTest::keyClicks(edit("InputEdit"), QStringLiteral("x"));
+        QVERIFY(status()->text().isEmpty());
+        QCOMPARE(status()->property("error").toBool(), false);
+    }
+
+    // An output that exists is replaced only when the user says so.
+    void anExistingOutputIsReplacedOnlyWhenTheUserSaysSo_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("no") << "&No" << QByteArray("old");
+        QTest::newRow("yes") << "&Yes" << QByteArray("1\r\n2\r\na\r\n1\r\n");
+    }
+    void anExistingOutputIsReplacedOnlyWhenTheUserSaysSo() {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, written);
+        edit("InputEdit")->setText(writeBytes(dir, QStringLiteral("one.txt"), "a\n1\n"));
+        const QString output = writeBytes(dir, QStringLiteral("one.vsdb"), "old");
+        velkora::test::MessageBoxWatcher boxes;
+        boxes.press = answer;
+        QSignalSpy finished(window.get(), &ConverterWindow::finished);
+        window->convert();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(output), qPrintable(boxes.texts.first()));
+        if (window->converting()) QVERIFY(finished.wait(10000));
+        QCOMPARE(readBytes(output), written);
+    }
+
     // Closing during a conversion waits for the whole data base, then closes.
     void closingWaitsForTheConversion() {
         QByteArray csv = "n,m\n";
