@@ -21,6 +21,11 @@ namespace velkora {
 // A window can be shown: there is a display to show it on, or a platform is named for Qt.
 bool displayAvailable();
 
+// Keeps the toolkit's own notes about its environment (a missing runtime folder, what a
+// platform cannot do) off standard error, so that the companions' users, and the windows that
+// show their standard error, see only the programs' own messages. Critical errors still show.
+void keepToolkitQuiet();
+
 class CompanionForm : public QWidget {
     Q_OBJECT
   protected:

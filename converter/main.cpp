@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/companion_form.h"
 #include "converter/conversion.h"
 #include "converter/converter_window.h"
 
@@ -66,6 +67,7 @@ bool windowPossible() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velkora::keepToolkitQuiet();
     if (argc <= 1) {
         if (windowPossible()) return velkora::converter::runWindow(argc, argv);
         std::fprintf(stderr, "VELKORA_converter: there is no display for its window.\n");

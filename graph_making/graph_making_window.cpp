@@ -74,6 +74,16 @@ GraphMakingWindow::GraphMakingWindow(QString program, QWidget* parent)
     updateControls();
 }
 
+// The program's own messages on its standard error, each "Graph_making: " and a message, without
+// that prefix: anything else there is not the program's to say.
+QString GraphMakingWindow::ownMessages(const QString& standardError) {
+    const QString prefix = QStringLiteral("Graph_making: ");
+    QStringList messages;
+    for (const QString& line : standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.startsWith(prefix)) messages << line.mid(prefix.size()).trimmed();
+    return messages.join(QLatin1Char('\n'));
+}
+
 // Pictures being made are finished before the window goes.
 GraphMakingWindow::~GraphMakingWindow() {
     disconnect(&process_, nullptr, this, nullptr);
@@ -140,7 +150,7 @@ void GraphMakingWindow::make() {
 void GraphMakingWindow::processFinished(int exitCode, QProcess::ExitStatus status) {
     const QStringList written = QString::fromLocal8Bit(process_.readAllStandardOutput())
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QString errors = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
+    QString errors = ownMessages(QString::fromLocal8Bit(process_.readAllStandardError()));
     const bool made = status == QProcess::NormalExit && exitCode == 0;
     updateControls();
     if (!written.isEmpty()) {
@@ -156,9 +166,10 @@ void GraphMakingWindow::processFinished(int exitCode, QProcess::ExitStatus statu
         Q_EMIT finished(false);
         return;
     }
-    // The program says nothing on standard error when it succeeds; what is there then is the
-    // toolkit's talk about the environment.
-    showEnd(QStringLiteral("Made %1 pictures.").arg(written.size()), QString());
+    // Made all the same: what it says then is about the settings it could not use.
+    QString said = QStringLiteral("Made %1 pictures.").arg(written.size());
+    if (!errors.isEmpty()) said += QLatin1Char(' ') + errors;
+    showEnd(said, QString());
     Q_EMIT finished(true);
 }
 

@@ -42,6 +42,7 @@ class GraphMakingWindow : public CompanionForm {
     void projectEdited(const QString& project);
     void folderChosen(const QString& folder);
     void processFinished(int exitCode, QProcess::ExitStatus status);
+    static QString ownMessages(const QString& standardError);
     void updateControls();
 
     QString program_;

@@ -45,6 +45,7 @@ int makePictures(const velkora::GraphMakingRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velkora::keepToolkitQuiet();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         if (!velkora::displayAvailable()) {

@@ -61,6 +61,10 @@ Run graphMaking(const QStringList& arguments,
                 const QString& program = QCoreApplication::applicationDirPath() +
                                          QStringLiteral("/Graph_making")) {
     QProcess process;
+    // As a desktop without a runtime folder starts it: the toolkit would talk about that.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run run;
     // A program waiting for a user would never end: a minute is far more than it needs.
@@ -120,6 +124,7 @@ class GraphMakingTest : public QObject {
         if (!format.isEmpty()) arguments << "--format" << format;
         const Run run = graphMaking(arguments);
         QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
 
         TForm1 form;
         form.FormCreate(vsp);
@@ -193,6 +198,7 @@ class GraphMakingTest : public QObject {
         const Run run = graphMaking(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QStringLiteral("Graph_making: ")), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("broken.bmp"))));
     }

@@ -100,6 +100,13 @@ void GraphMakingWindowTest::showsTheErrorOfAFailedRun_data() {
     QTest::addColumn<QString>("said");
     QTest::newRow("an error") << QByteArray("echo 'Graph_making: no such project' >&2\nexit 1\n")
                               << "no such project";
+    // Only the program's own message is shown, without its prefix.
+    QTest::newRow("an error after the toolkit's talk")
+        << QByteArray(
+               "echo \"QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to "
+               "'/tmp/runtime-root'\" >&2\necho 'Graph_making: no such project' >&2\n"
+               "exit 1\n")
+        << "Not made: no such project";
     QTest::newRow("silent") << QByteArray("exit 3\n") << "without saying why";
     QTest::newRow("not started") << QByteArray() << "could not be started";
 }
@@ -115,8 +122,12 @@ void GraphMakingWindowTest::showsTheErrorOfAFailedRun() {
     MessageBoxWatcher watcher;
     QVERIFY(!make(window));
     QTRY_COMPARE(watcher.texts.size(), 1);
-    QVERIFY2(watcher.texts.first().contains(said), qPrintable(watcher.texts.first()));
-    QVERIFY(findNamed<QLabel>(window, "StatusLabel")->text().contains(said));
+    QVERIFY2(watcher.texts.first().contains(said.section(QStringLiteral(": "), -1)),
+             qPrintable(watcher.texts.first()));
+    QVERIFY(!watcher.texts.first().contains(QStringLiteral("XDG_RUNTIME_DIR")));
+    const QString status = findNamed<QLabel>(window, "StatusLabel")->text();
+    QVERIFY2(status.contains(said) && !status.contains(QStringLiteral("XDG_RUNTIME_DIR")),
+             qPrintable(status));
     QVERIFY(findNamed<QPushButton>(window, "MakeButton")->isEnabled());
 }
 
