@@ -69,7 +69,10 @@ void TForm1::HelpActionExecute() {
                                  kStatusMilliseconds);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        statusBar()->showMessage(
+            QStringLiteral("No browser could be started to show the help page %1.").arg(page),
+            kStatusMilliseconds);
 }
 
 void TForm1::Converter1Click() { startCompanion(kConverter); }

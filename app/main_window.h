@@ -150,8 +150,8 @@ class TForm1 : public QMainWindow {
 
     // ---- Help and the companion programs (app/help_tools_actions.cpp) ----------------------
     // F1: opens the help page of the interface's language (Russian when the Schedule's
-    // "Construct" reads "Построить") with the desktop's browser; a missing page is said in
-    // the status bar.
+    // "Construct" reads "Построить") with the desktop's browser; a missing page, or no browser
+    // to show it, is said in the status bar.
     void HelpActionExecute();
     // Tools: start VELKORA_converter or Graph_making from the program's folder; a missing one
     // is said in the status bar.

@@ -126,6 +126,18 @@ class HelpToolsTest : public QObject {
         QVERIFY(form->statusBar()->currentMessage().contains(folder.filePath(kRussianPage)));
     }
 
+    // Where no browser can be started, the status bar says so and names the page.
+    void noBrowserIsSaidWithThePage() {
+        writeFileAt(folder.filePath(kEnglishPage), "<html>en</html>");
+        form->setProgramFolder(folder.path());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));  // the platform has none
+        findNamed<QAction>(*form, "HelpAction")->trigger();
+        const QString said = form->statusBar()->currentMessage();
+        QVERIFY2(said.contains(QStringLiteral("No browser")) &&
+                     said.contains(folder.filePath(kEnglishPage)),
+                 qPrintable(said));
+    }
+
     // The build puts both pages beside the program, with every picture and page they link to.
     void helpPagesLieBesideTheProgram() {
         const QDir program(QCoreApplication::applicationDirPath());
