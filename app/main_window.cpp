@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -340,10 +341,19 @@ void TForm1::FormCreate(const QString& argument) {
     };
     // The extension is compared case-sensitively.
     const bool project = isOneOf({".vsp", ".VSP"});
-    if (isOneOf({".XLS", ".xls", ".xlsx", ".XLSX"})) load(velkora::DataBaseKind::Workbook);
+    const bool workbook = isOneOf({".XLS", ".xls", ".xlsx", ".XLSX"});
+    const bool vsdb = isOneOf({".vsdb", ".VSDB"});
+    const bool text = isOneOf({".txt", ".TXT"});
+    if (workbook) load(velkora::DataBaseKind::Workbook);
     if (project) openProject(argument);  // its record is rebuilt by the replay
-    if (isOneOf({".vsdb", ".VSDB"})) load(velkora::DataBaseKind::Vsdb);
-    if (isOneOf({".txt", ".TXT"})) load(velkora::DataBaseKind::Text);
+    if (vsdb) load(velkora::DataBaseKind::Vsdb);
+    if (text) load(velkora::DataBaseKind::Text);
+    if (!workbook && !project && !vsdb && !text)
+        statusBar()->showMessage(
+            QStringLiteral("%1 was not read: the command line reads only files ending in .vsdb, "
+                           ".VSDB, .txt, .TXT, .xls, .XLS, .xlsx, .XLSX, .vsp or .VSP (the case "
+                           "counts). Open it with \"Open data base\" and the filter of its kind.")
+                .arg(name));
 
     // Whatever the extension, also when no reader took the file, it counts as opened:
     session.dbOpened = true;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -223,6 +224,10 @@ void OpenTest::commandLineBranches() {
     QCOMPARE(form.windowTitle(), opened ? "\"VELKORA\" system - " + QFileInfo(argument).fileName()
                                         : QStringLiteral("\"VELKORA\" system"));
     QCOMPARE(combo(form, "ComboBox1")->count(), constructs ? columns : 0);
+    // A file no reader took says so, and why.
+    const QString said = form.statusBar()->currentMessage();
+    QCOMPARE(said.contains(QFileInfo(argument).fileName() + " was not read"),
+             opened && !constructs);
 }
 
 void OpenTest::commandLineWorkbookGoesToTheWorkbookReader() {
