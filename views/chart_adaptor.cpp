@@ -20,6 +20,16 @@ void setPenWidth(QCPAbstractPlottable* plottable, int width) {
     plottable->setPen(pen);
 }
 
+// The title, and the legend lists the series only while it has one: an empty slot (titled
+// " ") is no line of the legend.
+void setTitleInLegend(QCPAbstractPlottable* plottable, const QString& title) {
+    plottable->setName(title);
+    if (title.trimmed().isEmpty())
+        plottable->removeFromLegend();
+    else
+        plottable->addToLegend();
+}
+
 }  // namespace
 
 QColor layerColour(int slot) {
@@ -155,7 +165,7 @@ void PlotSeries<Plottable>::clear() {
 
 template <class Plottable>
 void PlotSeries<Plottable>::setTitle(const std::string& title) {
-    plottable_->setName(qText(title));
+    setTitleInLegend(plottable_, qText(title));
     repaint_->request();
 }
 
@@ -226,7 +236,7 @@ namespace {
 // pixel at each place where a thinned curve lifts its line.
 void setUpLine(QCPAbstractPlottable* plottable, const QString& name, const QColor& colour) {
     plottable->setObjectName(name);
-    plottable->setName(QStringLiteral(" "));
+    setTitleInLegend(plottable, QStringLiteral(" "));
     QPen pen(colour, 1);
     pen.setCapStyle(Qt::FlatCap);
     plottable->setPen(pen);

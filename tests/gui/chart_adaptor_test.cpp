@@ -121,7 +121,16 @@ class ChartAdaptorTest : public QObject {
         QCOMPARE(plot.yAxis->range(), QCPRange(-1.01, 1.01));
         QVERIFY(!plot.xAxis->tickLabels());
         QVERIFY(plot.legend->visible());
-        QCOMPARE(plot.legend->itemCount(), 6);
+        // The legend lists only the slots that hold a curve, by their titles.
+        QCOMPARE(plot.legend->itemCount(), 0);
+        chart.slot(3).setTitle("b-L");
+        chart.slot(1).setTitle("a");
+        QCOMPARE(plot.legend->itemCount(), 2);
+        QVERIFY(plot.legend->hasItemWithPlottable(plot.graph(1)));
+        QVERIFY(plot.legend->hasItemWithPlottable(plot.graph(3)));
+        chart.slot(1).setTitle(" ");
+        QCOMPARE(plot.legend->itemCount(), 1);
+        QVERIFY(plot.legend->hasItemWithPlottable(plot.graph(3)));
     }
 
     // The 3D view: the curve becomes a ribbon reaching up and to the right, the back wall
