@@ -194,7 +194,6 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     } else {
         cursor_ = {};
         drawAtOnce(companionShown);
-        curve_ = {};
         if (phase)
             c.set({C::Language, C::Smoothing}, true);
         else
@@ -223,15 +222,23 @@ void Portrait::drawAtOnce(bool companionShown) {
     const PortraitCurve& curve = curve_;
     series_.portrait.addPoints(curve.pointCount,
                                [&curve](std::size_t i) { return curve.point(i); });
-    if (!companionShown) return;
+    if (companionShown) drawCompanion();
+}
+
+void Portrait::drawCompanion() {
+    const PortraitCurve& curve = curve_;
     series_.red.addYs(curve.pointCount, [&curve](std::size_t i) { return curve.red(i); });
     series_.blue.addYs(curve.pointCount, [&curve](std::size_t i) { return curve.blue(i); });
+}
+
+void Portrait::showCompanion() {
+    if (animating() || curve_.pointCount == 0 || series_.red.count() > 0) return;
+    drawCompanion();
 }
 
 AnimationStep Portrait::tick(bool companionShown) {
     const CursorTick step = cursor_.advance();
     for (std::size_t i = step.first; i < step.end; ++i) drawPoint(i, companionShown);
-    if (step.finished) curve_ = {};
     return {step.progress, step.finished};
 }
 
@@ -247,6 +254,7 @@ PortraitControls Portrait::abort(Smoothing checked) {
 }
 
 void Portrait::clearPortrait() {
+    if (!animating()) curve_ = {};  // nothing of it is left to show
     // An empty portrait is left alone, so that its chart is not repainted for nothing.
     if (series_.portrait.count() > 0) series_.portrait.clear();
     if (series_.portrait.title() != " ") series_.portrait.setTitle(" ");

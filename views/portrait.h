@@ -140,16 +140,21 @@ class Portrait final : public BoardMember {
     PortraitControls abort(Smoothing checked);
     // Empties the portrait series and resets its title, leaving the companion curves.
     void clearPortrait();
+    // The companion chart was switched on: the curves of the construction on the portrait are
+    // drawn there at once, unless they are there already. During an animation they start with
+    // the next tick.
+    void showCompanion();
 
   private:
     void drawPoint(std::size_t i, bool companionShown);
     void drawAtOnce(bool companionShown);
+    void drawCompanion();
     PortraitControls endControls(Smoothing checked) const;
 
     PortraitKind kind_;
     PortraitSeries series_;
-    PortraitCurve curve_;
-    CurveCursor cursor_;  // running while the portrait is animated
+    PortraitCurve curve_;  // the construction on the portrait, kept for its companion curves
+    CurveCursor cursor_;   // running while the portrait is animated
     PortraitRecord record_;
 };
 

@@ -328,6 +328,7 @@ void PortraitTab::clearAxisLabels() {
 void PortraitTab::setCompanionShown(bool shown) {
     companion_->setVisible(shown);
     properties_->setVisible(shown);
+    if (shown) portrait_->showCompanion();
     layOut();
 }
 

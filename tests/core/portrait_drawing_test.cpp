@@ -154,6 +154,35 @@ TEST_P(PortraitModes, DrawnAtOnceEveryPointInSampleOrderWithItsCompanions) {
     }
 }
 
+// The companion chart switched on after a construction drawn whole, or animated to its end
+// while hidden, shows that construction's curves, once; after the portrait is emptied, none.
+TEST_P(PortraitModes, CompanionSwitchedOnAfterAConstructionShowsItsCurves) {
+    const Expected e = expected(kColumnX, kColumnY);
+    for (bool animate : {false, true}) {
+        PortraitFixture f(GetParam().kind);
+        f.construct(GetParam().smoothing, kColumnX, kColumnY, animate, false);
+        if (animate) {
+            f.portrait.showCompanion();  // during an animation they start with the next tick
+            f.tickToEnd(false);
+        }
+        EXPECT_EQ(f.red.count(), 0u);
+        f.portrait.showCompanion();
+        f.portrait.showCompanion();
+        ASSERT_EQ(f.red.count(), e.count) << animate;
+        ASSERT_EQ(f.blue.count(), e.count) << animate;
+        for (std::size_t i = 0; i < e.count; ++i) {
+            EXPECT_NEAR(f.red.points[i].y, Expected::mapped(e.x, i), 1e-12);
+            EXPECT_NEAR(f.blue.points[i].y, Expected::mapped(e.y, i), 1e-12);
+        }
+
+        f.red.clear();
+        f.blue.clear();
+        f.portrait.clearPortrait();
+        f.portrait.showCompanion();
+        EXPECT_EQ(f.red.count(), 0u);
+    }
+}
+
 TEST_P(PortraitModes, CompanionCurvesSpanExactlyMinusOneToOne) {
     PortraitFixture f(GetParam().kind);
     f.construct(GetParam().smoothing, kColumnX, kColumnY, false, true);
