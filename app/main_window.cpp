@@ -24,6 +24,7 @@
 #include "app/icons.h"
 #include "app/management_window.h"
 #include "app/options_window.h"
+#include "app/settings_file.h"
 #include "data/grid_model.h"
 #include "data/load_error.h"
 #include "output/chart_output.h"
@@ -312,6 +313,44 @@ void TForm1::createDialogs() {
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 }
 
+bool TForm1::runFileDialog(QFileDialog* dialog) {
+    const std::string name = dialog->objectName().toStdString();
+    std::optional<velkora::SettingsFile> settings;
+    if (velkora::SettingsFile::exists()) {
+        try {
+            settings.emplace();
+        } catch (const std::runtime_error&) {
+            // The settings file is reported at start-up; the dialog starts as it is.
+        }
+    }
+    if (settings) {
+        const QString folder =
+            QString::fromStdString(settings->value(name + "Folder").value_or(""));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog->setDirectory(folder);
+        const int filter =
+            QString::fromStdString(settings->value(name + "Filter").value_or("")).toInt();
+        if (filter >= 1 && filter <= dialog->nameFilters().size())
+            dialog->selectNameFilter(dialog->nameFilters().at(filter - 1));
+    }
+    if (dialog->exec() != QDialog::Accepted) return false;
+    if (settings) {
+        const int filter =
+            static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter())) + 1;
+        // The chosen file's folder: the one the dialog shows may not be it when a path was typed.
+        const QStringList files = dialog->selectedFiles();
+        const QString folder = files.isEmpty() ? dialog->directory().absolutePath()
+                                               : QFileInfo(files.first()).absolutePath();
+        settings->setValue(name + "Folder", folder.toStdString());
+        settings->setValue(name + "Filter", std::to_string(filter));
+        try {
+            settings->save();
+        } catch (const std::runtime_error&) {
+            // Not remembered: the settings file says so when the program ends.
+        }
+    }
+    return true;
+}
+
 // ---- Start-up, layout and closing ---------------------------------------------------------
 
 void TForm1::FormCreate(const QString& argument) {
@@ -451,7 +490,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 const velkora::DataTable& TForm1::table() const { return dataBase_->table(); }
 
 void TForm1::OpenActionExecute() {
-    if (OpenDialog1->exec() != QDialog::Accepted) return;
+    if (!runFileDialog(OpenDialog1)) return;
     const QStringList files = OpenDialog1->selectedFiles();
     if (files.isEmpty()) return;
     const int filterIndex =
@@ -463,7 +502,13 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     const auto kind = velkora::kindForFilterIndex(filterIndex);
     if (!kind) throw std::invalid_argument("No data base reader for the chosen file type.");
     // The file is read into a new data base before anything is emptied.
-    velkora::DataBase db = readDataBase(QFile::encodeName(path).toStdString(), *kind);
+    const std::string file = QFile::encodeName(path).toStdString();
+    velkora::DataBase db;
+    try {
+        db = readDataBase(file, *kind);
+    } catch (const velkora::LoadError& e) {
+        throw velkora::LoadError(e.what() + otherFilterHint(file, *kind));
+    }
     // Every animation ends as its Abort would end it, and both portraits are emptied.
     abortAnimations();
     ClearC2C3();
@@ -481,6 +526,14 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     session.projectRecord.clear();
     session.projectFileName.clear();
     SaveProjectasAction->setEnabled(true);
+}
+
+std::string TForm1::otherFilterHint(const std::string& path, velkora::DataBaseKind chosen) const {
+    const auto recognised = velkora::recognisedKind(path);
+    if (!recognised || *recognised == chosen) return {};
+    const QString filter =
+        OpenDialog1->nameFilters().value(velkora::filterIndexForKind(*recognised) - 1);
+    return " By its content it is read with the file type \"" + filter.toStdString() + "\".";
 }
 
 velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBaseKind kind) const {
@@ -559,7 +612,7 @@ QCustomPlot* TForm1::activeChart() const {
 }
 
 void TForm1::SaveToBitmapActionExecute() {
-    if (SaveDialog1->exec() != QDialog::Accepted) return;
+    if (!runFileDialog(SaveDialog1)) return;
     const QStringList files = SaveDialog1->selectedFiles();
     if (files.isEmpty()) return;
     const auto chart = velkora::pictureChartOfPage(PageControl1->currentIndex());

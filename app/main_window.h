@@ -191,6 +191,9 @@ class TForm1 : public QMainWindow {
     // Reads the file with the reader of the given kind, in the user's number format; a text
     // file without a byte-order mark that is not UTF-8 is decoded for the interface's language.
     velkora::DataBase readDataBase(const std::string& path, velkora::DataBaseKind kind) const;
+    // Where the chosen reader refused the file and another reader recognises it by its
+    // content: a sentence naming that reader's filter, to end the message with; else empty.
+    std::string otherFilterHint(const std::string& path, velkora::DataBaseKind chosen) const;
     // How text files without a byte-order mark are decoded: for the interface's language.
     velkora::TextDecoding textDecoding() const;
     // Puts a successfully read data base into the grid and the session.
@@ -201,6 +204,11 @@ class TForm1 : public QMainWindow {
     void offerConstructs();
     // The chart that pictures and prints take on the active tab; null on the others.
     QCustomPlot* activeChart() const;
+
+    // Shows a file dialog in the folder and with the filter it had when it was last accepted,
+    // as the settings file remembers them, and remembers them again when it is accepted.
+    // Returns whether it was.
+    bool runFileDialog(QFileDialog* dialog);
 
     // Projects (app/project_actions.cpp).
     void connectProjectActions();

@@ -84,7 +84,7 @@ void TForm1::SaveProjectActionExecute() {
 void TForm1::SaveProjectasActionExecute() { saveProjectAs(); }
 
 bool TForm1::saveProjectAs() {
-    if (!SaveProjectasAction->isEnabled() || SaveDialog2->exec() != QDialog::Accepted) return false;
+    if (!SaveProjectasAction->isEnabled() || !runFileDialog(SaveDialog2)) return false;
     const QStringList files = SaveDialog2->selectedFiles();
     return !files.isEmpty() && saveProject(files.first());
 }
@@ -126,7 +126,7 @@ bool TForm1::confirmLossySave(const QString& path, const velkora::LossyCell& los
 // ---- Opening
 
 void TForm1::OpenProjectActionExecute() {
-    if (OpenDialog2->exec() != QDialog::Accepted) return;
+    if (!runFileDialog(OpenDialog2)) return;
     const QStringList files = OpenDialog2->selectedFiles();
     if (!files.isEmpty()) openProject(files.first());
 }

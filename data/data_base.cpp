@@ -1,6 +1,8 @@
 #include "data/data_base.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "data/load_error.h"
@@ -23,6 +25,18 @@ std::optional<DataBaseKind> kindForFilterIndex(int filterIndex) {
     }
 }
 
+int filterIndexForKind(DataBaseKind kind) {
+    switch (kind) {
+        case DataBaseKind::Workbook:
+            return 1;
+        case DataBaseKind::Vsdb:
+            return 2;
+        case DataBaseKind::Text:
+            return 3;
+    }
+    return 0;
+}
+
 DataBase readTextColumn(std::string bytes, const std::string& fileName) {
     const auto text = std::make_shared<const std::string>(std::move(bytes));
     // The lines are counted and checked, with the converter's limits, before any is stored.
@@ -42,6 +56,33 @@ DataBase readTextColumn(std::string bytes, const std::string& fileName) {
     column.reserve(count, 0);
     for (LineSplitter lines(*text); lines.next(line);) column.appendLine(line);
     return db;
+}
+
+namespace {
+
+bool isWholeCount(std::string_view line) {
+    line = trimBlanks(line);
+    if (!line.empty() && line.front() == '+') line.remove_prefix(1);
+    return !line.empty() &&
+           std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::optional<DataBaseKind> recognisedKind(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    if (head.empty()) return std::nullopt;
+    if (startsLikeWorkbook(head)) return DataBaseKind::Workbook;
+    std::string_view text = head;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::string_view columns, rows;
+    LineSplitter lines(text);
+    if (lines.next(columns) && lines.next(rows) && isWholeCount(columns) && isWholeCount(rows))
+        return DataBaseKind::Vsdb;
+    return std::nullopt;
 }
 
 DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFormat& format,

@@ -24,8 +24,10 @@ struct DataBase {
 
 enum class DataBaseKind { Workbook, Vsdb, Text };
 
-// The kind chosen by the open dialog's filter index (1 workbooks, 2 .vsdb, 3 .txt).
+// The kind chosen by the open dialog's filter index (1 workbooks, 2 .vsdb, 3 .txt), and the
+// index of a kind's filter.
 std::optional<DataBaseKind> kindForFilterIndex(int filterIndex);
+int filterIndexForKind(DataBaseKind kind);
 
 // Readers on text already decoded to UTF-8, which the table keeps: its cells are the text's
 // lines. fileName is used in messages only. They throw LoadError with a message naming the file
@@ -33,6 +35,12 @@ std::optional<DataBaseKind> kindForFilterIndex(int filterIndex);
 // than a table has rows, as the converter refuses them.
 DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::string& fileName);
 DataBase readTextColumn(std::string bytes, const std::string& fileName);
+
+// The kind a file's start shows: a workbook by its signature (a zip package, an OLE2 compound
+// file, a bare BIFF stream), a .vsdb file by its first two lines being whole numbers (its
+// counts; a UTF-8 byte-order mark allowed). A one-column text shows no kind of its own.
+// Nothing when the file cannot be read or shows none.
+std::optional<DataBaseKind> recognisedKind(const std::string& path);
 
 // Reads the file with the reader of the given kind; text files are decoded as decoding says.
 // Throws LoadError.

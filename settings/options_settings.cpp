@@ -167,6 +167,10 @@ std::vector<std::string> storedValueOrder() {
     NameRecorder recorder;
     writeLanguage(recorder, {});
     writeSettings(recorder, OptionsState{});
+    for (std::string_view dialog : kRememberingDialogs) {
+        recorder.names.push_back(std::string(dialog) + "Folder");
+        recorder.names.push_back(std::string(dialog) + "Filter");
+    }
     return recorder.names;
 }
 

@@ -4,6 +4,7 @@
 // and keeps the values' texts; names are found there without regard to case.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -113,8 +114,14 @@ void writeSettings(SettingsStore& store, const OptionsState& state);
 // The language switch stores its choice at once.
 void writeLanguage(SettingsStore& store, const std::string& language);
 
+// The file dialogs that remember their last folder and filter in the settings file, under
+// "<dialog>Folder" and "<dialog>Filter" (the filter counted from 1). These values are never
+// required: a missing or unusable one leaves the dialog as it starts.
+inline constexpr std::array<std::string_view, 4> kRememberingDialogs = {
+    "OpenDialog1", "OpenDialog2", "SaveDialog1", "SaveDialog2"};
+
 // The names of the stored values in the order a file keeps them: Languages, then the others
-// as writeSettings writes them.
+// as writeSettings writes them, then the dialogs' memories.
 std::vector<std::string> storedValueOrder();
 
 // A stored Boolean: an integer in 32 bits (signed or unsigned), blanks around it allowed;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -276,4 +277,39 @@ TEST_F(DataBaseFiles, UnreadableFilesNameTheFile) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
+}
+
+namespace {
+
+struct Recognised {
+    const char* name;
+    std::string start;
+    std::optional<velkora::DataBaseKind> kind;
+};
+
+class RecognisedKind : public TestFiles, public testing::WithParamInterface<Recognised> {};
+
+}  // namespace
+
+// What a file's start shows of its kind, for the message of a reader that refuses it.
+TEST_P(RecognisedKind, FromTheFilesStart) {
+    EXPECT_EQ(velkora::recognisedKind(write("f", GetParam().start)), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecognisedKind,
+    testing::Values(
+        Recognised{"zip", std::string("PK\x03\x04\x14\0\0\0", 8), velkora::DataBaseKind::Workbook},
+        Recognised{"compoundFile", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1",
+                   velkora::DataBaseKind::Workbook},
+        Recognised{"vsdb", "2\r\n4\r\nt\r\n", velkora::DataBaseKind::Vsdb},
+        Recognised{"vsdbWithBomAndBlanks", "\xEF\xBB\xBF 2 \n+4\nt\n", velkora::DataBaseKind::Vsdb},
+        Recognised{"oneColumnText", "t\n1\n2\n", std::nullopt},
+        Recognised{"countThenName", "2\nx\n", std::nullopt},
+        Recognised{"negativeCount", "-2\n4\n", std::nullopt},
+        Recognised{"oneLine", "2", std::nullopt}, Recognised{"empty", "", std::nullopt}),
+    [](const testing::TestParamInfo<Recognised>& info) { return std::string(info.param.name); });
+
+TEST(RecognisedKindOfAMissingFile, IsNone) {
+    EXPECT_EQ(velkora::recognisedKind("/nonexistent/velkora/f.vsdb"), std::nullopt);
 }

@@ -19,6 +19,7 @@
 #include "data/grid_model.h"
 #include "data/load_error.h"
 #include "gui_test_support.h"
+#include "settings_test_support.h"
 #include "views/data_base_tab.h"
 
 using velkora::test::answerFileDialog;
@@ -116,6 +117,9 @@ class OpenTest : public QObject {
     void filterIndexChoosesTheReader();
     void openActionDrivesTheDialog();
     void openActionFailureIsShownByTheGeneralErrorReport();
+    void aRefusedFileSaysWhichFileTypeReadsIt_data();
+    void aRefusedFileSaysWhichFileTypeReadsIt();
+    void theDialogsRememberTheirFolderAndFilter();
 
     void cmTakesTheColumnToTheFirstEmptyCell();
     void cmWithoutNumberShowsTheMessage_data();
@@ -390,6 +394,72 @@ void OpenTest::openActionFailureIsShownByTheGeneralErrorReport() {
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(model(form)->columnCount(), 1);
     QCOMPARE(watcher.texts.size(), 1);
+}
+
+// The chosen file type's reader refuses a file that another reader recognises by its content:
+// the message says which file type reads it.
+void OpenTest::aRefusedFileSaysWhichFileTypeReadsIt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("hint");  // empty: none
+    QTest::newRow("a data base under the workbook type")
+        << QByteArray("2\r\n3\r\nt\r\n1\r\n2\r\nx\r\n5\r\n6\r\n") << 1
+        << "VELKORA system data base (*.vsdb)";
+    QTest::newRow("a workbook under the data base type")
+        << QByteArray("PK\x03\x04\x14\0\0\0garbage", 15) << 2 << "Excel files (*.xls *.xlsx)";
+    QTest::newRow("a broken data base") << QByteArray("2\r\nmany\r\nt\r\n") << 2 << QString();
+}
+
+void OpenTest::aRefusedFileSaysWhichFileTypeReadsIt() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, filter);
+    QFETCH(QString, hint);
+    const QString path = dir_->filePath(QStringLiteral("data"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    TForm1 form;
+    try {
+        form.openDataBase(path, filter);
+        QFAIL("the file was read");
+    } catch (const velkora::LoadError& e) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(QStringLiteral("\"data\"")), qPrintable(message));
+        if (hint.isEmpty())
+            QVERIFY2(!message.contains(QStringLiteral("file type")), qPrintable(message));
+        else
+            QVERIFY2(message.contains("read with the file type \"" + hint + "\""),
+                     qPrintable(message));
+    }
+}
+
+// Each file dialog starts in the folder and with the file type it had when last accepted, as
+// the settings file keeps them for the next start.
+void OpenTest::theDialogsRememberTheirFolderAndFilter() {
+    velkora::test::ConfigFolder config;
+    config.writeDefaultStore();
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("sub"))));
+    const QString path = writeFile(*dir_, "sub/txy.vsdb", kTxy);
+    {
+        TForm1 form;
+        answerFileDialog(path, 2);
+        action(form, "OpenAction")->trigger();
+        QCOMPARE(model(form)->columnCount(), 3);
+    }
+    QCOMPARE(config.stored("OpenDialog1Filter"), QStringLiteral("2"));
+    TForm1 later;
+    QString folder, type;
+    QTimer::singleShot(0, &later, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        folder = dialog->directory().absolutePath();
+        type = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    action(later, "OpenAction")->trigger();
+    QCOMPARE(folder, QFileInfo(path).absolutePath());
+    QCOMPARE(type, QStringLiteral("VELKORA system data base (*.vsdb)"));
 }
 
 void OpenTest::cmTakesTheColumnToTheFirstEmptyCell() {
