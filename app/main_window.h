@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/options_target.h"
 #include "data/column_series.h"
 #include "data/data_base.h"
 #include "data/data_table.h"
@@ -45,7 +46,7 @@ class PortraitTab;
 class ScheduleTab;
 }  // namespace velkora::gui
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public OptionsTarget {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -64,7 +65,7 @@ class TForm1 : public QMainWindow {
     void setStartUpReport(std::function<void(const QString&)> report);
     // Lays out the tabs' charts and their labels; runs on every change of the window's (and
     // the tab area's) size and may be called directly.
-    void FormResize();
+    void FormResize() override;
     // Runs when the window closes: stores the settings.
     void FormClose();
     void ExitActionExecute();
@@ -163,11 +164,13 @@ class TForm1 : public QMainWindow {
 
     // ---- The tabs and what they share -----------------------------------------------------
     velkora::gui::DataBaseTab& dataBase() const { return *dataBase_; }
-    velkora::gui::ScheduleTab& schedule() const { return *schedule_; }
-    velkora::gui::PortraitTab& phasePortrait() const { return *phase_; }
-    velkora::gui::PortraitTab& pseudoPhasePortrait() const { return *pseudo_; }
-    velkora::gui::FiveSchedulesTab& fiveSchedules() const { return *five_; }
-    QToolBar* toolBar() const { return ToolBar1; }
+    velkora::gui::ScheduleTab& schedule() const override { return *schedule_; }
+    velkora::gui::PortraitTab& phasePortrait() const override { return *phase_; }
+    velkora::gui::PortraitTab& pseudoPhasePortrait() const override { return *pseudo_; }
+    velkora::gui::FiveSchedulesTab& fiveSchedules() const override { return *five_; }
+    QToolBar* toolBar() const override { return ToolBar1; }
+    std::string& languageName() override { return session.languageName; }
+    QWidget* textsWindow() override { return this; }
     TForm4& options() const { return *Form4; }
     TForm5& managementWindow() const { return *Form5; }
     TAboutBox& aboutBox() const { return *AboutBox; }

@@ -16,7 +16,7 @@
 
 #include "app/application.h"
 #include "app/interface_texts.h"
-#include "app/main_window.h"
+#include "app/options_target.h"
 #include "app/settings_file.h"
 #include "settings/language_file.h"
 #include "views/five_schedules_tab.h"
@@ -105,7 +105,7 @@ void onChecked(QRadioButton* radio, TForm4* window, void (TForm4::*handler)()) {
 
 }  // namespace
 
-TForm4::TForm4(TForm1& main)
+TForm4::TForm4(OptionsTarget& main)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
@@ -221,7 +221,7 @@ void TForm4::readEarlySettings() {
     if (!velkora::SettingsFile::exists()) return;
     try {
         const velkora::EarlySettings early = velkora::readEarlySettings(velkora::SettingsFile());
-        Form1.session.languageName = early.language;
+        Form1.languageName() = early.language;
         OptionsState encoding;
         encoding.oldTextEncoding = early.oldTextEncoding;
         showSetting(encoding, OptionsItem::OldTextEncoding);
@@ -263,7 +263,7 @@ void TForm4::storeSettings() const {
 
 OptionsState TForm4::state() const {
     OptionsState s;
-    s.language = Form1.session.languageName;
+    s.language = Form1.languageName();
     s.managementWindow = CheckBox10->isChecked();
     s.hideToolbar = CheckBox3->isChecked();
     s.scheduleLegend = CheckBox2->isChecked();
@@ -285,7 +285,7 @@ OptionsState TForm4::state() const {
 void TForm4::showSetting(const OptionsState& s, OptionsItem item) {
     switch (item) {
         case OptionsItem::Language:
-            Form1.session.languageName = s.language;
+            Form1.languageName() = s.language;
             return;
         case OptionsItem::ManagementWindow:
             return CheckBox10->setChecked(s.managementWindow);
@@ -342,7 +342,7 @@ void TForm4::landvibor(const std::string& lan) {
     // checking it runs, finds nothing to switch.
     russianShown_ = lan == "Rus";
     (lan == "Rus" ? RadioButton4 : RadioButton3)->setChecked(true);
-    const velkora::InterfaceTexts texts(&Form1, this);
+    const velkora::InterfaceTexts texts(Form1.textsWindow(), this);
     try {
         velkora::applyLanguageLines(
             lines, [&texts](const velkora::TextTarget& target, const std::string& text) {
@@ -357,7 +357,7 @@ void TForm4::landvibor(const std::string& lan) {
 }
 
 void TForm4::switchLanguage(const char* to) {
-    std::string& language = Form1.session.languageName;
+    std::string& language = Form1.languageName();
     // The stored language and the shown one differ when no language was stored, or when a
     // stored "Rus" was not applied (a settings value or Rus.ln missing at start): the interface
     // is English then, and "Russian" must still switch to Russian.

@@ -16,13 +16,13 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class TForm1;
+class OptionsTarget;
 
 class TForm4 : public QDialog {
     Q_OBJECT
   public:
     // Acts on main, which outlives it.
-    explicit TForm4(TForm1& main);
+    explicit TForm4(OptionsTarget& main);
 
     // Reads the settings file into the controls, running each control's effect where its
     // state changes, and sets LanguageName. Without the file nothing is read and the language
@@ -90,7 +90,7 @@ class TForm4 : public QDialog {
     void RadioButton9Click();
     void RadioButton10Click();
 
-    TForm1& Form1;
+    OptionsTarget& Form1;
     QString programFolder_;
     bool russianShown_ = false;  // the Russian texts were applied last, or are being applied
 
