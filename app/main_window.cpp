@@ -389,9 +389,8 @@ void TForm1::FormCreate(const QString& argument) {
     if (text) load(velkora::DataBaseKind::Text);
     if (!workbook && !project && !vsdb && !text)
         statusBar()->showMessage(
-            QStringLiteral("%1 was not read: the command line reads only files ending in .vsdb, "
-                           ".VSDB, .txt, .TXT, .xls, .XLS, .xlsx, .XLSX, .vsp or .VSP (the case "
-                           "counts). Open it with \"Open data base\" and the filter of its kind.")
+            QStringLiteral("%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx "
+                           "and .vsp files (the ending all lower or all upper case).")
                 .arg(name));
 
     // Whatever the extension, also when no reader took the file, it counts as opened:

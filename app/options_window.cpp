@@ -248,7 +248,8 @@ void TForm4::razm() {
 }
 
 void TForm4::storeSettings() const {
-    if (!velkora::SettingsFile::exists()) return;
+    // A file that is not text was reported at start-up and is kept as it is.
+    if (!velkora::SettingsFile::exists() || !velkora::SettingsFile::holdsText()) return;
     try {
         velkora::SettingsFile file;
         velkora::writeSettings(file, state());

@@ -60,9 +60,11 @@ QString SettingsFile::path() {
 
 bool SettingsFile::exists() { return QFileInfo(path()).isFile(); }
 
+bool SettingsFile::holdsText() { return startsAsText(path()); }
+
 SettingsFile::SettingsFile()
     : settings_(std::make_unique<QSettings>(path(), QSettings::IniFormat)) {
-    if (!startsAsText(path()))
+    if (!holdsText())
         throw std::runtime_error("The file \"" + path().toStdString() +
                                  "\" is not a settings file: it holds bytes that are not text.");
     settings_->sync();  // reads the file now, so that a failure shows here

@@ -22,6 +22,8 @@ class SettingsFile final : public SettingsStore {
     static QString path();
     // The file exists; nothing is read or written otherwise.
     static bool exists();
+    // The file is text, as a settings file is; one that is not is never written over.
+    static bool holdsText();
 
     // Opens the file at path(). Throws std::runtime_error naming it when it exists but
     // cannot be read or is not text.

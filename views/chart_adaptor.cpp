@@ -21,13 +21,17 @@ void setPenWidth(QCPAbstractPlottable* plottable, int width) {
 }
 
 // The title, and the legend lists the series only while it has one: an empty slot (titled
-// " ") is no line of the legend.
+// " ") is no line of the legend, and a legend without lines draws no frame.
 void setTitleInLegend(QCPAbstractPlottable* plottable, const QString& title) {
     plottable->setName(title);
     if (title.trimmed().isEmpty())
         plottable->removeFromLegend();
     else
         plottable->addToLegend();
+    QCPLegend* legend = plottable->parentPlot()->legend;
+    QPen border = legend->borderPen();
+    border.setStyle(legend->itemCount() > 0 ? Qt::SolidLine : Qt::NoPen);
+    legend->setBorderPen(border);
 }
 
 }  // namespace

@@ -121,11 +121,14 @@ class ChartAdaptorTest : public QObject {
         QCOMPARE(plot.yAxis->range(), QCPRange(-1.01, 1.01));
         QVERIFY(!plot.xAxis->tickLabels());
         QVERIFY(plot.legend->visible());
-        // The legend lists only the slots that hold a curve, by their titles.
+        // The legend lists only the slots that hold a curve, by their titles; empty, it draws
+        // no frame.
         QCOMPARE(plot.legend->itemCount(), 0);
+        QCOMPARE(plot.legend->borderPen().style(), Qt::NoPen);
         chart.slot(3).setTitle("b-L");
         chart.slot(1).setTitle("a");
         QCOMPARE(plot.legend->itemCount(), 2);
+        QCOMPARE(plot.legend->borderPen().style(), Qt::SolidLine);
         QVERIFY(plot.legend->hasItemWithPlottable(plot.graph(1)));
         QVERIFY(plot.legend->hasItemWithPlottable(plot.graph(3)));
         chart.slot(1).setTitle(" ");

@@ -272,6 +272,11 @@ class OptionsTest : public QObject {
         QVERIFY2(shown.contains(message), qPrintable(shown));
         QVERIFY2(shown.contains(window->config.storePath()), qPrintable(shown));
         QVERIFY(window->messages.overShownWindow.first());
+        // Closing says nothing more; a file that is not text is kept as it was.
+        window->form->close();
+        QVERIFY(window->messages.texts.isEmpty());
+        if (message.contains(QStringLiteral("not a settings file")))
+            QCOMPARE(window->config.storeText(), text);
     }
 
     // Closing with a file that cannot be written says so once; the file stays as it was and
