@@ -73,6 +73,34 @@ TEST(ViewBoard, ListenersHearEveryChangeAndNothingElse) {
     EXPECT_EQ(heardToo, (std::vector<bool>{true, false, false}));
 }
 
+// What a busy view withdrew stays withdrawn, whatever the other views offer, until that view
+// gives it back or is busy no more; the language group waits for every view but the one that
+// offers it.
+TEST(ViewBoard, AWithdrawalHoldsWhileItsViewIsBusy) {
+    ViewBoard board;
+    FakeView five, schedule, phase;
+    board.join(View::FiveSchedules, five);
+    board.join(View::Schedule, schedule);
+    board.join(View::Phase, phase);
+    five.busy = true;
+    board.offerConstruct(View::Phase, false, View::FiveSchedules);
+    board.offerConstruct(View::Schedule, false, View::FiveSchedules);
+    board.setLanguageEnabled(false, View::FiveSchedules);
+
+    board.offerConstruct(View::Phase, true, View::Schedule);  // the Schedule's end
+    board.setConstructEnabled(View::Schedule, true);
+    board.setLanguageEnabled(true, View::Schedule);
+    EXPECT_FALSE(board.constructEnabled(View::Phase));
+    EXPECT_FALSE(board.constructEnabled(View::Schedule));
+    EXPECT_FALSE(board.languageEnabled());
+
+    board.setLanguageEnabled(true, View::FiveSchedules);  // its own end, while still busy
+    EXPECT_TRUE(board.languageEnabled());
+    five.busy = false;  // a withdrawal whose view is idle no longer holds
+    board.offerConstruct(View::Phase, true, View::Schedule);
+    EXPECT_TRUE(board.constructEnabled(View::Phase));
+}
+
 // The views' core objects answer the board: the Schedule has no room with six layers and is
 // busy while a layer is animated; a portrait is busy while it animates.
 class BoardOfViews : public testing::Test {
