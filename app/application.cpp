@@ -83,18 +83,18 @@ QString errorMessage(const std::exception_ptr& error) {
     }
 }
 
-void showErrorReport(const QString& message, QWidget* over) {
+void showErrorReport(const QString& message, QWidget* parent) {
     static bool showing = false;
     if (showing) {
         qWarning("%s", qUtf8Printable(message));
         return;
     }
     showing = true;
-    QPointer<QWidget> parent = over ? over : QApplication::activeModalWidget();
-    if (!parent) parent = QApplication::activeWindow();
+    QPointer<QWidget> over = parent ? parent : QApplication::activeModalWidget();
+    if (!over) over = QApplication::activeWindow();
     // On the heap and watched: the parent may go away while the box is open.
     QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Critical, programTitle(), message, QMessageBox::Ok, parent);
+        new QMessageBox(QMessageBox::Critical, programTitle(), message, QMessageBox::Ok, over);
     box->setObjectName(QStringLiteral("ErrorReport"));
     box->exec();
     delete box.data();
