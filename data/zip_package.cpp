@@ -290,6 +290,10 @@ void ZipPackage::parseXml(const std::string& name, XmlHandler& handler) {
             throw named(e);
         }
     }
+    if ((stat.valid & ZIP_STAT_SIZE) && partBytes != stat.size)
+        throw std::runtime_error("the part \"" + name + "\" is damaged (it expands to " +
+                                 std::to_string(partBytes) + " bytes, its archive gives " +
+                                 std::to_string(stat.size) + ")");
     try {
         xml.finish();
     } catch (const std::runtime_error& e) {
