@@ -15,7 +15,7 @@ mkdir -p "$build/obj" "$build/corpus-$target" "$build/findings-$target"
 
 sources=(number_format data_table text_file code_pages vsdb_reader data_base workbook_reader
          date_time_text cell_format xml_stream xml_scanner zip_package zip_layout xlsx_reader
-         compound_file biff_records utf8 xls_text xls_reader delimited_text vsdb_writer
+         compound_file biff_records utf8 xls_text xls_reader delimited_text text_limits vsdb_writer
          atomic_file)
 sources=("${sources[@]/#/data/}")
 # The .xls target wraps its inputs into compound files with the tests' writer.
