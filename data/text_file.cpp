@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "data/code_pages.h"
 #include "data/load_error.h"
+#include "data/regular_file.h"
 #include "data/utf8.h"
 
 namespace velkora {
@@ -166,23 +165,8 @@ std::string decodeText(std::string bytes, const std::string& fileName,
 }
 
 std::string readTextFile(const std::string& path, const TextDecoding& decoding) {
-    const std::string name = baseName(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw LoadError("Cannot read \"" + name + "\": it is a folder.");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError("Cannot open \"" + name + "\": " + std::strerror(errno) + ".");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::string bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-    }
-    if (!in && !(size == 0 && in.eof()))
-        throw LoadError("Cannot read \"" + name + "\": the read failed.");
-    return decodeText(std::move(bytes), name, decoding);
+    const RegularFile file(path, baseName(path));
+    return decodeText(file.readAll(), file.name(), decoding);
 }
 
 bool LineSplitter::next(std::string_view& line) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 
@@ -11,6 +10,7 @@
 #include "data/column_threads.h"
 #include "data/delimited_text.h"
 #include "data/load_error.h"
+#include "data/regular_file.h"
 #include "data/utf8.h"
 #include "data/workbook_reader.h"
 
@@ -129,11 +129,9 @@ std::vector<std::vector<bool>> textCells(const DataBase& db, const NumberFormat&
 }
 
 bool startsWithWorkbookSignature(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    const RegularFile file(path, std::filesystem::path(path).filename().string());
     char head[8] = {};
-    in.read(head, sizeof head);
-    const std::string_view bytes(head, static_cast<std::size_t>(in.gcount()));
-    return startsLikeWorkbook(bytes);
+    return startsLikeWorkbook({head, file.readAt(0, head, sizeof head)});
 }
 
 std::string lowerExtension(const std::string& path) {
