@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the project and runs the whole test suite (core and GUI tests, GUI offscreen).
+# Builds the project and runs the whole test suite (core and GUI tests, GUI offscreen, and each
+# fuzz target a few seconds over its seeds when clang is installed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+fuzz=OFF
+command -v clang++ >/dev/null && fuzz=ON
+"$root/scripts/build.sh" -DVELKORA_FUZZ=$fuzz
 cd "${VELKORA_BUILD_DIR:-$root/build}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${VELKORA_JOBS:-$(nproc)}" --timeout 300

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "data/atomic_file.h"
+#include "data/load_error.h"
+#include "data/regular_file.h"
 
 namespace velkora {
 
@@ -58,15 +60,35 @@ QString SettingsFile::path() {
            QStringLiteral("/SoftWare/Velkora System.ini");
 }
 
-bool SettingsFile::exists() { return QFileInfo(path()).isFile(); }
+bool SettingsFile::exists() { return QFileInfo::exists(path()); }
 
 bool SettingsFile::holdsText() { return startsAsText(path()); }
 
-SettingsFile::SettingsFile()
-    : settings_(std::make_unique<QSettings>(path(), QSettings::IniFormat)) {
+namespace {
+
+// QSettings would wait on a named pipe and read a file of any size whole: it is given only a
+// regular file of a settings file's size.
+void checkReadable(const QString& path) {
+    try {
+        const RegularFile file(QFile::encodeName(path).toStdString(),
+                               QFileInfo(path).fileName().toStdString());
+        if (file.size() > kMaxSettingsFileBytes)
+            throw LoadError("It is larger than " + std::to_string(kMaxSettingsFileBytes >> 20) +
+                            " MB.");
+    } catch (const LoadError& e) {
+        throw std::runtime_error("The settings file \"" + path.toStdString() +
+                                 "\" cannot be read. " + e.what());
+    }
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile() {
+    checkReadable(path());
     if (!holdsText())
         throw std::runtime_error("The file \"" + path().toStdString() +
                                  "\" is not a settings file: it holds bytes that are not text.");
+    settings_ = std::make_unique<QSettings>(path(), QSettings::IniFormat);
     settings_->sync();  // reads the file now, so that a failure shows here
     if (settings_->status() != QSettings::NoError)
         throw std::runtime_error("The settings file \"" + path().toStdString() +

@@ -1,5 +1,7 @@
 #include "data/cell_format.h"
 
+#include <cmath>
+
 #include "data/date_time_text.h"
 
 namespace velkora {
@@ -32,6 +34,11 @@ std::vector<bool> CellFormats::dateTimeFlags() const {
 
 void appendNumberCellText(double value, bool dateTime, bool date1904, const NumberFormat& format,
                           std::string& out) {
+    // Not a number of the table: the text Excel shows for such a cell.
+    if (!std::isfinite(value)) {
+        out += "#NUM!";
+        return;
+    }
     if (dateTime) {
         if (auto date = dateSerialText(value, date1904, format)) {
             out += *date;

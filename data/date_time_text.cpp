@@ -223,6 +223,7 @@ std::optional<std::string> dateSerialText(double serial, bool date1904,
     const auto seconds = static_cast<std::int64_t>(std::llround(serial * 86400.0));
     const std::int64_t day = seconds / 86400;
     const std::int64_t timeOfDay = seconds % 86400;
+    if (static_cast<double>(day) >= last) return std::nullopt;  // rounded up to 10000-01-01
     DateTime value =
         date1904 ? civilFromDays(daysFromCivil(1904, 1, 1) + day) : civilFrom1900Day(day);
     value.hour = static_cast<int>(timeOfDay / 3600);

@@ -7,12 +7,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/capped_warnings.h"
 #include "data/load_error.h"
+#include "data/regular_file.h"
 #include "data/text_file.h"
 
 namespace velkora {
@@ -58,18 +57,10 @@ std::size_t cutCharacter(std::string_view text) {
 class InputFile {
   public:
     explicit InputFile(const std::string& path)
-        : name_(std::filesystem::path(path).filename().string()),
-          fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (fd_ < 0)
-            throw LoadError("Cannot open \"" + name_ + "\": " + std::strerror(errno) + ".");
-        struct stat status {};
-        if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
-            ::close(fd_);
-            throw LoadError("Cannot read \"" + name_ + "\": it is a folder.");
-        }
-        size_ = static_cast<std::size_t>(status.st_size);
-    }
-    ~InputFile() { ::close(fd_); }
+        : file_(path, std::filesystem::path(path).filename().string()),
+          name_(file_.name()),
+          fd_(file_.descriptor()),
+          size_(static_cast<std::size_t>(file_.size())) {}
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
@@ -109,6 +100,7 @@ class InputFile {
     }
 
   private:
+    RegularFile file_;
     std::string name_;
     int fd_;
     std::size_t size_ = 0;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "data/code_pages.h"
 #include "data/load_error.h"
+#include "data/regular_file.h"
 #include "data/utf8.h"
 
 namespace velkora {
@@ -38,6 +37,20 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
             }
         }
         if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string utf32ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        char32_t c = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            c |= static_cast<char32_t>(static_cast<unsigned char>(bytes[i + k]))
+                 << (8 * (bigEndian ? 3 - k : k));
+        if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
         appendUtf8(out, c);
     }
     return out;
@@ -138,11 +151,23 @@ std::string decodeText(std::string bytes, const std::string& fileName,
     auto startsWith = [&](std::string_view mark) {
         return std::string_view(bytes).substr(0, mark.size()) == mark;
     };
-    if (startsWith("\xEF\xBB\xBF")) return bytes.erase(0, 3);
-    if (startsWith("\xFF\xFE")) return utf16ToUtf8(std::string_view(bytes).substr(2), false);
-    if (startsWith("\xFE\xFF")) return utf16ToUtf8(std::string_view(bytes).substr(2), true);
-    if (bytes.find('\0') != std::string::npos)
-        throw LoadError("The file \"" + fileName + "\" is not a text file.");
+    // A NUL ends a text where a cell or a message meets it: no text file holds one.
+    auto withoutNul = [&fileName](std::string text) {
+        if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+            throw LoadError("The file \"" + fileName + "\" is not a text file: line " +
+                            std::to_string(lineAt(text, nul)) + " holds a NUL character.");
+        return text;
+    };
+    const std::string_view view(bytes);
+    if (startsWith("\xEF\xBB\xBF")) return withoutNul(bytes.erase(0, 3));
+    // The UTF-32 marks first: FF FE 00 00 also starts like UTF-16 LE.
+    if (startsWith(std::string_view("\xFF\xFE\0\0", 4)))
+        return withoutNul(utf32ToUtf8(view.substr(4), false));
+    if (startsWith(std::string_view("\0\0\xFE\xFF", 4)))
+        return withoutNul(utf32ToUtf8(view.substr(4), true));
+    if (startsWith("\xFF\xFE")) return withoutNul(utf16ToUtf8(view.substr(2), false));
+    if (startsWith("\xFE\xFF")) return withoutNul(utf16ToUtf8(view.substr(2), true));
+    bytes = withoutNul(std::move(bytes));
     const std::size_t invalid = invalidUtf8At(bytes);
     if (invalid == std::string_view::npos) return bytes;
     switch (decoding.oldFiles) {
@@ -166,23 +191,8 @@ std::string decodeText(std::string bytes, const std::string& fileName,
 }
 
 std::string readTextFile(const std::string& path, const TextDecoding& decoding) {
-    const std::string name = baseName(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw LoadError("Cannot read \"" + name + "\": it is a folder.");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError("Cannot open \"" + name + "\": " + std::strerror(errno) + ".");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::string bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-    }
-    if (!in && !(size == 0 && in.eof()))
-        throw LoadError("Cannot read \"" + name + "\": the read failed.");
-    return decodeText(std::move(bytes), name, decoding);
+    const RegularFile file(path, baseName(path));
+    return decodeText(file.readAll(), file.name(), decoding);
 }
 
 bool LineSplitter::next(std::string_view& line) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 
@@ -11,6 +10,7 @@
 #include "data/column_threads.h"
 #include "data/delimited_text.h"
 #include "data/load_error.h"
+#include "data/regular_file.h"
 #include "data/utf8.h"
 #include "data/workbook_reader.h"
 
@@ -20,12 +20,13 @@ namespace {
 constexpr std::size_t kFlushSize = 1 << 20;
 constexpr std::size_t kQuotedLength = 40;  // of a cell's text in a warning
 
-// A cell's text for a warning, shortened when long, its line breaks as spaces as the data base
-// writes them, so that each warning stays on one line.
+// A cell's text for a warning, shortened when long, its line breaks and NUL characters as
+// spaces as the data base writes them, so that each warning stays on one line and whole.
 std::string quoted(std::string_view text) {
     std::string shown = shortenedUtf8(text, kQuotedLength);
     std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; },
+        ' ');
     return "\"" + shown + "\"";
 }
 
@@ -53,20 +54,31 @@ class LineWriter {
         endLine();
     }
 
-    // A line of any text; a line break inside it is written as a space. Returns whether there
-    // was one.
-    bool text(std::string_view text) {
+    // What a line of text held that a data base line cannot: the writer puts a space there.
+    struct Replaced {
+        bool lineBreak = false;
+        bool nul = false;  // the readers refuse a text file with NUL characters
+        Replaced& operator|=(Replaced other) {
+            lineBreak |= other.lineBreak;
+            nul |= other.nul;
+            return *this;
+        }
+    };
+
+    // A line of any text; a line break or a NUL inside it is written as a space.
+    Replaced text(std::string_view text) {
         const std::size_t start = buffer_.size();
         buffer_.append(text);
-        bool hadLineBreak = false;
+        Replaced replaced;
         for (std::size_t i = start; i < buffer_.size(); ++i) {
-            if (buffer_[i] == '\r' || buffer_[i] == '\n') {
-                buffer_[i] = ' ';
-                hadLineBreak = true;
+            char& c = buffer_[i];
+            if (c == '\r' || c == '\n' || c == '\0') {
+                (c == '\0' ? replaced.nul : replaced.lineBreak) = true;
+                c = ' ';
             }
         }
         endLine();
-        return hadLineBreak;
+        return replaced;
     }
 
     void flush() {
@@ -129,11 +141,9 @@ std::vector<std::vector<bool>> textCells(const DataBase& db, const NumberFormat&
 }
 
 bool startsWithWorkbookSignature(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    const RegularFile file(path, std::filesystem::path(path).filename().string());
     char head[8] = {};
-    in.read(head, sizeof head);
-    const std::string_view bytes(head, static_cast<std::size_t>(in.gcount()));
-    return startsLikeWorkbook(bytes);
+    return startsLikeWorkbook({head, file.readAt(0, head, sizeof head)});
 }
 
 std::string lowerExtension(const std::string& path) {
@@ -183,7 +193,7 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
             warnings.push_back(name() +
                                ": the header reads as a number, so the column continues the "
                                "previous one");
-        bool hadLineBreak = lines.text(header);
+        LineWriter::Replaced replaced = lines.text(header);
         EmptyCells emptyCells;
         const std::vector<bool>& isText = text[column];
         for (std::size_t row = db.table.nextFilledRow(column, 1); row < isText.size();
@@ -202,7 +212,7 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
                     return name() + ": row " + std::to_string(row + 1) + " is not a number (" +
                            quoted(cell) + "), so a new column starts there";
                 });
-            hadLineBreak = lines.text(cell) || hadLineBreak;
+            replaced |= lines.text(cell);
         }
         notNumbers.close([&](std::size_t more) {
             return name() + ": " +
@@ -212,8 +222,10 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
         });
         if (const std::string empty = emptyCells.warning(); !empty.empty())
             warnings.push_back(name() + ": " + empty);
-        if (hadLineBreak)
+        if (replaced.lineBreak)
             warnings.push_back(name() + ": line breaks inside cells are written as spaces");
+        if (replaced.nul)
+            warnings.push_back(name() + ": NUL characters inside cells are written as spaces");
     }
     lines.flush();
 }

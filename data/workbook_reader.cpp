@@ -1,11 +1,11 @@
 #include "data/workbook_reader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
 #include "data/load_error.h"
+#include "data/regular_file.h"
 #include "data/xls_reader.h"
 #include "data/xlsx_reader.h"
 
@@ -75,56 +75,26 @@ DataBase readAny(std::string_view bytes, const NumberFormat& format, const std::
                     ".");
 }
 
-// Opens the file for reading, after checking that it is a file of a workbook's size.
-std::ifstream openWorkbookFile(const std::string& path, const std::string& fileName,
-                               std::uintmax_t& size) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw LoadError("Cannot read \"" + fileName + "\": it is a folder.");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError("Cannot open \"" + fileName + "\": it cannot be read.");
-    size = std::filesystem::file_size(path, error);
-    if (error) throw LoadError("Cannot open \"" + fileName + "\": its size cannot be read.");
-    if (size > kMaxWorkbookBytes) throw workbookError(fileName, "it is larger than 1 GiB");
-    return in;
-}
-
-// The file's bytes, in a buffer that is not filled with zeros first.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-    std::string_view view() const { return {data.get(), size}; }
-};
-
-FileBytes readWholeFile(std::ifstream& in, std::uintmax_t size, const std::string& fileName) {
-    FileBytes bytes{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size)),
-                    static_cast<std::size_t>(size)};
-    if (!in.read(bytes.data.get(), static_cast<std::streamsize>(size)))
-        throw LoadError("Cannot read \"" + fileName + "\": the read failed.");
-    return bytes;
-}
-
-bool startsWithZipSignature(std::ifstream& in) {
+bool startsWithZipSignature(const RegularFile& file) {
     char head[4] = {};
-    in.read(head, sizeof head);
-    const bool zip =
-        in.gcount() == sizeof head && containerOf({head, sizeof head}) == Container::Zip;
-    in.clear();
-    in.seekg(0);
-    return zip;
+    const std::size_t got = file.readAt(0, head, sizeof head);
+    return containerOf({head, got}) == Container::Zip;
 }
 
 }  // namespace
 
 DataBase readWorkbook(const std::string& path, const NumberFormat& format) {
     const std::string fileName = std::filesystem::path(path).filename().string();
-    std::uintmax_t size = 0;
-    std::ifstream in = openWorkbookFile(path, fileName, size);
+    const RegularFile file(path, fileName);
+    if (file.size() > kMaxWorkbookBytes) throw workbookError(fileName, "it is larger than 1 GiB");
     // An .xlsx package is read part by part from the file; it may be large.
-    if (startsWithZipSignature(in))
+    if (startsWithZipSignature(file))
         return withFileName(fileName, [&] { return readXlsxFile(path, format); });
-    const FileBytes bytes = readWholeFile(in, size, fileName);
-    return readAny(bytes.view(), format, fileName);
+    // The bytes go into a buffer that is not filled with zeros first.
+    const auto bytes =
+        std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(file.size()));
+    const std::size_t size = file.readAt(0, bytes.get(), static_cast<std::size_t>(file.size()));
+    return readAny({bytes.get(), size}, format, fileName);
 }
 
 DataBase readWorkbookBytes(std::string_view bytes, const NumberFormat& format,

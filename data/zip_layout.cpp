@@ -24,6 +24,11 @@ constexpr std::size_t kMaxCommentSize = 0xFFFF;
 constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kDeflated = 8;
+// Deflate expands at most about 1032 times; the margin covers a part's first, small blocks.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kDeflateMargin = 1024;
 
 [[noreturn]] void damaged(const std::string& problem) {
     throw std::runtime_error("its zip archive is damaged (" + problem + ")");
@@ -142,7 +147,9 @@ std::optional<std::vector<CentralEntry>> readEntries(const ArchiveReader& archiv
 }
 
 // The central directory that libzip read: the first end record in the archive's last 64 KiB
-// whose directory holds the entries libzip names.
+// whose directory holds the entries libzip names. Another end record there that describes a
+// directory of its own means two archives joined into one file, which are refused as
+// ambiguous.
 std::pair<Directory, std::vector<CentralEntry>> findDirectory(
     const ArchiveReader& archive, const std::vector<std::string>& entryNames) {
     const std::uint64_t size = archive.size();
@@ -151,19 +158,43 @@ std::pair<Directory, std::vector<CentralEntry>> findDirectory(
     const std::uint64_t tailOffset = size - tailSize;
     const std::string tail = archive.read(tailOffset, static_cast<std::size_t>(tailSize));
     const std::string_view signature("PK\x05\x06", 4);
+    std::optional<std::pair<Directory, std::vector<CentralEntry>>> found;
+    std::size_t directories = 0;
     for (std::size_t end = tail.find(signature); end != std::string::npos;
          end = tail.find(signature, end + 1)) {
         if (end + kEndSize > tail.size()) break;
         const auto directory = directoryAt(archive, tail, tailOffset, end);
         if (!directory) continue;
         auto entries = readEntries(archive, *directory);
-        if (!entries || entries->size() != entryNames.size()) continue;
+        if (!entries || entries->empty()) continue;
+        ++directories;
+        if (found || entries->size() != entryNames.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < entries->size() && same; ++i)
             same = (*entries)[i].name == entryNames[i];
-        if (same) return {*directory, std::move(*entries)};
+        if (same) found.emplace(*directory, std::move(*entries));
     }
-    damaged("its central directory cannot be read");
+    if (!found) damaged("its central directory cannot be read");
+    if (directories > 1)
+        throw std::runtime_error("it holds two archives one after the other, which is ambiguous");
+    return std::move(*found);
+}
+
+// Part names are compared without regard to case, so two entries that differ only in case
+// are as ambiguous as two of one name.
+void checkNamesUnique(const std::vector<CentralEntry>& entries) {
+    auto lower = [](std::string name) {
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return name;
+    };
+    std::vector<std::pair<std::string, const std::string*>> names;
+    for (const CentralEntry& entry : entries) names.emplace_back(lower(entry.name), &entry.name);
+    std::sort(names.begin(), names.end());
+    for (std::size_t i = 1; i < names.size(); ++i)
+        if (names[i].first == names[i - 1].first)
+            throw std::runtime_error("its zip archive holds two entries named \"" +
+                                     *names[i].second + "\", which is ambiguous");
 }
 
 // A local field agrees when it equals the central one, or is left zero because a data
@@ -195,12 +226,24 @@ void checkLocalHeader(const ArchiveReader& archive, const Directory& directory,
     const std::uint64_t dataBegin = entry.localHeader + kLocalHeaderSize + nameSize + extraSize;
     if (dataBegin > directory.offset || entry.compressedSize > directory.offset - dataBegin)
         damaged("the data of " + quoted + " runs past the entries into the central directory");
+    // A size its data cannot hold: stored data is as long as it is, deflated data expands at
+    // most kMaxDeflateRatio times (the product cannot overflow: the data lies inside). What
+    // other methods expand to is bounded as the part is read.
+    bool sizeFits = true;
+    if (entry.method == kStored) sizeFits = entry.size == entry.compressedSize;
+    if (entry.method == kDeflated)
+        sizeFits = entry.size <= entry.compressedSize * kMaxDeflateRatio + kDeflateMargin;
+    if (!sizeFits)
+        damaged("the entry " + quoted + " gives a size of " + std::to_string(entry.size) +
+                " bytes, which its " + std::to_string(entry.compressedSize) +
+                " bytes of data cannot hold");
 }
 
 }  // namespace
 
 void checkZipLayout(const ArchiveReader& archive, const std::vector<std::string>& entryNames) {
     const auto [directory, entries] = findDirectory(archive, entryNames);
+    checkNamesUnique(entries);
     for (const CentralEntry& entry : entries) checkLocalHeader(archive, directory, entry);
 }
 

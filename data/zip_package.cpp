@@ -1,13 +1,12 @@
 #include "data/zip_package.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "data/bounded_queue.h"
+#include "data/regular_file.h"
 #include "data/zip_layout.h"
 
 namespace velkora {
@@ -124,38 +124,20 @@ class MemoryArchive : public ArchiveReader {
 class FileArchive : public ArchiveReader {
   public:
     explicit FileArchive(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        struct stat info {};
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
-            if (fd_ >= 0) ::close(fd_);
-            throw std::runtime_error("it cannot be opened");
-        }
-        size_ = static_cast<std::uint64_t>(info.st_size);
-    }
-    ~FileArchive() override { ::close(fd_); }
-    FileArchive(const FileArchive&) = delete;
-    FileArchive& operator=(const FileArchive&) = delete;
+        : file_(path, std::filesystem::path(path).filename().string()) {}
 
-    int descriptor() const { return fd_; }
-    std::uint64_t size() const override { return size_; }
+    int descriptor() const { return file_.descriptor(); }
+    std::uint64_t size() const override { return file_.size(); }
     std::string read(std::uint64_t offset, std::size_t count) const override {
-        if (offset >= size_) return {};
-        std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset)),
+        if (offset >= size()) return {};
+        std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(count, size() - offset)),
                         '\0');
-        std::size_t got = 0;
-        while (got < out.size()) {
-            const ssize_t n =
-                ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        out.resize(got);
+        out.resize(file_.readAt(offset, out.data(), out.size()));
         return out;
     }
 
   private:
-    int fd_;
-    std::uint64_t size_ = 0;
+    RegularFile file_;  // only a regular file: the name may have changed since it was checked
 };
 
 struct FileCloser {
@@ -290,6 +272,10 @@ void ZipPackage::parseXml(const std::string& name, XmlHandler& handler) {
             throw named(e);
         }
     }
+    if ((stat.valid & ZIP_STAT_SIZE) && partBytes != stat.size)
+        throw std::runtime_error("the part \"" + name + "\" is damaged (it expands to " +
+                                 std::to_string(partBytes) + " bytes, its archive gives " +
+                                 std::to_string(stat.size) + ")");
     try {
         xml.finish();
     } catch (const std::runtime_error& e) {

@@ -9,6 +9,7 @@
 
 #include "numerics/derivative_noise.h"
 #include "numerics/parallel.h"
+#include "numerics/spline_memory.h"
 #include "numerics/vkd.h"
 
 namespace velkora {
@@ -223,6 +224,7 @@ void evaluateSubPoints(const detail::SplineCoefficients& s, SplineResult& out) {
 SplineResult spline(const std::vector<double>& columnData) {
     SplineResult out;
     if (columnData.size() < 2) return out;  // no interval, no sub-point
+    checkSplineMemory(columnData.size(), availableMemoryBytes());
 
     const bool scaleDown = vkd::maxAbs(columnData) > overflowRisk;
     out.pointCount = kSplinePointsPerInterval * (columnData.size() - 1);

@@ -26,6 +26,7 @@ struct SplineResult {
     double derivAbsMax = 0;      // largest |derivative[j]|
 };
 
+// Throws SplineTooLarge, before taking the memory, when the points would not fit in it.
 SplineResult spline(const std::vector<double>& columnData);
 
 namespace detail {

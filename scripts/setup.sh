@@ -9,6 +9,7 @@ packages=(
     libzip-dev libexpat1-dev
     libgtest-dev libbenchmark-dev libxlsxwriter-dev
     xvfb xauth poppler-utils
+    clang libclang-rt-14-dev
     "$@"
 )
 

@@ -1,6 +1,9 @@
 #include "settings/language_file.h"
 
+#include <filesystem>
+
 #include "data/load_error.h"
+#include "data/regular_file.h"
 #include "data/text_file.h"
 
 namespace velkora {
@@ -223,7 +226,9 @@ std::string languageFilePath(const std::string& programFolder, std::string_view 
 std::vector<std::string> readLanguageFile(const std::string& path, std::string_view language) {
     std::string text;
     try {
-        text = readTextFile(path, {TextEncoding::Automatic, language == "Rus"});
+        const RegularFile file(path, std::filesystem::path(path).filename().string());
+        text = decodeText(file.readAll(kMaxLanguageFileBytes), file.name(),
+                          {TextEncoding::Automatic, language == "Rus"});
     } catch (const LoadError& e) {
         throw LanguageFileError("The language file \"" + path + "\" cannot be used. " + e.what());
     }

@@ -34,6 +34,9 @@ struct TextAssignment {
     bool copy = false;
 };
 
+// A language file larger than this is refused before it is read.
+inline constexpr std::size_t kMaxLanguageFileBytes = 1 << 20;
+
 // The number of lines a language file must have; further lines are ignored.
 inline constexpr std::size_t kLanguageLines = 55;
 
@@ -62,7 +65,8 @@ std::string languageFilePath(const std::string& programFolder, std::string_view 
 
 // The lines of a language file, read whole (a byte-order mark chooses UTF-8 or UTF-16; a file
 // that is not UTF-8 is read in the language's old code page, Windows-1251 for Russian). Throws
-// LanguageFileError naming the file when it cannot be read.
+// LanguageFileError naming the file when it cannot be read, is no regular file or is larger
+// than kMaxLanguageFileBytes.
 std::vector<std::string> readLanguageFile(const std::string& path, std::string_view language);
 
 }  // namespace velkora

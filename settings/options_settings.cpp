@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/number_format.h"
+#include "data/utf8.h"
 
 namespace velkora {
 
@@ -52,6 +53,18 @@ constexpr std::array<PairValue, 4> kPairs = {{
     {"5GraphsLineTypeThin", "5GraphsLineTypeFat", &OptionsState::fiveLine, OptionsItem::FiveLine},
 }};
 
+// The start of a value for a message: NUL bytes shown as "\0", at most kQuotedSettingBytes.
+std::string quotedValue(const std::string& text) {
+    std::string visible;
+    for (const char c : text.substr(0, kQuotedSettingBytes + 1)) {
+        if (c == '\0')
+            visible += "\\0";
+        else
+            visible += c;
+    }
+    return "\"" + shortenedUtf8(visible, kQuotedSettingBytes) + "\"";
+}
+
 std::string describe(std::string_view name, SettingsError::Problem problem,
                      const std::string& text) {
     std::string quoted(1, '"');
@@ -60,18 +73,30 @@ std::string describe(std::string_view name, SettingsError::Problem problem,
         case SettingsError::Problem::Missing:
             return "The setting " + quoted + " is missing from the settings file.";
         case SettingsError::Problem::NotInteger:
-            return "The setting " + quoted + " holds \"" + text +
-                   "\", which is not a whole number (0 for off, 1 for on).";
+            return "The setting " + quoted + " holds " + quotedValue(text) +
+                   ", which is not a whole number (0 for off, 1 for on).";
         case SettingsError::Problem::UnknownEncoding:
-            return "The setting " + quoted + " holds \"" + text +
-                   "\", which is none of Automatic, UTF-8, Windows-1251, Windows-1252, KOI8-R, "
+            return "The setting " + quoted + " holds " + quotedValue(text) +
+                   ", which is none of Automatic, UTF-8, Windows-1251, Windows-1252, KOI8-R, "
                    "CP866.";
+        case SettingsError::Problem::TooLong:
+            return "The setting " + quoted + " holds " + std::to_string(text.size()) +
+                   " bytes, more than any setting can (" + std::to_string(kMaxSettingBytes) +
+                   "): " + quotedValue(text) + ".";
     }
     return quoted;
 }
 
+// The stored text of name, refused when it is longer than any real value.
+std::optional<std::string> boundedValue(const SettingsStore& store, std::string_view name) {
+    std::optional<std::string> text = store.value(name);
+    if (text && text->size() > kMaxSettingBytes)
+        throw SettingsError(std::string(name), SettingsError::Problem::TooLong, *text);
+    return text;
+}
+
 bool readBoolean(const SettingsStore& store, std::string_view name) {
-    const std::optional<std::string> text = store.value(name);
+    const std::optional<std::string> text = boundedValue(store, name);
     if (!text) throw SettingsError(std::string(name), SettingsError::Problem::Missing);
     const std::optional<bool> value = storedBoolean(*text);
     if (!value) throw SettingsError(std::string(name), SettingsError::Problem::NotInteger, *text);
@@ -106,7 +131,7 @@ std::optional<bool> storedBoolean(std::string_view text) {
 
 void readSettings(const SettingsStore& store, OptionsState& state,
                   const std::function<void(OptionsItem)>& applied) {
-    state.language = store.value(kLanguagesValue).value_or("");
+    state.language = boundedValue(store, kLanguagesValue).value_or("");
     applied(OptionsItem::Language);
 
     auto readBox = [&](const BoxValue& box) {
@@ -123,7 +148,7 @@ void readSettings(const SettingsStore& store, OptionsState& state,
     }
     for (std::size_t i = kBoxesBeforeLineTypes; i < kBoxes.size(); ++i) readBox(kBoxes[i]);
 
-    if (const auto name = store.value(kOldTextEncodingValue)) {
+    if (const auto name = boundedValue(store, kOldTextEncodingValue)) {
         const auto encoding = encodingNamed(*name);
         if (!encoding)
             throw SettingsError(std::string(kOldTextEncodingValue),
@@ -135,8 +160,13 @@ void readSettings(const SettingsStore& store, OptionsState& state,
 
 EarlySettings readEarlySettings(const SettingsStore& store) {
     EarlySettings early;
-    early.language = store.value(kLanguagesValue).value_or("");
-    if (const auto name = store.value(kOldTextEncodingValue))
+    // A value too long to be real gives its default here; reading the settings refuses it.
+    auto value = [&store](std::string_view name) {
+        std::optional<std::string> text = store.value(name);
+        return text && text->size() <= kMaxSettingBytes ? text : std::nullopt;
+    };
+    early.language = value(kLanguagesValue).value_or("");
+    if (const auto name = value(kOldTextEncodingValue))
         early.oldTextEncoding = encodingNamed(*name).value_or(TextEncoding::Automatic);
     return early;
 }

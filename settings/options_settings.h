@@ -76,11 +76,17 @@ enum class OptionsItem {
 // The name under which the old texts' encoding is kept; read and written after the others.
 inline constexpr std::string_view kOldTextEncodingValue = "OldTextEncoding";
 inline constexpr std::string_view kLanguagesValue = "Languages";
+// A settings file larger than this is refused before it is read.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
+// No real value comes near this length; a longer one is refused as soon as it is read.
+inline constexpr std::size_t kMaxSettingBytes = 4096;
+// A message quotes at most this many bytes of a value.
+inline constexpr std::size_t kQuotedSettingBytes = 100;
 
 // A stored value that cannot be used: the reading stops there.
 class SettingsError : public std::runtime_error {
   public:
-    enum class Problem { Missing, NotInteger, UnknownEncoding };
+    enum class Problem { Missing, NotInteger, UnknownEncoding, TooLong };
     SettingsError(std::string valueName, Problem problem, const std::string& text = {});
     const std::string& valueName() const { return valueName_; }
     Problem problem() const { return problem_; }
@@ -92,8 +98,9 @@ class SettingsError : public std::runtime_error {
 
 // Reads the store into state in the designed order: Languages (missing gives ""), the
 // Boolean values, then the old texts' encoding (missing gives Automatic). After each value,
-// applied(item) runs. A Boolean value that is missing or not an integer, or an encoding name
-// that is none of encodingName's, throws SettingsError: what was read before it stays.
+// applied(item) runs. A Boolean value that is missing or not an integer, an encoding name
+// that is none of encodingName's, or any value longer than kMaxSettingBytes throws
+// SettingsError: what was read before it stays.
 // A line type's Thin value is read before its Fat value, each acting as setting its radio
 // button: true checks it (and unchecks the other), false only unchecks it.
 void readSettings(const SettingsStore& store, OptionsState& state,

@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parse(document, velkora::XmlStream::Engine::Expat, split > size - 1 ? 0 : split);
     const std::string got =
         parse(document, velkora::XmlStream::Engine::Automatic, split > size - 1 ? 0 : split);
-    const bool refused = expected.starts_with("refused"),
-               scannerRefused = got.starts_with("refused");
+    const bool refused = expected.starts_with("refused");
     if (!refused && got != expected) std::abort();
     if (refused && expected.find("document type") != std::string::npos &&
         got.find("document type") == std::string::npos)

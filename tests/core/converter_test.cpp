@@ -293,6 +293,22 @@ TEST(VsdbWriter, CellsStoredOutOfOrderAreWrittenFromTheTop) {
                                                   "left out, so the values below it move up"}));
 }
 
+// A NUL in a cell (a workbook's string may hold one) would make a file the readers refuse.
+TEST(VsdbWriter, WritesANulInACellAsASpaceAndSaysSo) {
+    DataBase db;
+    db.dbColCount = 1;
+    db.dbRowCount = 2;
+    db.table.setCell(0, 0, std::string("t\0x", 3));
+    db.table.setCell(0, 1, "1");
+    std::vector<std::string> warnings;
+    const std::string vsdb = vsdbOf(db, warnings);
+    EXPECT_EQ(vsdb, "1\r\n2\r\nt x\r\n1\r\n");
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "column 1 (\"t x\"): NUL characters inside cells are written as spaces"}));
+    EXPECT_EQ(readVsdb(vsdb, NumberFormat{}, "back.vsdb").table.cell(0, 0), "t x");
+}
+
 // Whole conversions, from an input file to the output file.
 class Conversion : public TestFiles {
   protected:

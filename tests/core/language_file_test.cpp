@@ -155,6 +155,18 @@ TEST_F(LanguageFileReading, AMissingFileIsReportedWithItsPath) {
     EXPECT_EQ(velkora::languageFilePath(dir.string(), "Deu"), "");
 }
 
+TEST_F(LanguageFileReading, AFileLargerThanAnyLanguageIsNotRead) {
+    const std::string path = write("big.ln", std::string((1 << 20) + 1, 'a'));
+    try {
+        velkora::readLanguageFile(path, "Eng");
+        FAIL() << "no error";
+    } catch (const LanguageFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 1 MB"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(velkora::readLanguageFile(write("a.ln", std::string(1 << 20, 'a')), "Eng").size(),
+              1u);
+}
+
 TEST_F(LanguageFileReading, LineEndsAndEncodingsAsTextFilesHaveThem) {
     // Windows-1251 without a mark: "Пауза" is CF E0 F3 E7 E0.
     const std::string cp1251 = write("a.ln", "Stop\r\n\xCF\xE0\xF3\xE7\xE0\rlast");

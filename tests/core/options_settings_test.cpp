@@ -318,6 +318,42 @@ TEST(OptionsSettings, AnUnknownEncodingIsReportedAfterEverythingElse) {
     EXPECT_EQ(state, expected);
 }
 
+// A message quotes at most 100 bytes of the value, NUL bytes shown and not ending it; a value
+// longer than any real one is refused whatever it holds, also where it would otherwise do.
+TEST(OptionsSettings, MessagesQuoteAShortStartOfTheValue) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string quoted;
+    };
+    const std::string x100(100, 'x');
+    const Case cases[] = {
+        {"HT", std::string("yes\0no", 6), "\"yes\\0no\""},
+        {"OldTextEncoding",
+         std::string("cp\0"
+                     "866",
+                     6),
+         "\"cp\\0866\", which is none"},
+        {"HT", x100 + "y", "\"" + x100 + "...\""},
+        {"OldTextEncoding", std::string(4096, 'z'), "\"" + std::string(100, 'z') + "...\""},
+        {"OldTextEncoding", "UTF-8" + std::string(5000, ' '), "holds 5005 bytes"},
+        {"Languages", std::string(4097, 'L'), "holds 4097 bytes, more than any setting can"},
+    };
+    for (const Case& c : cases) {
+        MemoryStore store = everyValueChanged();
+        store.set(c.name, c.text);
+        OptionsState state;
+        try {
+            velkora::readSettings(store, state, [](OptionsItem) {});
+            ADD_FAILURE() << c.name << " read without error";
+        } catch (const SettingsError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.quoted), std::string::npos) << message;
+            EXPECT_LT(message.size(), 300u) << message;
+        }
+    }
+}
+
 TEST(OptionsSettings, EarlyReadingTakesLanguageAndEncodingOnly) {
     MemoryStore store;
     store.set("languages", "Rus");

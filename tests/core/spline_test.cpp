@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "numerics/spline.h"
+#include "numerics/spline_memory.h"
 
 using velkora::spline;
 using velkora::SplineResult;
@@ -300,3 +302,47 @@ TEST(Spline, ValuesNearTheDoubleLimitStayFinite) {
     }
     EXPECT_EQ(s.absMax, big);
 }
+
+namespace velkora {
+namespace {
+
+TEST(SplineMemory, ARefusalSaysHowManyPointsTheSplineWouldTake) {
+    constexpr std::uint64_t kMiB = 1 << 20;
+    EXPECT_NO_THROW(checkSplineMemory(1'000'000, 1600 * kMiB));  // 49,999,950 points, 1,525 MB
+    EXPECT_NO_THROW(checkSplineMemory(1, 0));                    // no points
+    try {
+        checkSplineMemory(1'000'000, 1000 * kMiB);
+        FAIL() << "no refusal";
+    } catch (const SplineTooLarge& e) {
+        EXPECT_STREQ(e.what(),
+                     "The spline of 1000000 values would take 49999950 points (about 1525 MB), "
+                     "more than the 1000 MB of memory available.");
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Exits 0 when the spline of a column of 3,000,000 values (150 million points, 4.6 GB) is
+// refused under an address-space limit of 1.5 GB.
+[[noreturn]] void splineUnderALimit() {
+    const std::vector<double> column(3'000'000, 1.0);
+    constexpr rlimit kLimit = {std::uint64_t{1536} << 20, std::uint64_t{1536} << 20};
+    ::setrlimit(RLIMIT_AS, &kLimit);
+    try {
+        spline(column);
+    } catch (const SplineTooLarge&) {
+        std::_Exit(0);
+    } catch (...) {
+        std::_Exit(1);
+    }
+    std::_Exit(2);
+}
+
+// A spline too large for the memory is refused before its arrays are asked for, not ended by a
+// failed allocation.
+TEST(SplineMemory, IsRefusedBeforeTheMemoryIsTaken) {
+    EXPECT_EXIT(splineUnderALimit(), testing::ExitedWithCode(0), "");
+}
+#endif
+
+}  // namespace
+}  // namespace velkora

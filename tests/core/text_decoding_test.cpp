@@ -68,7 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"surrogate", "\xED\xA0\x80", {}, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
         DecodeCase{
             "beyondUnicode", "\xF4\x90\x80\x80", {}, "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
-        DecodeCase{"cutShort", "\xE2\x82", {}, "\xC3\xA2\xE2\x80\x9A"}),
+        DecodeCase{"cutShort", "\xE2\x82", {}, "\xC3\xA2\xE2\x80\x9A"},
+        // UTF-32 by its marks (FF FE 00 00 is not UTF-16 LE), a code point past U+10FFFF
+        // becoming U+FFFD.
+        DecodeCase{"utf32LittleEndian",
+                   std::string("\xFF\xFE\0\0t\0\0\0\n\0\0\0\x12\x04\0\0\0\xF6\x01\0", 20),
+                   {},
+                   "t\n\xD0\x92\xF0\x9F\x98\x80"},
+        DecodeCase{"utf32BigEndian",
+                   std::string("\0\0\xFE\xFF\0\0\0t\0\x11\0\0", 12),
+                   {},
+                   "t\xEF\xBF\xBD"}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 // glibc's iconv as the oracle of every byte of each code page.
@@ -113,6 +123,35 @@ TEST(DecodeText, Utf8ChosenRefusesOtherBytesNamingFileAndLine) {
         EXPECT_NE(message.find("line 4"), std::string::npos) << message;
     }
     EXPECT_EQ(velkora::decodeText(kTime, "new.vsdb", {TextEncoding::Utf8, true}), kTime);
+}
+
+// A NUL is refused in every encoding, naming its line.
+TEST(DecodeText, ANulIsRefusedNamingItsLine) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* line;
+    } cases[] = {
+        {"8-bit", std::string("a\nb\0c", 5), "line 2 holds a NUL"},
+        {"UTF-8 mark", std::string("\xEF\xBB\xBF\0", 4), "line 1 holds a NUL"},
+        {"UTF-16 LE",
+         std::string("\xFF\xFE"
+                     "a\0\n\0\n\0\0\0",
+                     10),
+         "line 3 holds a NUL"},
+        {"UTF-16 BE", std::string("\xFE\xFF\0\0", 4), "line 1 holds a NUL"},
+        {"UTF-32 LE", std::string("\xFF\xFE\0\0\n\0\0\0\0\0\0\0", 12), "line 2 holds a NUL"},
+    };
+    for (const auto& c : cases) {
+        try {
+            velkora::decodeText(c.bytes, "f.vsdb");
+            ADD_FAILURE() << c.name << " accepted";
+        } catch (const velkora::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos)
+                << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"f.vsdb\""), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(EncodingNames, ReadBackInAnyCase) {

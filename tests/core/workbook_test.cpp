@@ -333,6 +333,14 @@ INSTANTIATE_TEST_SUITE_P(Xlsx, BadWorkbook, ::testing::ValuesIn(badPackages()),
 namespace velkora {
 namespace {
 
+// A value that reads as no finite number keeps the text Excel shows for it, never 0.
+TEST(XlsxNumberCell, NotFiniteShowsNum) {
+    const DataBase db =
+        read(oneSheet("<row><c><v>inf</v></c><c><v>-nan</v></c><c><v>-INF</v>"
+                      "</c><c><v>NaN</v></c></row>"));
+    for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(db.table.cell(c, 0), "#NUM!") << c;
+}
+
 // Number cells are shown as formatGeneral shows their value, whatever form the XML gives them.
 class NumberCell : public ::testing::TestWithParam<std::string> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -166,6 +167,28 @@ INSTANTIATE_TEST_SUITE_P(Xls, DateCells,
                              return "BIFF" + std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "_1904" : "_1900");
                          });
+
+// Numbers that are no numbers keep the text Excel shows for them; a date beyond 9999-12-31
+// (also one that only rounds to 10000-01-01) shows its number.
+class NonFiniteAndLastDates : public ::testing::TestWithParam<int> {};
+
+TEST_P(NonFiniteAndLastDates, ShowTheCellTextOrTheNumber) {
+    const int version = GetParam();
+    const Biff b{version};
+    const double nan = std::bit_cast<double>(std::uint64_t{0x7FF8000000000001});
+    const std::string sheet = b.number(0, 0, nan) + b.number(0, 1, HUGE_VAL) +
+                              b.number(0, 2, -HUGE_VAL) + b.number(0, 3, 2958465.5, 2) +
+                              b.number(0, 4, 2958465.99999999, 3) + b.number(0, 5, 2958466, 3);
+    expectTable(read(xlsFile(version, dateFormats(version), sheet)), 1, 6,
+                {{{0, 0}, "#NUM!"},
+                 {{1, 0}, "#NUM!"},
+                 {{2, 0}, "#NUM!"},
+                 {{3, 0}, "31.12.9999 12:00:00"},
+                 {{4, 0}, "2958465,99999999"},
+                 {{5, 0}, "2958466"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Xls, NonFiniteAndLastDates, ::testing::Values(2, 5, 8), versionName);
 
 struct TextCase {
     const char* name;

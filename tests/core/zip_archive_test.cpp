@@ -148,67 +148,98 @@ void asMacOsWrites(Entry& e) {
     e.local.crc = e.local.size = 0;
 }
 
+// The sheet deflated as one stored block of deflate, its declared size less than the data.
+void deflatedWithSizeBelowData(Entry& e) {
+    if (e.central.name != kSheet) return;
+    std::string deflated = "\x01";
+    putField(deflated, e.data.size(), 2);
+    putField(deflated, ~e.data.size() & 0xFFFF, 2);
+    e.data = deflated + e.data;
+    e.local.method = e.central.method = 8;
+    e.local.compressedSize = e.central.compressedSize = static_cast<std::uint32_t>(e.data.size());
+    e.local.size -= 10;
+    e.central.size -= 10;
+}
+
+// The sheet's size in a zip64 extra field, given as 2^64 - 1.
+void zip64SizeOfAllOnes(Entry& e) {
+    if (e.central.name != kSheet) return;
+    e.central.size = e.local.size = 0xFFFFFFFF;
+    e.central.extra = std::string("\x01\x00\x08\x00", 4) + std::string(8, '\xFF');
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Zip, ArchiveLayout,
-    ::testing::Values(Variant{"Consistent", [](Entry&) {}, "", ""},
-                      Variant{"LocalTimeDiffers", [](Entry& e) { e.local.time = 0x1234; }, "", ""},
-                      Variant{"LocalVersionHigher", [](Entry& e) { e.local.version = 45; }, "", ""},
-                      Variant{"LocalFlagsDiffer", [](Entry& e) { e.local.flags = 0x0800; }, "", ""},
-                      Variant{"LocalExtraUnparseable",
-                              [](Entry& e) { e.local.extra = "\x01\x02\x03\x04\x05"; }, "", ""},
-                      Variant{"DataDescriptorAfterCompressedSize", asMacOsWrites, "", ""},
-                      Variant{"DataDescriptorAllZero",
-                              [](Entry& e) {
-                                  asMacOsWrites(e);
-                                  e.local.compressedSize = 0;
-                              },
-                              "", ""},
-                      Variant{"BytesAfterTheArchive", [](Entry&) {}, "padding", ""},
-                      Variant{"AllAtOnce",
-                              [](Entry& e) {
-                                  asMacOsWrites(e);
-                                  e.local.time = 0x1234;
-                                  e.local.version = 45;
-                                  e.local.extra = std::string("\x00\x00\x00", 3);
-                              },
-                              "\r\n", ""},
-                      Variant{"LocalNameDiffers", [](Entry& e) { e.local.name[0] = 'Y'; }, "",
-                              "names another entry"},
-                      Variant{"LocalMethodDiffers", [](Entry& e) { e.local.method = 8; }, "",
-                              "another compression method"},
-                      Variant{"NoLocalHeader",
-                              [](Entry& e) {
-                                  if (e.central.name == kSheet) e.signature = "PK\x03\x05";
-                              },
-                              "", "has no local header"},
-                      Variant{"LocalSizeDiffersWithoutDescriptor", [](Entry& e) { ++e.local.size; },
-                              "", "another checksum or size"},
-                      Variant{"LocalChecksumDiffersWithDescriptor",
-                              [](Entry& e) {
-                                  asMacOsWrites(e);
-                                  e.local.crc = e.central.crc ^ 1;
-                              },
-                              "", "another checksum or size"},
-                      Variant{"DataBeyondTheEntries",
-                              [](Entry& e) {
-                                  if (e.central.name == kSheet)
-                                      e.local.compressedSize = e.central.compressedSize += 1000;
-                              },
-                              "", "runs past the entries"},
-                      Variant{"ChecksumWrong",
-                              [](Entry& e) {
-                                  e.central.crc ^= 1;
-                                  e.local.crc ^= 1;
-                              },
-                              "", "CRC error"},
-                      Variant{"SizeWrong",
-                              [](Entry& e) {
-                                  e.data.pop_back();
-                                  e.central.crc = e.local.crc = crc32(e.data);
-                                  --e.central.compressedSize;
-                                  --e.local.compressedSize;
-                              },
-                              "", "inconsistent"}),
+    ::testing::Values(
+        Variant{"Consistent", [](Entry&) {}, "", ""},
+        Variant{"LocalTimeDiffers", [](Entry& e) { e.local.time = 0x1234; }, "", ""},
+        Variant{"LocalVersionHigher", [](Entry& e) { e.local.version = 45; }, "", ""},
+        Variant{"LocalFlagsDiffer", [](Entry& e) { e.local.flags = 0x0800; }, "", ""},
+        Variant{"LocalExtraUnparseable", [](Entry& e) { e.local.extra = "\x01\x02\x03\x04\x05"; },
+                "", ""},
+        Variant{"DataDescriptorAfterCompressedSize", asMacOsWrites, "", ""},
+        Variant{"DataDescriptorAllZero",
+                [](Entry& e) {
+                    asMacOsWrites(e);
+                    e.local.compressedSize = 0;
+                },
+                "", ""},
+        Variant{"BytesAfterTheArchive", [](Entry&) {}, "padding", ""},
+        Variant{"AllAtOnce",
+                [](Entry& e) {
+                    asMacOsWrites(e);
+                    e.local.time = 0x1234;
+                    e.local.version = 45;
+                    e.local.extra = std::string("\x00\x00\x00", 3);
+                },
+                "\r\n", ""},
+        Variant{"LocalNameDiffers", [](Entry& e) { e.local.name[0] = 'Y'; }, "",
+                "names another entry"},
+        Variant{"LocalMethodDiffers", [](Entry& e) { e.local.method = 8; }, "",
+                "another compression method"},
+        Variant{"NoLocalHeader",
+                [](Entry& e) {
+                    if (e.central.name == kSheet) e.signature = "PK\x03\x05";
+                },
+                "", "has no local header"},
+        Variant{"LocalSizeDiffersWithoutDescriptor", [](Entry& e) { ++e.local.size; }, "",
+                "another checksum or size"},
+        Variant{"LocalChecksumDiffersWithDescriptor",
+                [](Entry& e) {
+                    asMacOsWrites(e);
+                    e.local.crc = e.central.crc ^ 1;
+                },
+                "", "another checksum or size"},
+        Variant{"DataBeyondTheEntries",
+                [](Entry& e) {
+                    if (e.central.name == kSheet)
+                        e.local.compressedSize = e.central.compressedSize += 1000;
+                },
+                "", "runs past the entries"},
+        Variant{"ChecksumWrong",
+                [](Entry& e) {
+                    e.central.crc ^= 1;
+                    e.local.crc ^= 1;
+                },
+                "", "CRC error"},
+        Variant{"SizeWrong",
+                [](Entry& e) {
+                    e.data.pop_back();
+                    e.central.crc = e.local.crc = crc32(e.data);
+                    --e.central.compressedSize;
+                    --e.local.compressedSize;
+                },
+                "", "bytes of data cannot hold"},
+        Variant{"SizeBelowTheData", deflatedWithSizeBelowData, "",
+                "expands to 72 bytes, its archive gives 62"},
+        Variant{"Zip64SizeOfAllOnes", zip64SizeOfAllOnes, "", "size of 18446744073709551615 bytes"},
+        Variant{"TwoEntriesOfOneName",
+                [](Entry& e) {
+                    if (e.central.name == "xl/_rels/workbook.xml.rels")
+                        e.central.name = e.local.name = kSheet;
+                },
+                "", "two entries named \"xl/s.xml\""},
+        Variant{"TwoArchivesJoined", [](Entry&) {}, workbook([](Entry&) {}, ""), "two archives"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // read, a file that cannot be written, what each control does to the main window, and the
 // old texts' encoding reaching the readers.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -277,6 +278,40 @@ class OptionsTest : public QObject {
         QVERIFY(window->messages.texts.isEmpty());
         if (message.contains(QStringLiteral("not a settings file")))
             QCOMPARE(window->config.storeText(), text);
+    }
+
+    void aFileThatCannotBeUsedIsRefusedAtOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("named pipe") << "pipe"
+                                    << "it is a named pipe";
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder";
+        QTest::newRow("larger than 1 MB") << "large"
+                                          << "larger than 1 MB";
+        QTest::newRow("value of 8000 bytes") << "long value"
+                                             << "holds 8000 bytes";
+    }
+    // A settings file that is no regular file, is too large or holds a value longer than any
+    // real one gives one short message, and the window opens.
+    void aFileThatCannotBeUsedIsRefusedAtOnce() {
+        QFETCH(QString, kind);
+        const QString store = window->config.storePath();
+        QDir().mkpath(QFileInfo(store).path());
+        if (kind == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+        if (kind == "folder") QVERIFY(QDir().mkpath(store));
+        if (kind == "large")
+            window->config.writeStore("[General]\nHT=0\n; " + QByteArray(1 << 20, 'x') + "\n");
+        if (kind == "long value")
+            window->config.writeDefaultStore(
+                {"OldTextEncoding=" + QString(8000, QLatin1Char('x'))});
+        window->start();
+        QCOMPARE(window->messages.texts.size(), 1);
+        const QString message = window->messages.texts.takeFirst();
+        QFETCH(QString, says);
+        QVERIFY2(message.contains(says), qPrintable(message));
+        QVERIFY2(message.size() < 400, qPrintable(message));
+        QVERIFY(window->form->isVisible());
     }
 
     // Closing with a file that cannot be written says so once; the file stays as it was and
