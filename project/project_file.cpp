@@ -241,6 +241,7 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
     std::size_t size = out.size();
     for (const ColumnBlock& block : blocks) size += block.text.size();
     out.reserve(size);
+    const std::size_t headerEnd = out.size();
     std::optional<LossyCell>& lossy = text.lossy;
     std::optional<LossyCell> emptyHeader;
     for (ColumnBlock& block : blocks) {
@@ -253,6 +254,9 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
         out += block.text;
         std::string().swap(block.text);
     }
+    // A table of empty headers alone still starts on the line after the header lines, as the
+    // reader requires: its first, empty header is written.
+    if (out.size() == headerEnd) out += kLineEnd;
     return text;
 }
 

@@ -127,6 +127,15 @@ TEST(ProjectWriter, OnlyTheDeclaredSizeIsWrittenAndEmptyCellsAreLeftOut) {
               crlf(Cells{"2", "3"} + repeated("-1", 31) + Cells{"t", "0", "1", "x", "5"}));
 }
 
+TEST(ProjectWriter, ATableOfEmptyHeadersAloneStillOpensAgain) {
+    Table t(Columns{{"", ""}, {""}});
+    const std::string text = write(t);
+    EXPECT_EQ(text, crlf(Cells{"2", "2"} + repeated("-1", 31) + Cells{""}));
+    const ProjectFile back = read(text);
+    EXPECT_EQ(back.data.dbColCount, 2u);
+    EXPECT_EQ(back.data.table.cell(0, 0), "");
+}
+
 TEST(ProjectWriter, LongTablesWrittenSideBySideKeepTheColumnOrder) {
     // Enough cells for the columns to be written on several threads.
     constexpr std::size_t kLong = 700'000;
