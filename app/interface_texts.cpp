@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/about_box.h"
+#include "views/portrait_tab.h"
 
 namespace velkora {
 
@@ -200,6 +201,8 @@ void InterfaceTexts::showUnlistedTexts(bool russian) const {
             if (auto* control = qobject_cast<QWidget*>(findControl(main_, QLatin1String(name))))
                 control->setToolTip(tip);
     }
+
+    for (gui::PortraitTab* tab : main_->findChildren<gui::PortraitTab*>()) tab->setRussian(russian);
 
     if (auto* label =
             qobject_cast<QLabel*>(findControl(options_, QStringLiteral("OldTextEncodingLabel"))))

@@ -260,7 +260,8 @@ DelaySearch findDelay(std::span<const double> x, std::size_t bound) {
     throw DelayRefused(Reason::NoneFound,
                        "No delay found up to " + std::to_string(s.bound) +
                            " samples: the mutual information has no minimum there and the "
-                           "autocorrelation no zero. Type the delay.");
+                           "autocorrelation no zero. Type the delay.",
+                       s.bound);
 }
 
 }  // namespace velkora

@@ -58,12 +58,14 @@ class DelayRefused : public std::invalid_argument {
         Constant,      // every value the same
         NoneFound,     // no minimum of the mutual information, no zero of the autocorrelation
     };
-    DelayRefused(Reason reason, const std::string& message)
-        : std::invalid_argument(message), reason_(reason) {}
+    DelayRefused(Reason reason, const std::string& message, std::size_t bound = 0)
+        : std::invalid_argument(message), reason_(reason), bound_(bound) {}
     Reason reason() const { return reason_; }
+    std::size_t bound() const { return bound_; }  // the largest delay searched (NoneFound)
 
   private:
     Reason reason_;
+    std::size_t bound_;
 };
 
 inline constexpr std::size_t kMinimumDelayValues = 8;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/number_format.h"
+#include "numerics/delay_search.h"
 #include "numerics/samples.h"
 #include "views/animation.h"
 #include "views/control_states.h"
@@ -20,6 +21,14 @@
 namespace velkora {
 
 enum class PortraitKind { Phase, PseudoPhase };
+
+// The Pseudo-phase portrait's delay embedding: Y is X itself, `samples` later.
+struct PortraitDelay {
+    bool on = false;
+    bool automatic = false;  // found from the column at each Construct ("Auto")
+    int samples = 1;
+    friend bool operator==(const PortraitDelay&, const PortraitDelay&) = default;
+};
 
 // The choices on a portrait tab that make one construction. The Phase portrait uses only the
 // X column.
@@ -58,6 +67,13 @@ PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column,
 // many points as the shorter one.
 PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& columnX,
                                const std::vector<double>& columnY, int degree);
+// The smoothed column against itself `delay` samples later: both axes are the same smoothed
+// signal. Throws std::invalid_argument when the delay leaves no point.
+PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+                         std::size_t delay);
+// The delay found in the smoothed column at its samples (the spline passes through the
+// column's own values). Throws DelayRefused.
+DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree);
 
 struct PortraitTexts {
     std::string title;            // the portrait's legend title
@@ -67,8 +83,10 @@ struct PortraitTexts {
     std::string blueLabel;        // legend of the blue companion curve
 };
 
+// With the delay on, the column is named as x(t) across and x(t+12) up.
 PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
-                            const PortraitCurve& curve, const NumberFormat& format);
+                            const PortraitCurve& curve, const NumberFormat& format,
+                            const PortraitDelay& delay = {});
 
 // The controls a portrait acts on.
 enum class PortraitControl {
@@ -119,6 +137,8 @@ class Portrait final : public BoardMember {
     // Running or paused.
     bool animating() const override { return cursor_.running(); }
     const PortraitRecord& record() const { return record_; }
+    // The Pseudo-phase portrait's delay as last constructed, the found one with "Auto".
+    const PortraitDelay& delayRecord() const { return delayRecord_; }
 
     // Construct, before the columns are read.
     PortraitControls beginConstruct() const;
@@ -127,8 +147,10 @@ class Portrait final : public BoardMember {
     // Draws the curve at once, or starts drawing it by ticks (animate), and records the
     // construction. companionShown: the companion chart is visible now. Throws
     // std::invalid_argument, before anything changes, when the degree label is no integer.
+    // delay: the Pseudo-phase portrait's, recorded with the construction.
     PortraitOutcome construct(const PortraitChoice& choice, PortraitCurve curve, bool animate,
-                              bool companionShown, const NumberFormat& format);
+                              bool companionShown, const NumberFormat& format,
+                              const PortraitDelay& delay = {});
     // One animation tick: the next point (the next 49 spline points). The companion curves
     // grow only while companionShown.
     AnimationStep tick(bool companionShown);
@@ -151,6 +173,7 @@ class Portrait final : public BoardMember {
     PortraitCurve curve_;
     CurveCursor cursor_;  // running while the portrait is animated
     PortraitRecord record_;
+    PortraitDelay delayRecord_;
 };
 
 // The degree label's caption as an integer; throws std::invalid_argument when it is none.
