@@ -90,10 +90,12 @@ bool TForm1::saveProjectAs() {
 }
 
 bool TForm1::saveProject(const QString& path) {
+    velkora::ProjectExtras extras;
+    if (pseudo_->record().built) extras.pseudoDelay = pseudo_->delayRecord();
     const velkora::ProjectText text =
         velkora::writeProject({table(), session.dbColCount, session.dbRowCount,
                                session.projectRecord, phase_->record(), pseudo_->record()},
-                              velkora::numberFormatFromLocale());
+                              velkora::numberFormatFromLocale(), extras);
     if (text.lossy && !confirmLossySave(path, *text.lossy)) return false;
     velkora::writeProjectFile(localPath(path), text.content);
     session.projectFileName = localPath(path);
@@ -150,6 +152,7 @@ void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) 
     ClearAction->trigger();  // the layers and their record; nothing while there is no layer
     session.dbOpened = true;
     installDataBase(std::move(project.data));
+    pseudo_->setDelay(project.extras.pseudoDelay);
     OpenProjPostr(plan);
 
     session.projectFileName = localPath(path);

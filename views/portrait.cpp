@@ -244,7 +244,7 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     record_.columnY = choice.columnY;
     record_.smoothing = choice.smoothing == Smoothing::Spline ? 2 : 1;
     record_.degree = degree;
-    if (kind_ == PortraitKind::PseudoPhase) delayRecord_ = delay;
+    if (kind_ == PortraitKind::PseudoPhase) delayRecord_ = delay.on ? delay : PortraitDelay{};
     c[C::SaveProject] = true;
     return out;
 }

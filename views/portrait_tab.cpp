@@ -416,6 +416,7 @@ void PortraitTab::constructClick() {
         delayed    ? readRestoringOnError([&] { return delayedCurve(x->values); }, restore)
         : columnY_ ? pseudoPhaseCurve(smoothing, x->values, y->values, degree_->position())
                    : phaseCurve(smoothing, x->values, degree_->position());
+    if (!delayed) hideEmbedding();
     const PortraitChoice c = choice();
     const bool animate = animate_->isChecked();
     const PortraitOutcome out = portrait_->construct(c, std::move(curve), animate, companionShown(),

@@ -195,6 +195,39 @@ class DelayEmbeddingTest : public QObject {
         QVERIFY(construct()->isEnabled());
     }
 
+    // A project rebuilds the delay as it was chosen, found again with "Auto"; a project without
+    // a delay (as every older one) opens with the delay off.
+    void projectsRebuildTheDelay() {
+        open();
+        choose(kSine, true, false, true, 0);
+        construct()->click();
+        const int found = samples()->value();
+        const QString withDelay = dir.filePath("with-delay.vsp");
+        QVERIFY(form->saveProject(withDelay));
+        delayBox()->setChecked(false);
+        construct()->click();
+        const QString without = dir.filePath("without.vsp");
+        QVERIFY(form->saveProject(without));
+        QFile file(without);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("#VELKORA extras"));
+
+        cleanup();
+        init();
+        form->openProject(withDelay);
+        QCOMPARE(pseudo()->delayRecord(), (velkora::PortraitDelay{true, true, found}));
+        QVERIFY(delayBox()->isChecked());
+        QVERIFY(!ui->ComboBox4->isEnabled());
+        QCOMPARE(trajectory()->name(), QStringLiteral("S(t+%1) (S(t))").arg(found));
+        QVERIFY(!embedding()->isHidden());
+
+        form->openProject(without);
+        QVERIFY(!delayBox()->isChecked());
+        QVERIFY(ui->ComboBox4->isEnabled());
+        QCOMPARE(trajectory()->name(), QStringLiteral("S (S)"));
+        QVERIFY(embedding()->isHidden());
+    }
+
     // A constant column and a delay past the column are refused with a message; the tab is
     // left usable and nothing is drawn.
     void refusals_data() {
