@@ -203,6 +203,17 @@ void InterfaceTexts::showUnlistedTexts(bool russian) const {
     }
 
     for (gui::PortraitTab* tab : main_->findChildren<gui::PortraitTab*>()) tab->setRussian(russian);
+    const Translation trailTexts[] = {{"Trail", "След"},
+                                      {"All points", "Все точки"},
+                                      {"The last", "Последние"},
+                                      {"samples", "отсчётов"}};
+    const char* const trailControls[] = {"TrailGroup", "TrailAllRadio", "TrailLastRadio",
+                                         "TrailUnitLabel"};
+    for (std::size_t i = 0; i < std::size(trailControls); ++i)
+        if (QObject* control = findControl(options_, QLatin1String(trailControls[i])))
+            setControlText(
+                control, TextProperty::Caption,
+                QString::fromUtf8(russian ? trailTexts[i].russian : trailTexts[i].english));
 
     if (auto* label =
             qobject_cast<QLabel*>(findControl(options_, QStringLiteral("OldTextEncodingLabel"))))

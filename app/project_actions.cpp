@@ -92,6 +92,7 @@ bool TForm1::saveProjectAs() {
 bool TForm1::saveProject(const QString& path) {
     velkora::ProjectExtras extras;
     if (pseudo_->record().built) extras.pseudoDelay = pseudo_->delayRecord();
+    extras.trail = Form4->trail();
     const velkora::ProjectText text =
         velkora::writeProject({table(), session.dbColCount, session.dbRowCount,
                                session.projectRecord, phase_->record(), pseudo_->record()},
@@ -153,6 +154,7 @@ void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) 
     session.dbOpened = true;
     installDataBase(std::move(project.data));
     pseudo_->setDelay(project.extras.pseudoDelay);
+    Form4->setTrail(project.extras.trail);
     OpenProjPostr(plan);
 
     session.projectFileName = localPath(path);

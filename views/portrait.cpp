@@ -270,8 +270,23 @@ void Portrait::drawAtOnce(bool companionShown) {
 AnimationStep Portrait::tick(bool companionShown) {
     const CursorTick step = cursor_.advance();
     for (std::size_t i = step.first; i < step.end; ++i) drawPoint(i, companionShown);
+    if (trail_ > 0 && step.end > step.first) keepTrail(step.end);
     if (step.finished) curve_ = {};
     return {step.progress, step.finished};
+}
+
+void Portrait::keepTrail(std::size_t end) {
+    const std::size_t perSample = curve_.spline ? kSplinePointsPerInterval : 1;
+    const std::size_t span = trail_ * perSample;
+    if (end <= span) return;  // all that is drawn lies within the trail
+    // The animation skips each spline interval's last point; the trail draws what it drew.
+    std::vector<std::size_t> drawn;
+    drawn.reserve(span);
+    for (std::size_t i = end - span; i < end; ++i)
+        if (!curve_.spline || i % perSample != perSample - 1) drawn.push_back(i);
+    series_.portrait.clear();
+    series_.portrait.addPoints(drawn.size(),
+                               [this, &drawn](std::size_t k) { return curve_.point(drawn[k]); });
 }
 
 PortraitControls Portrait::finished(Smoothing checked) const { return endControls(checked); }

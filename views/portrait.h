@@ -152,8 +152,13 @@ class Portrait final : public BoardMember {
                               bool companionShown, const NumberFormat& format,
                               const PortraitDelay& delay = {});
     // One animation tick: the next point (the next 49 spline points). The companion curves
-    // grow only while companionShown.
+    // grow only while companionShown. With a trail, the portrait then holds only the points
+    // of the last `trail` samples drawn.
     AnimationStep tick(bool companionShown);
+    // The trail of an animation: the last `samples` samples, 0 for every point (the designed
+    // drawing). A drawing at once always draws every point. Takes effect at the next tick.
+    void setTrail(std::size_t samples) { trail_ = samples; }
+    std::size_t trail() const { return trail_; }
     // The controls after the last tick.
     PortraitControls finished(Smoothing checked) const;
     // Ends a running or paused animation and empties the portrait and its companion curves;
@@ -165,6 +170,8 @@ class Portrait final : public BoardMember {
 
   private:
     void drawPoint(std::size_t i, bool companionShown);
+    // Draws the portrait again from the points of the trail that ends before `end`.
+    void keepTrail(std::size_t end);
     void drawAtOnce(bool companionShown);
     PortraitControls endControls(Smoothing checked) const;
 
@@ -174,6 +181,7 @@ class Portrait final : public BoardMember {
     CurveCursor cursor_;  // running while the portrait is animated
     PortraitRecord record_;
     PortraitDelay delayRecord_;
+    std::size_t trail_ = 0;
 };
 
 // The degree label's caption as an integer; throws std::invalid_argument when it is none.

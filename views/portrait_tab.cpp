@@ -394,6 +394,10 @@ void PortraitTab::setLegendVisible(bool visible) {
 
 void PortraitTab::setFatPortrait(bool fat) { fatPortrait_->setChecked(fat); }
 
+void PortraitTab::setTrail(int samples) {
+    portrait_->setTrail(static_cast<std::size_t>(std::max(samples, 0)));
+}
+
 // ---- Handlers
 
 void PortraitTab::constructClick() {

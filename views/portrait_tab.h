@@ -83,6 +83,8 @@ class PortraitTab : public QWidget {
     // messages) in Russian or in English.
     void setRussian(bool russian);
     void setLegendVisible(bool visible);
+    // The trail of an animation: the last `samples` samples drawn, 0 for all points.
+    void setTrail(int samples);
     // "Fat portait": the trajectory two pixels wide.
     void setFatPortrait(bool fat);
 
