@@ -1,8 +1,9 @@
 // "Auto" on 1,000,000 samples with the bound 10,000 (the target: under 1 s), beside its floor,
 // the autocorrelation by FFT alone, and one mutual information. Signals: a noisy sine of period
 // 400 samples (first minimum near 100), the Lorenz system's x at dt = 0.01 (near 17) and white
-// noise (no minimum: the autocorrelation decides). Times are wall-clock: the mutual
-// information of a block of delays is spread over the cores.
+// noise (no minimum: the autocorrelation decides), and a random walk, the worst case: its
+// mutual information falls slowly without a minimum, so every delay to the bound is computed.
+// Times are wall-clock: the mutual information of a block of delays is spread over the cores.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -59,25 +60,38 @@ std::vector<double> whiteNoise() {
     return v;
 }
 
+std::vector<double> randomWalk() {
+    std::vector<double> v(kValues);
+    std::uint64_t seed = 13;
+    double x = 0;
+    for (double& d : v) d = x += uniformNoise(seed);
+    return v;
+}
+
 const std::vector<double>& signal(int which) {
-    static const std::vector<double> signals[] = {noisySine(), lorenzX(), whiteNoise()};
+    static const std::vector<double> signals[] = {noisySine(), lorenzX(), whiteNoise(),
+                                                  randomWalk()};
     return signals[which];
 }
-const char* const kNames[] = {"noisy sine", "Lorenz x", "white noise"};
+const char* const kNames[] = {"noisy sine", "Lorenz x", "white noise", "random walk"};
 
 void auto_delay(benchmark::State& state) {
     const std::vector<double>& x = signal(static_cast<int>(state.range(0)));
     state.SetLabel(kNames[state.range(0)]);
     velkora::DelaySearch s;
     for (auto _ : state) {
-        s = velkora::findDelay(x, kBound);
+        try {
+            s = velkora::findDelay(x, kBound);
+        } catch (const velkora::DelayRefused&) {
+            s = {};  // no minimum and no zero up to the bound
+        }
         benchmark::DoNotOptimize(s.delay);
     }
     state.counters["delay"] = static_cast<double>(s.delay);
     state.counters["mi_delays"] = static_cast<double>(s.mutualInformation.size());
     state.counters["by_minimum"] = s.rule == velkora::DelayRule::MutualInformationMinimum;
 }
-BENCHMARK(auto_delay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(auto_delay)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void autocorrelation_floor(benchmark::State& state) {
     const std::vector<double>& x = signal(0);

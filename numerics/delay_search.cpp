@@ -177,8 +177,10 @@ double mutualInformation(std::span<const std::uint8_t> binOf, int bins, std::siz
     const std::size_t b = static_cast<std::size_t>(bins);
     const std::size_t cells = b * b;
     // Four histograms filled in turn, so that a run of equal cells is not one chain of
-    // increments each waiting for the last.
-    std::vector<std::uint32_t> h(4 * cells, 0);
+    // increments each waiting for the last. The memory is kept per thread: a fresh megabyte
+    // for every delay would cost its page faults each time.
+    thread_local std::vector<std::uint32_t> h;
+    h.assign(4 * cells, 0);
     const std::uint8_t* from = binOf.data();
     const std::uint8_t* to = binOf.data() + lag;
     std::size_t t = 0;
@@ -190,17 +192,22 @@ double mutualInformation(std::span<const std::uint8_t> binOf, int bins, std::siz
     }
     for (; t < n; ++t) ++h[from[t] * b + to[t]];
 
-    std::vector<double> joint(cells), rows(b, 0.0), cols(b, 0.0);
+    thread_local std::vector<std::uint64_t> rows, cols;
+    rows.assign(b, 0);
+    cols.assign(b, 0);
     for (std::size_t c = 0; c < cells; ++c) {
-        joint[c] = static_cast<double>(h[c]) + h[cells + c] + h[2 * cells + c] + h[3 * cells + c];
-        rows[c / b] += joint[c];
-        cols[c % b] += joint[c];
+        h[c] += h[cells + c] + h[2 * cells + c] + h[3 * cells + c];
+        rows[c / b] += h[c];
+        cols[c % b] += h[c];
     }
     const double total = static_cast<double>(n);
     double mi = 0;
     for (std::size_t c = 0; c < cells; ++c) {
-        if (joint[c] == 0) continue;
-        mi += joint[c] / total * std::log2(joint[c] * total / (rows[c / b] * cols[c % b]));
+        if (h[c] == 0) continue;
+        const double joint = h[c];
+        mi += joint / total *
+              std::log2(joint * total /
+                        (static_cast<double>(rows[c / b]) * static_cast<double>(cols[c % b])));
     }
     return mi;
 }
