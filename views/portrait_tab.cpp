@@ -371,7 +371,10 @@ void PortraitTab::construct() { construct_->click(); }
 
 void PortraitTab::abort() { abortClick(); }
 
-void PortraitTab::clearPortrait() { portrait_->clearPortrait(); }
+void PortraitTab::clearPortrait() {
+    portrait_->clearPortrait();
+    hideEmbedding();  // it explains the portrait just emptied
+}
 
 void PortraitTab::clearAxisLabels() {
     verticalLabel_->clear();

@@ -172,6 +172,19 @@ class DelayEmbeddingTest : public QObject {
         QVERIFY(!ui->Chart10->isHidden());
     }
 
+    // The embedding chart belongs to the portrait it explains: opening a data base empties the
+    // portrait and gives the companion chart its place back.
+    void openingADataBaseHidesTheEmbeddingChart() {
+        open();
+        pseudo()->setCompanionShown(true);
+        choose(kSine, true, false, true, 0);
+        construct()->click();
+        QVERIFY(!embedding()->isHidden());
+        open();
+        QVERIFY(embedding()->isHidden());
+        QVERIFY(!ui->Chart10->isHidden());
+    }
+
     // While animated the delay controls wait with the smoothing buttons; Abort empties the
     // portrait, hides the embedding chart and gives them back.
     void animationAndAbort() {
