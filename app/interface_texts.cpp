@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/about_box.h"
+#include "views/portrait_tab.h"
 
 namespace velkora {
 
@@ -200,6 +201,19 @@ void InterfaceTexts::showUnlistedTexts(bool russian) const {
             if (auto* control = qobject_cast<QWidget*>(findControl(main_, QLatin1String(name))))
                 control->setToolTip(tip);
     }
+
+    for (gui::PortraitTab* tab : main_->findChildren<gui::PortraitTab*>()) tab->setRussian(russian);
+    const Translation trailTexts[] = {{"Trail", "След"},
+                                      {"All points", "Все точки"},
+                                      {"The last", "Последние"},
+                                      {"samples", "отсчётов"}};
+    const char* const trailControls[] = {"TrailGroup", "TrailAllRadio", "TrailLastRadio",
+                                         "TrailUnitLabel"};
+    for (std::size_t i = 0; i < std::size(trailControls); ++i)
+        if (QObject* control = findControl(options_, QLatin1String(trailControls[i])))
+            setControlText(
+                control, TextProperty::Caption,
+                QString::fromUtf8(russian ? trailTexts[i].russian : trailTexts[i].english));
 
     if (auto* label =
             qobject_cast<QLabel*>(findControl(options_, QStringLiteral("OldTextEncodingLabel"))))

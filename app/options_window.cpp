@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -174,6 +176,21 @@ void TForm4::createControls() {
     GroupBox10 =
         viewGroup("GroupBox10", "Pseudo-phase portait", {GroupBox12, GroupBox11}, {CheckBox9});
 
+    TrailAllRadio = radioButton("TrailAllRadio", "All points", true);
+    TrailLastRadio = radioButton("TrailLastRadio", "The last", false);
+    TrailSpinBox = named(new QSpinBox, "TrailSpinBox");
+    TrailSpinBox->setRange(1, std::numeric_limits<int>::max());
+    TrailSpinBox->setValue(500);
+    TrailSpinBox->setEnabled(false);
+    TrailUnitLabel = named(new QLabel(QStringLiteral("samples")), "TrailUnitLabel");
+    TrailGroup = named(new QGroupBox(QStringLiteral("Trail")), "TrailGroup");
+    auto* trailRow = new QHBoxLayout(TrailGroup);
+    trailRow->setContentsMargins(6, 2, 6, 4);
+    for (QWidget* control : std::initializer_list<QWidget*>{TrailAllRadio, TrailLastRadio,
+                                                            TrailSpinBox, TrailUnitLabel})
+        trailRow->addWidget(control);
+    trailRow->addStretch();
+
     Button1 = named(new QPushButton(QStringLiteral("OK")), "Button1");
     Button1->setDefault(true);
 
@@ -185,7 +202,8 @@ void TForm4::createControls() {
     layout->addWidget(GroupBox13, 1, 1);
     layout->addWidget(GroupBox5, 0, 2);
     layout->addWidget(GroupBox10, 1, 2);
-    layout->addWidget(Button1, 2, 2, Qt::AlignRight);
+    layout->addWidget(TrailGroup, 2, 0, 1, 2);
+    layout->addWidget(Button1, 2, 2, Qt::AlignRight | Qt::AlignBottom);
 }
 
 void TForm4::connectHandlers() {
@@ -207,6 +225,10 @@ void TForm4::connectHandlers() {
     onChecked(RadioButton8, this, &TForm4::RadioButton8Click);
     onChecked(RadioButton9, this, &TForm4::RadioButton9Click);
     onChecked(RadioButton10, this, &TForm4::RadioButton10Click);
+
+    onChecked(TrailAllRadio, this, &TForm4::trailChanged);
+    onChecked(TrailLastRadio, this, &TForm4::trailChanged);
+    connect(TrailSpinBox, &QSpinBox::valueChanged, this, &TForm4::trailChanged);
 
     using velkora::gui::PortraitTab;
     connect(&Form1.phasePortrait(), &PortraitTab::fatPortraitChanged, this,
@@ -392,6 +414,19 @@ void TForm4::fitToTexts() {
 // ---- Handlers
 
 void TForm4::Button1Click() { accept(); }
+
+int TForm4::trail() const { return TrailLastRadio->isChecked() ? TrailSpinBox->value() : 0; }
+
+void TForm4::setTrail(int samples) {
+    if (samples > 0) TrailSpinBox->setValue(samples);
+    (samples > 0 ? TrailLastRadio : TrailAllRadio)->setChecked(true);
+}
+
+void TForm4::trailChanged() {
+    TrailSpinBox->setEnabled(TrailLastRadio->isChecked());
+    for (velkora::gui::PortraitTab* tab : {&Form1.phasePortrait(), &Form1.pseudoPhasePortrait()})
+        tab->setTrail(trail());
+}
 
 void TForm4::CheckBox1Click(bool checked) { Form1.schedule().set3D(checked); }
 

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class OptionsTarget;
+class QSpinBox;
 
 class TForm4 : public QDialog {
     Q_OBJECT
@@ -47,6 +48,10 @@ class TForm4 : public QDialog {
     // "Management window": the Management window opens at start.
     bool managementWindowAtStart() const;
     void setManagementWindowAtStart(bool open);
+    // "Trail" of both portraits' animations: the last N samples, or 0 for all points (as
+    // designed). Projects record it; it is not kept in the settings file.
+    int trail() const;
+    void setTrail(int samples);
     // The "Language" group, which the views disable while they construct.
     void setLanguageEnabled(bool enabled);
     // The Russian texts were applied last: texts composed at run time follow them.
@@ -70,6 +75,7 @@ class TForm4 : public QDialog {
     void fitToTexts();
 
     void Button1Click();
+    void trailChanged();  // "Trail" acts on both portraits
     void CheckBox1Click(bool checked);
     void CheckBox2Click(bool checked);
     void CheckBox3Click(bool checked);
@@ -94,6 +100,11 @@ class TForm4 : public QDialog {
     QString programFolder_;
     bool russianShown_ = false;  // the Russian texts were applied last, or are being applied
 
+    QGroupBox* TrailGroup;  // "Trail", for both portraits
+    QRadioButton* TrailAllRadio;
+    QRadioButton* TrailLastRadio;
+    QSpinBox* TrailSpinBox;
+    QLabel* TrailUnitLabel;
     QGroupBox* GroupBox8;        // "General"
     QGroupBox* GroupBox3;        // "Language"
     QRadioButton* RadioButton3;  // "English"

@@ -90,10 +90,13 @@ bool TForm1::saveProjectAs() {
 }
 
 bool TForm1::saveProject(const QString& path) {
+    velkora::ProjectExtras extras;
+    if (pseudo_->record().built) extras.pseudoDelay = pseudo_->delayRecord();
+    extras.trail = Form4->trail();
     const velkora::ProjectText text =
         velkora::writeProject({table(), session.dbColCount, session.dbRowCount,
                                session.projectRecord, phase_->record(), pseudo_->record()},
-                              velkora::numberFormatFromLocale());
+                              velkora::numberFormatFromLocale(), extras);
     if (text.lossy && !confirmLossySave(path, *text.lossy)) return false;
     velkora::writeProjectFile(localPath(path), text.content);
     session.projectFileName = localPath(path);
@@ -150,6 +153,8 @@ void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) 
     ClearAction->trigger();  // the layers and their record; nothing while there is no layer
     session.dbOpened = true;
     installDataBase(std::move(project.data));
+    pseudo_->setDelay(project.extras.pseudoDelay);
+    Form4->setTrail(project.extras.trail);
     OpenProjPostr(plan);
 
     session.projectFileName = localPath(path);

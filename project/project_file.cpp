@@ -150,6 +150,27 @@ std::array<std::string, kProjectSlotLines> slotLines(const ProjectContent& proje
     return slots;
 }
 
+// The extras block, or nothing when every extra has its default and the table's first line
+// cannot be taken for the block's mark.
+std::string extrasLines(const ProjectExtras& extras, const DataTable& table) {
+    const bool markLike = table.storedColumnCount() > 0 && table.storedRowCount(0) > 0 &&
+                          table.cell(0, 0).starts_with(kProjectExtrasMark);
+    if (extras == ProjectExtras{} && !markLike) return {};
+    const PortraitDelay& d = extras.pseudoDelay;
+    const std::string lines[] = {
+        "PseudoDelay " + std::to_string(d.on) + " " + std::to_string(d.automatic) + " " +
+            std::to_string(d.samples),
+        "Trail " + std::to_string(extras.trail),
+    };
+    std::string out = std::string(kProjectExtrasMark) + std::to_string(std::size(lines));
+    out += kLineEnd;
+    for (const std::string& line : lines) {
+        out += line;
+        out += kLineEnd;
+    }
+    return out;
+}
+
 // A whole decimal number with an optional sign and blanks around it.
 std::optional<long long> wholeNumber(std::string_view line) {
     std::string_view text = trimBlanks(line);
@@ -196,6 +217,15 @@ class HeaderReader {
                  "the file ends where its table should begin (the header of its first column)");
     }
 
+    // A value of the extras: a whole number within [low, high].
+    int extra(std::string_view text, std::size_t lineIndex, int low, int high) const {
+        const std::optional<long long> value = wholeNumber(text);
+        if (!value || *value < low || *value > high)
+            fail(lineIndex, "\"" + std::string(text) + "\" is not a whole number from " +
+                                std::to_string(low) + " to " + std::to_string(high));
+        return static_cast<int>(*value);
+    }
+
     [[noreturn]] void tooShort(std::size_t lines) const {
         throw LoadError(prefix_ + "it has " + std::to_string(lines) + " line" +
                         (lines == 1 ? "" : "s") + ", and a project has at least " +
@@ -203,12 +233,13 @@ class HeaderReader {
                         " (the table's size and the settings of the graphs).");
     }
 
+    [[noreturn]] void fail(std::size_t lineIndex, const std::string& problem) const {
+        throw LoadError(prefix_ + "line " + std::to_string(lineIndex + 1) + ": " + problem + ".");
+    }
+
   private:
     [[noreturn]] void notWhole(std::string_view line, std::size_t lineIndex) const {
         fail(lineIndex, "\"" + std::string(line) + "\" is not a whole number");
-    }
-    [[noreturn]] void fail(std::size_t lineIndex, const std::string& problem) const {
-        throw LoadError(prefix_ + "line " + std::to_string(lineIndex + 1) + ": " + problem + ".");
     }
 
     std::string prefix_;
@@ -221,9 +252,44 @@ std::size_t offsetAfter(const std::string& text, std::string_view line) {
     return at;
 }
 
+// The extras block at offset `at` (line index `lineIndex`), when there is one; gives the
+// offset of the table.
+std::size_t readExtras(const std::string& text, std::size_t at, std::size_t lineIndex,
+                       const HeaderReader& reader, ProjectExtras& extras) {
+    LineSplitter splitter(std::string_view(text).substr(at));
+    std::string_view line;
+    if (!splitter.next(line) || !line.starts_with(kProjectExtrasMark)) return at;
+    const int count = reader.extra(line.substr(kProjectExtrasMark.size()), lineIndex, 0, 1000);
+    std::string_view last = line;
+    for (int i = 0; i < count; ++i) {
+        ++lineIndex;
+        if (!splitter.next(line)) reader.fail(lineIndex, "the extras end before their count");
+        last = line;
+        const std::size_t space = line.find(' ');
+        const std::string_view name = line.substr(0, space);
+        const std::string_view values =
+            space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        if (name == "PseudoDelay") {
+            const std::size_t a = values.find(' ');
+            const std::size_t b = a == std::string_view::npos ? a : values.find(' ', a + 1);
+            if (b == std::string_view::npos)
+                reader.fail(lineIndex, "PseudoDelay needs three values");
+            extras.pseudoDelay.on = reader.extra(values.substr(0, a), lineIndex, 0, 1) == 1;
+            extras.pseudoDelay.automatic =
+                reader.extra(values.substr(a + 1, b - a - 1), lineIndex, 0, 1) == 1;
+            extras.pseudoDelay.samples =
+                reader.extra(values.substr(b + 1), lineIndex, 1, std::numeric_limits<int>::max());
+        } else if (name == "Trail") {
+            extras.trail = reader.extra(values, lineIndex, 0, std::numeric_limits<int>::max());
+        }
+    }
+    return offsetAfter(text, last);
+}
+
 }  // namespace
 
-ProjectText writeProject(const ProjectContent& project, const NumberFormat& readBack) {
+ProjectText writeProject(const ProjectContent& project, const NumberFormat& readBack,
+                         const ProjectExtras& extras) {
     ProjectText text;
     std::string& out = text.content;
     out += std::to_string(project.dbColCount);
@@ -234,6 +300,7 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
         out += slot;
         out += kLineEnd;
     }
+    out += extrasLines(extras, project.table);
     // The columns in order: an empty header that nothing in its column follows shifts the
     // columns once a later column writes a line.
     std::vector<ColumnBlock> blocks =
@@ -276,10 +343,11 @@ ProjectFile readProject(std::string bytes, const NumberFormat& format,
     data.dbRowCount = reader.count(header[1], 1, "row count", DataTable::kMaxRows);
     for (std::size_t i = 0; i < kProjectSlotLines; ++i)
         project.slots[i] = reader.slot(header[i + 2], i + 2);
-    const std::size_t tableStart = offsetAfter(*text, header.back());
-    reader.checkHoldsATable(data.dbColCount, tableStart < text->size());
+    const std::size_t tableAt = readExtras(*text, offsetAfter(*text, header.back()),
+                                           kProjectHeaderLines, reader, project.extras);
+    reader.checkHoldsATable(data.dbColCount, tableAt < text->size());
     data.table.setDisplaySize(data.dbColCount, data.dbRowCount);
-    readColumnMajorCells(text, tableStart, format, data.table);
+    readColumnMajorCells(text, tableAt, format, data.table);
     return project;
 }
 

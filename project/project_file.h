@@ -33,10 +33,22 @@ inline constexpr std::size_t kPseudoSlot = kPhaseSlot + 3;                      
 // The slot lines 2 to 32 as integers; -1 marks an empty slot.
 using ProjectSlots = std::array<int, kProjectSlotLines>;
 
-// A project as its file holds it: the table with its declared size, and the slots.
+// The settings beyond the slot lines. A file keeps them, only when one differs from its
+// default, in a block between the slots and the table: the line "#VELKORA extras N", then N
+// lines "Name values". A file without the block (every older one) gives the defaults; a name
+// the reader does not know is skipped.
+struct ProjectExtras {
+    PortraitDelay pseudoDelay;  // "PseudoDelay on auto samples", as 0/1 0/1 whole
+    int trail = 0;              // "Trail samples": the portraits' trail, 0 for all points
+    friend bool operator==(const ProjectExtras&, const ProjectExtras&) = default;
+};
+inline constexpr std::string_view kProjectExtrasMark = "#VELKORA extras ";
+
+// A project as its file holds it: the table with its declared size, the slots and the extras.
 struct ProjectFile {
     DataBase data;
     ProjectSlots slots{};
+    ProjectExtras extras;
 };
 
 // What a save writes: the table's first dbColCount columns and dbRowCount rows, the record of
@@ -70,11 +82,12 @@ struct ProjectText {
 
 // The file's text. Cells are written as they stand (a line break inside one as a space);
 // readBack is the number rule of the reader, which decides where a column will be split.
-ProjectText writeProject(const ProjectContent& project, const NumberFormat& readBack);
+ProjectText writeProject(const ProjectContent& project, const NumberFormat& readBack,
+                         const ProjectExtras& extras = {});
 
-// Reads a project from text decoded to UTF-8, checking all 33 header lines before the table
-// is read: both counts (whole numbers within the table's limits) and the slot lines (whole
-// numbers). Throws LoadError naming fileName and the line.
+// Reads a project from text decoded to UTF-8, checking all 33 header lines and the extras
+// before the table is read: both counts (whole numbers within the table's limits), the slot
+// lines (whole numbers) and the extras' values. Throws LoadError naming fileName and the line.
 ProjectFile readProject(std::string bytes, const NumberFormat& format, const std::string& fileName);
 
 // Reads the project file at path (its text decoded as decoding says). Throws LoadError.

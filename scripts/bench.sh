@@ -4,7 +4,7 @@
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench project_bench
 #        schedule_window_bench schedule_3d_window_bench portrait_window_bench
 #        five_schedules_window_bench project_window_bench graph_making_window_bench
-#        hostile_workbook_bench
+#        hostile_workbook_bench delay_search_bench
 #        workbook, xls and converter (the side-by-side scripts) spline_scipy (the spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
@@ -19,7 +19,8 @@ names=("$@")
                                  workbook xls converter hostile_workbook_bench
                                  schedule_window_bench schedule_3d_window_bench
                                  portrait_window_bench five_schedules_window_bench
-                                 project_bench project_window_bench graph_making_window_bench)
+                                 project_bench project_window_bench graph_making_window_bench
+                                 delay_search_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then

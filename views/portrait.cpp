@@ -115,8 +115,45 @@ PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& c
     return curve;
 }
 
+PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+                         std::size_t delay) {
+    if (delay == 0 || delay >= column.size())
+        throw std::invalid_argument("A delay of " + std::to_string(delay) +
+                                    " samples leaves no point of a column of " +
+                                    std::to_string(column.size()) + " values.");
+    const Samples smoothed = smoothedValues(smoothing, column, degree);
+    const bool spline = smoothing == Smoothing::Spline;
+    const std::size_t shift = delay * (spline ? kSplinePointsPerInterval : 1);
+    PortraitCurve curve;
+    curve.sampleCount = column.size() - delay;
+    curve.columnMaxX = curve.columnMaxY = vkd::max(column);
+    if (shift < smoothed.size()) {
+        curve.x.assign(smoothed.begin(), smoothed.end() - static_cast<std::ptrdiff_t>(shift));
+        curve.y.assign(smoothed.begin() + static_cast<std::ptrdiff_t>(shift), smoothed.end());
+    }
+    curve.xScale = vkd::maxAbs(curve.x);
+    curve.yScale = vkd::maxAbs(curve.y);
+    curve.spline = spline;
+    curve.pointCount = curve.x.size();
+    if (curve.pointCount > 0) setCompanionScales(curve);
+    return curve;
+}
+
+DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree) {
+    if (smoothing == Smoothing::Spline) return findDelay(column);
+    const Samples smoothed = smoothedValues(smoothing, column, degree);
+    return findDelay(smoothed);
+}
+
 PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
-                            const PortraitCurve& curve, const NumberFormat& format) {
+                            const PortraitCurve& curve, const NumberFormat& format,
+                            const PortraitDelay& delay) {
+    if (kind == PortraitKind::PseudoPhase && delay.on) {
+        PortraitChoice named = choice;
+        named.nameX = choice.nameX + "(t)";
+        named.nameY = choice.nameX + "(t+" + std::to_string(delay.samples) + ")";
+        return portraitTexts(kind, named, curve, format);
+    }
     const std::string suffix = smoothingSuffix(choice.smoothing);
     PortraitTexts t;
     t.redLabel = maximumText(choice.nameX, curve.columnMaxX, format);
@@ -165,10 +202,11 @@ PortraitControls Portrait::columnRejected(Smoothing checked) const {
 }
 
 PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve curve, bool animate,
-                                    bool companionShown, const NumberFormat& format) {
+                                    bool companionShown, const NumberFormat& format,
+                                    const PortraitDelay& delay) {
     const int degree = degreeFromLabel(choice.degreeLabel);
     PortraitOutcome out;
-    out.texts = portraitTexts(kind_, choice, curve, format);
+    out.texts = portraitTexts(kind_, choice, curve, format, delay);
     // The Phase portrait's progress bar follows the point index, the Pseudo-phase portrait's
     // counts ticks, one per sample.
     const bool phase = kind_ == PortraitKind::Phase;
@@ -205,6 +243,7 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     record_.columnY = choice.columnY;
     record_.smoothing = choice.smoothing == Smoothing::Spline ? 2 : 1;
     record_.degree = degree;
+    if (kind_ == PortraitKind::PseudoPhase) delayRecord_ = delay.on ? delay : PortraitDelay{};
     c[C::SaveProject] = true;
     return out;
 }
@@ -239,7 +278,22 @@ void Portrait::showCompanion() {
 AnimationStep Portrait::tick(bool companionShown) {
     const CursorTick step = cursor_.advance();
     for (std::size_t i = step.first; i < step.end; ++i) drawPoint(i, companionShown);
+    if (trail_ > 0 && step.end > step.first) keepTrail(step.end);
     return {step.progress, step.finished};
+}
+
+void Portrait::keepTrail(std::size_t end) {
+    const std::size_t perSample = curve_.spline ? kSplinePointsPerInterval : 1;
+    const std::size_t span = trail_ * perSample;
+    if (end <= span) return;  // all that is drawn lies within the trail
+    // The animation skips each spline interval's last point; the trail draws what it drew.
+    std::vector<std::size_t> drawn;
+    drawn.reserve(span);
+    for (std::size_t i = end - span; i < end; ++i)
+        if (!curve_.spline || i % perSample != perSample - 1) drawn.push_back(i);
+    series_.portrait.clear();
+    series_.portrait.addPoints(drawn.size(),
+                               [this, &drawn](std::size_t k) { return curve_.point(drawn[k]); });
 }
 
 PortraitControls Portrait::finished(Smoothing checked) const { return endControls(checked); }

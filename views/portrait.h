@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/number_format.h"
+#include "numerics/delay_search.h"
 #include "numerics/samples.h"
 #include "views/animation.h"
 #include "views/control_states.h"
@@ -20,6 +21,14 @@
 namespace velkora {
 
 enum class PortraitKind { Phase, PseudoPhase };
+
+// The Pseudo-phase portrait's delay embedding: Y is X itself, `samples` later.
+struct PortraitDelay {
+    bool on = false;
+    bool automatic = false;  // found from the column at each Construct ("Auto")
+    int samples = 1;
+    friend bool operator==(const PortraitDelay&, const PortraitDelay&) = default;
+};
 
 // The choices on a portrait tab that make one construction. The Phase portrait uses only the
 // X column.
@@ -58,6 +67,13 @@ PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column,
 // many points as the shorter one.
 PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& columnX,
                                const std::vector<double>& columnY, int degree);
+// The smoothed column against itself `delay` samples later: both axes are the same smoothed
+// signal. Throws std::invalid_argument when the delay leaves no point.
+PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+                         std::size_t delay);
+// The delay found in the smoothed column at its samples (the spline passes through the
+// column's own values). Throws DelayRefused.
+DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree);
 
 struct PortraitTexts {
     std::string title;            // the portrait's legend title
@@ -67,8 +83,10 @@ struct PortraitTexts {
     std::string blueLabel;        // legend of the blue companion curve
 };
 
+// With the delay on, the column is named as x(t) across and x(t+12) up.
 PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
-                            const PortraitCurve& curve, const NumberFormat& format);
+                            const PortraitCurve& curve, const NumberFormat& format,
+                            const PortraitDelay& delay = {});
 
 // The controls a portrait acts on.
 enum class PortraitControl {
@@ -119,6 +137,8 @@ class Portrait final : public BoardMember {
     // Running or paused.
     bool animating() const override { return cursor_.running(); }
     const PortraitRecord& record() const { return record_; }
+    // The Pseudo-phase portrait's delay as last constructed, the found one with "Auto".
+    const PortraitDelay& delayRecord() const { return delayRecord_; }
 
     // Construct, before the columns are read.
     PortraitControls beginConstruct() const;
@@ -127,11 +147,18 @@ class Portrait final : public BoardMember {
     // Draws the curve at once, or starts drawing it by ticks (animate), and records the
     // construction. companionShown: the companion chart is visible now. Throws
     // std::invalid_argument, before anything changes, when the degree label is no integer.
+    // delay: the Pseudo-phase portrait's, recorded with the construction.
     PortraitOutcome construct(const PortraitChoice& choice, PortraitCurve curve, bool animate,
-                              bool companionShown, const NumberFormat& format);
+                              bool companionShown, const NumberFormat& format,
+                              const PortraitDelay& delay = {});
     // One animation tick: the next point (the next 49 spline points). The companion curves
-    // grow only while companionShown.
+    // grow only while companionShown. With a trail, the portrait then holds only the points
+    // of the last `trail` samples drawn.
     AnimationStep tick(bool companionShown);
+    // The trail of an animation: the last `samples` samples, 0 for every point (the designed
+    // drawing). A drawing at once always draws every point. Takes effect at the next tick.
+    void setTrail(std::size_t samples) { trail_ = samples; }
+    std::size_t trail() const { return trail_; }
     // The controls after the last tick.
     PortraitControls finished(Smoothing checked) const;
     // Ends a running or paused animation and empties the portrait and its companion curves;
@@ -147,6 +174,8 @@ class Portrait final : public BoardMember {
 
   private:
     void drawPoint(std::size_t i, bool companionShown);
+    // Draws the portrait again from the points of the trail that ends before `end`.
+    void keepTrail(std::size_t end);
     void drawAtOnce(bool companionShown);
     void drawCompanion();
     PortraitControls endControls(Smoothing checked) const;
@@ -156,6 +185,8 @@ class Portrait final : public BoardMember {
     PortraitCurve curve_;  // the construction on the portrait, kept for its companion curves
     CurveCursor cursor_;   // running while the portrait is animated
     PortraitRecord record_;
+    PortraitDelay delayRecord_;
+    std::size_t trail_ = 0;
 };
 
 // The degree label's caption as an integer; throws std::invalid_argument when it is none.

@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 #include "views/animation_driver.h"
 #include "views/chart_adaptor.h"
@@ -196,6 +199,8 @@ void PortraitTab::createControls(const PortraitDesign& d) {
         label(this, d.labelY, QStringLiteral("Y - "),
               QRect(2, comboHeight + kGap, 26, comboHeight));
         y = columnY_->geometry().bottom() + 1 + kGap;
+        createDelayControls(y);
+        y = delaySamples_->geometry().bottom() + 1 + kGap;
     } else {
         columnX_ = comboBox(this, d.columnX, 0, 0, kPanelWidth);
         y = columnX_->geometry().bottom() + 1 + kGap;
@@ -224,6 +229,37 @@ void PortraitTab::createControls(const PortraitDesign& d) {
     progress_ = progressBar(g, d.progress, QRect(6, 122, 125, 14));
 }
 
+// "Delay" beside the Y selector: Y becomes X itself, the typed number of samples later, or
+// the delay "Auto" finds; the embedding chart shows why in the companion chart's place.
+void PortraitTab::createDelayControls(int y) {
+    delayOn_ = checkBox(this, "DelayCheckBox", QStringLiteral("Delay"), QRect(2, y, 82, 18));
+    delayAuto_ = checkBox(this, "DelayAutoCheckBox", QStringLiteral("Auto"), QRect(84, y, 53, 18));
+    delaySamples_ = named(new QSpinBox(this), "DelaySpinBox");
+    delaySamples_->setRange(1, std::numeric_limits<int>::max());
+    delaySamples_->setGeometry(2, y + 20, 72, 22);
+    delayUnit_ =
+        label(this, "DelayUnitLabel", QStringLiteral("samples"), QRect(78, y + 22, 59, 18));
+    delaySamples_->setEnabled(false);
+    delayAuto_->setEnabled(false);
+
+    embedding_ = named(new QCustomPlot(this), "EmbeddingChart");
+    embedding_->hide();
+    embedding_->plotLayout()->insertRow(0);
+    embeddingTitle_ = new QCPTextElement(embedding_, QString());
+    embedding_->plotLayout()->addElement(0, 0, embeddingTitle_);
+    QCPGraph* mi = embedding_->addGraph(embedding_->xAxis, embedding_->yAxis);
+    mi->setPen(QPen(QColor(0, 128, 0), 2));
+    QCPGraph* acf = embedding_->addGraph(embedding_->xAxis, embedding_->yAxis2);
+    acf->setPen(QPen(QColor(128, 0, 128), 1));
+    embedding_->yAxis2->setVisible(true);
+    embedding_->yAxis2->setRange(-1.05, 1.05);
+    embedding_->legend->setVisible(true);
+    embedding_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    delayMark_ = new QCPItemStraightLine(embedding_);
+    delayMark_->setPen(QPen(Qt::red, 1, Qt::DashLine));
+    setRussian(false);
+}
+
 void PortraitTab::connectHandlers() {
     animation_->setTick([this] { return timerTick(); });
     animation_->setFinished([this] { timerEnd(); });
@@ -248,6 +284,10 @@ void PortraitTab::connectHandlers() {
     connect(degree_, &UpDown::mouseDown, this, &PortraitTab::degreeMouseDown);
     connect(degree_, &UpDown::positionChanged, this, &PortraitTab::degreeMouseDown);
     connect(speed_, &QSlider::valueChanged, this, &PortraitTab::speedChange);
+    if (delayOn_) {
+        connect(delayOn_, &QCheckBox::toggled, this, &PortraitTab::delayClick);
+        connect(delayAuto_, &QCheckBox::toggled, this, &PortraitTab::delayClick);
+    }
 }
 
 // ---- The tab's interface
@@ -260,13 +300,14 @@ void PortraitTab::setColumnNames(const QStringList& names) {
 void PortraitTab::layOut() {
     const int width = this->width();
     const int height = this->height();
-    if (!companionShown()) {
+    if (!companionShown() && !search_) {
         chart_->setGeometry(chart_->x(), chart_->y(), width - 139, height);
     } else {
         const int chartHeight = height / 3 * 2;
         // The companion is bottom-aligned: the whole width, under the chart.
         const int companionHeight = chartHeight / 2;
         companion_->setGeometry(0, height - companionHeight, width, companionHeight);
+        if (embedding_) embedding_->setGeometry(companion_->geometry());
         chart_->setGeometry(chart_->x(), chart_->y(), chartHeight + 100, chartHeight);
         const int right = chart_->x() + chart_->width();
         redLabel_->setGeometry(right + 20, redLabel_->y(), std::max(0, width - right - 20),
@@ -304,6 +345,18 @@ PortraitChoice PortraitTab::choice() const {
     return c;
 }
 
+PortraitDelay PortraitTab::delay() const {
+    if (!delayOn_) return {};
+    return {delayOn_->isChecked(), delayAuto_->isChecked(), delaySamples_->value()};
+}
+
+void PortraitTab::setDelay(const PortraitDelay& d) {
+    if (!delayOn_) return;
+    delayOn_->setChecked(d.on);
+    delayAuto_->setChecked(d.automatic);
+    delaySamples_->setValue(d.samples);
+}
+
 void PortraitTab::setChoice(const PortraitChoice& c) {
     columnX_->setCurrentIndex(c.columnX);
     if (columnY_) columnY_->setCurrentIndex(c.columnY);
@@ -318,7 +371,10 @@ void PortraitTab::construct() { construct_->click(); }
 
 void PortraitTab::abort() { abortClick(); }
 
-void PortraitTab::clearPortrait() { portrait_->clearPortrait(); }
+void PortraitTab::clearPortrait() {
+    portrait_->clearPortrait();
+    hideEmbedding();  // it explains the portrait just emptied
+}
 
 void PortraitTab::clearAxisLabels() {
     verticalLabel_->clear();
@@ -326,13 +382,14 @@ void PortraitTab::clearAxisLabels() {
 }
 
 void PortraitTab::setCompanionShown(bool shown) {
-    companion_->setVisible(shown);
+    companionOption_ = shown;
+    companion_->setVisible(shown && !search_);
     properties_->setVisible(shown);
     if (shown) portrait_->showCompanion();
     layOut();
 }
 
-bool PortraitTab::companionShown() const { return !companion_->isHidden(); }
+bool PortraitTab::companionShown() const { return companionOption_; }
 
 void PortraitTab::setLegendVisible(bool visible) {
     chart_->legend->setVisible(visible);
@@ -340,6 +397,10 @@ void PortraitTab::setLegendVisible(bool visible) {
 }
 
 void PortraitTab::setFatPortrait(bool fat) { fatPortrait_->setChecked(fat); }
+
+void PortraitTab::setTrail(int samples) {
+    portrait_->setTrail(static_cast<std::size_t>(std::max(samples, 0)));
+}
 
 // ---- Handlers
 
@@ -351,19 +412,23 @@ void PortraitTab::constructClick() {
     const auto restore = [&] { present(portrait_->columnRejected(smoothing)); };
     const auto x =
         readRestoringOnError([&] { return columns_.read(columnX_->currentIndex()); }, restore);
+    const bool delayed = delayOn_ && delayOn_->isChecked();
     std::optional<ColumnSeries> y;
-    if (x && columnY_)
+    if (x && columnY_ && !delayed)
         y = readRestoringOnError([&] { return columns_.read(columnY_->currentIndex()); }, restore);
-    if (!x || (columnY_ && !y)) {
+    if (!x || (columnY_ && !delayed && !y)) {
         restore();
         return;
     }
+    PortraitCurve curve =
+        delayed    ? readRestoringOnError([&] { return delayedCurve(x->values); }, restore)
+        : columnY_ ? pseudoPhaseCurve(smoothing, x->values, y->values, degree_->position())
+                   : phaseCurve(smoothing, x->values, degree_->position());
+    if (!delayed) hideEmbedding();
     const PortraitChoice c = choice();
-    PortraitCurve curve = columnY_ ? pseudoPhaseCurve(c.smoothing, x->values, y->values, c.degree)
-                                   : phaseCurve(c.smoothing, x->values, c.degree);
     const bool animate = animate_->isChecked();
     const PortraitOutcome out = portrait_->construct(c, std::move(curve), animate, companionShown(),
-                                                     numberFormatFromLocale());
+                                                     numberFormatFromLocale(), delay());
     showOutcome(out);
     present(out.controls);
     if (animate) {
@@ -383,6 +448,7 @@ void PortraitTab::abortClick() {
     animation_->finish();
     present(portrait_->abort(checkedSmoothing()));
     clearLabels();
+    hideEmbedding();
     animation_->resetPauseCaption();
 }
 
@@ -430,6 +496,136 @@ void PortraitTab::showAxes(bool shown) {
     portraitChart_->repaint();
 }
 
+void PortraitTab::delayClick() {
+    const bool on = delayOn_->isChecked();
+    columnY_->setEnabled(!on);
+    delayAuto_->setEnabled(on && delayOn_->isEnabled());
+    delaySamples_->setEnabled(on && !delayAuto_->isChecked() && delayOn_->isEnabled());
+}
+
+PortraitCurve PortraitTab::delayedCurve(const std::vector<double>& column) {
+    const Smoothing smoothing = checkedSmoothing();
+    const int degree = degree_->position();
+    std::optional<DelaySearch> search;
+    if (delayAuto_->isChecked()) {
+        try {
+            search = searchDelay(smoothing, column, degree);
+        } catch (const DelayRefused& refused) {
+            throw std::runtime_error(refusal(refused).toStdString());
+        }
+        delaySamples_->setValue(static_cast<int>(search->delay));
+    }
+    const auto samples = static_cast<std::size_t>(delaySamples_->value());
+    if (samples >= column.size())
+        throw std::runtime_error(
+            text("A delay of %1 samples leaves no point: the column has %2 values.",
+                 "Задержка в %1 отсчётов не оставляет точек: в столбце %2 значений.")
+                .arg(samples)
+                .arg(column.size())
+                .toStdString());
+    PortraitCurve curve = delayCurve(smoothing, column, degree, samples);
+    if (search)
+        showEmbedding(*search);
+    else
+        hideEmbedding();
+    return curve;
+}
+
+void PortraitTab::showEmbedding(const DelaySearch& search) {
+    search_ = search;
+    const auto lastTau =
+        std::max<std::size_t>({10, 3 * search.delay, search.mutualInformation.size() - 1});
+    const std::size_t shown = std::min(search.bound, lastTau);
+    QVector<double> taus, mi, acf;
+    for (std::size_t tau = 0; tau <= shown; ++tau) {
+        taus.push_back(static_cast<double>(tau));
+        acf.push_back(search.autocorrelation[tau]);
+    }
+    for (double v : search.mutualInformation) mi.push_back(v);
+    embedding_->graph(0)->setData(taus.mid(0, mi.size()), mi, true);
+    embedding_->graph(1)->setData(taus, acf, true);
+    embedding_->xAxis->setRange(0, static_cast<double>(shown));
+    embedding_->yAxis->setRange(0, search.mutualInformation.front() * 1.05);
+    const auto tau = static_cast<double>(search.delay);
+    delayMark_->point1->setCoords(tau, 0);
+    delayMark_->point2->setCoords(tau, 1);
+    embeddingTitle_->setText(delayReason(search));
+    companion_->hide();
+    embedding_->show();
+    layOut();
+    embedding_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void PortraitTab::hideEmbedding() {
+    if (!embedding_ || !search_) return;
+    search_.reset();
+    embedding_->hide();
+    companion_->setVisible(companionOption_);
+    layOut();
+}
+
+QString PortraitTab::text(const char* english, const char* russian) const {
+    return russian_ ? QString::fromUtf8(russian) : QString::fromUtf8(english);
+}
+
+QString PortraitTab::delayReason(const DelaySearch& s) const {
+    const QString tau = QStringLiteral("τ = %1: ").arg(s.delay);
+    if (s.rule == DelayRule::MutualInformationMinimum)
+        return tau + text("the first minimum of the mutual information",
+                          "первый минимум взаимной информации");
+    if (s.independentAt > 0)
+        return tau + text(
+                         "the first zero of the autocorrelation: the mutual information has no "
+                         "minimum (from τ = %1 on it is what independent values give)",
+                         "первый нуль автокорреляции: у взаимной информации нет минимума "
+                         "(с τ = %1 она как у независимых значений)")
+                         .arg(s.independentAt);
+    return tau + text(
+                     "the first zero of the autocorrelation: the mutual information has no "
+                     "minimum up to τ = %1",
+                     "первый нуль автокорреляции: у взаимной информации нет минимума до τ = %1")
+                     .arg(s.bound);
+}
+
+QString PortraitTab::refusal(const DelayRefused& refused) const {
+    switch (refused.reason()) {
+        case DelayRefused::Reason::TooFewValues:
+            return text("At least %1 values are needed to find a delay.",
+                        "Для поиска задержки нужно не меньше %1 значений.")
+                .arg(kMinimumDelayValues);
+        case DelayRefused::Reason::Constant:
+            return text("The column is constant: no delay can be found from it.",
+                        "Столбец постоянен: задержку по нему найти нельзя.");
+        case DelayRefused::Reason::NoneFound:
+            break;
+    }
+    return text(
+               "No delay found up to τ = %1: the mutual information has no minimum there and "
+               "the autocorrelation no zero. Type the delay.",
+               "Задержка не найдена до τ = %1: у взаимной информации нет минимума, у "
+               "автокорреляции нет нуля. Введите задержку.")
+        .arg(refused.bound());
+}
+
+void PortraitTab::setRussian(bool russian) {
+    russian_ = russian;
+    if (!delayOn_) return;
+    delayOn_->setText(text("Delay", "Задержка"));
+    delayUnit_->setText(text("samples", "отсчётов"));
+    delayAuto_->setText(text("Auto", "Авто"));
+    delayOn_->setToolTip(text("Y is X itself, the delay later (in samples)",
+                              "Y — сам X через задержку (в отсчётах)"));
+    delayAuto_->setToolTip(text("Find the delay from the data at Construct",
+                                "Находить задержку по данным при построении"));
+    embedding_->xAxis->setLabel(text("τ, samples", "τ, отсчёты"));
+    embedding_->yAxis->setLabel(text("mutual information, bits", "взаимная информация, бит"));
+    embedding_->yAxis2->setLabel(text("autocorrelation", "автокорреляция"));
+    embedding_->graph(0)->setName(text("mutual information", "взаимная информация"));
+    embedding_->graph(1)->setName(text("autocorrelation", "автокорреляция"));
+    if (search_) embeddingTitle_->setText(delayReason(*search_));
+    embedding_->replot(QCustomPlot::rpQueuedReplot);
+}
+
 // ---- Helpers
 
 Smoothing PortraitTab::checkedSmoothing() const {
@@ -449,6 +645,11 @@ void PortraitTab::present(const PortraitControls& c) {
     applyEnabled(lsm_, c[C::Smoothing]);
     applyEnabled(spline_, c[C::Smoothing]);
     applyEnabled(degree_, c[C::Degree]);
+    // The delay controls are available when the smoothing buttons are.
+    if (delayOn_ && c[C::Smoothing]) {
+        delayOn_->setEnabled(*c[C::Smoothing]);
+        delayClick();
+    }
 }
 
 void PortraitTab::showOutcome(const PortraitOutcome& out) {

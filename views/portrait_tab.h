@@ -22,7 +22,10 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QSpinBox;
 class QTimer;
+class QCPItemStraightLine;
+class QCPTextElement;
 
 namespace velkora {
 class UpDown;
@@ -53,6 +56,9 @@ class PortraitTab : public QWidget {
     // column(s), the smoothing button, the degree and its label. The project rebuild goes
     // through here.
     void setChoice(const PortraitChoice& choice);
+    // The Pseudo-phase tab's "Delay", its samples and "Auto"; set as a user sets them.
+    PortraitDelay delay() const;
+    void setDelay(const PortraitDelay& delay);
     void setAnimated(bool animated);
     // Presses "Construct"; nothing happens while it is disabled.
     void construct();
@@ -61,8 +67,10 @@ class PortraitTab : public QWidget {
     bool animating() const { return portrait_->animating(); }
     // The last construction's parameters, for the project file.
     const PortraitRecord& record() const { return portrait_->record(); }
+    const PortraitDelay& delayRecord() const { return portrait_->delayRecord(); }
 
-    // Empties the portrait and resets its title; its labels and the companion curves stay.
+    // Empties the portrait and resets its title; its labels and the companion curves stay, the
+    // embedding chart gives the companion chart its place back.
     void clearPortrait();
     // Empties the captions of the two axes inside the chart.
     void clearAxisLabels();
@@ -72,7 +80,12 @@ class PortraitTab : public QWidget {
     bool companionShown() const;
     // The chart that pictures and prints take (the companion chart is never included).
     QCustomPlot* mainChart() const { return chart_; }
+    // The texts this tab makes itself (the delay controls, the embedding chart, the delay's
+    // messages) in Russian or in English.
+    void setRussian(bool russian);
     void setLegendVisible(bool visible);
+    // The trail of an animation: the last `samples` samples drawn, 0 for all points.
+    void setTrail(int samples);
     // "Fat portait": the trajectory two pixels wide.
     void setFatPortrait(bool fat);
 
@@ -100,6 +113,18 @@ class PortraitTab : public QWidget {
     void degreeMouseDown();            // UpDown3MouseDown, UpDown1MouseDown
     void speedChange(int position);    // TrackBar2Change, TrackBar3Change
     void showAxes(bool shown);         // Chart2Zoom and UndoZoom, Chart3Zoom and UndoZoom
+    void delayClick();                 // "Delay" or "Auto" checked or unchecked
+
+    void createDelayControls(int y);
+    // The Pseudo-phase curve of the X column against itself, the delay found first with
+    // "Auto". Throws, with a message in the interface's language, when there is none.
+    PortraitCurve delayedCurve(const std::vector<double>& column);
+    // The embedding chart in the companion chart's place, or the companion chart back.
+    void showEmbedding(const DelaySearch& search);
+    void hideEmbedding();
+    QString delayReason(const DelaySearch& search) const;
+    QString refusal(const DelayRefused& refused) const;
+    QString text(const char* english, const char* russian) const;
 
     Smoothing checkedSmoothing() const;
     void present(const PortraitControls& c);
@@ -142,6 +167,18 @@ class PortraitTab : public QWidget {
     QCheckBox* fatRed_;
     QCheckBox* fatBlue_;
     QTimer* timer_;
+
+    // The Pseudo-phase tab's delay embedding.
+    QCheckBox* delayOn_ = nullptr;
+    QSpinBox* delaySamples_ = nullptr;
+    QCheckBox* delayAuto_ = nullptr;
+    QLabel* delayUnit_ = nullptr;
+    QCustomPlot* embedding_ = nullptr;  // mutual information and autocorrelation against tau
+    QCPItemStraightLine* delayMark_ = nullptr;
+    QCPTextElement* embeddingTitle_ = nullptr;
+    std::optional<DelaySearch> search_;  // the last "Auto", while its chart is shown
+    bool companionOption_ = false;       // "Show 2 schedules"
+    bool russian_ = false;
 
     Chart* portraitChart_;
     Chart* companionChart_;

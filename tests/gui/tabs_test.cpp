@@ -53,8 +53,11 @@ velkora::DataTable table() {
 // and the language group.
 QStringList enabledStates(const TForm1& form, const velkora::ViewBoard& board) {
     QStringList states;
+    // The main window's own controls: the file dialogs' insides are the toolkit's, and they
+    // change order while a dialog lists its folder in the background.
     for (const QWidget* w : form.findChildren<QWidget*>())
-        if (!w->objectName().isEmpty()) states << w->objectName() + (w->isEnabled() ? "+" : "-");
+        if (!w->objectName().isEmpty() && w->window() == &form)
+            states << w->objectName() + (w->isEnabled() ? "+" : "-");
     for (const QAction* a : form.findChildren<QAction*>())
         if (!a->objectName().isEmpty()) states << a->objectName() + (a->isEnabled() ? "+" : "-");
     for (View v : {View::Schedule, View::Phase, View::PseudoPhase, View::FiveSchedules})
