@@ -32,7 +32,7 @@ case $command in
             -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=off" \
             start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
         as_owner "$bin/psql" -h "$dir" -U velkora -d postgres -q -v ON_ERROR_STOP=1 \
-            -f "$(dirname "$0")/pg_fixture.sql" >/dev/null
+            <"$(dirname "$0")/pg_fixture.sql" >/dev/null
         ;;
     *) echo "usage: pg_cluster.sh start|stop DIR" >&2; exit 2 ;;
 esac
