@@ -11,6 +11,7 @@
 #include <cmath>
 #include <thread>
 
+#include "converter/sql_conversion.h"
 #include "database/sql_source.h"
 
 using namespace velkora;
@@ -51,7 +52,7 @@ std::string exact(double value) {
 std::string errorOf(const std::function<void()>& f) {
     try {
         f();
-    } catch (const SqlError& e) {
+    } catch (const std::runtime_error& e) {
         return e.what();
     }
     return {};
@@ -240,6 +241,23 @@ class SqlSourceTest : public QObject {
         QVERIFY(!part.reduced);
         QCOMPARE(part.db.dbRowCount, 1001u);  // 1000 samples and the names
         QCOMPARE(cell(part.db, 0, 1), std::string("2024-01-01 00:00:10"));
+    }
+
+    void theConverterWritesAQueryAsAWholeVsdb() {
+        QTemporaryDir dir;
+        const std::string out = dir.filePath(QStringLiteral("q.vsdb")).toStdString();
+        const auto warnings = converter::convertQuery(conninfo(), "SELECT * FROM gaps ORDER BY t",
+                                                      out, NumberFormat{});
+        QCOMPARE(warnings.size(), 1u);
+        QCOMPARE(warnings[0].substr(0, 8), std::string("14 rows "));
+        const DataBase db = loadDataBase(out, DataBaseKind::Vsdb, NumberFormat{});
+        QCOMPARE(db.dbColCount, 3u);
+        QCOMPARE(db.dbRowCount, 17u);  // rows 1, 2, 4, 7, 8, ... of 30, and the names
+        QCOMPARE(cell(db, 0, 1), std::string("0.5"));
+        QCOMPARE(cell(db, 2, 1), std::string("-1"));
+        QVERIFY(errorOf([&] {
+                    converter::convertQuery(conninfo(), "DELETE FROM gaps", out, {});
+                }).empty() == false);
     }
 
     void sqliteFilesAreReadReadOnly() {
