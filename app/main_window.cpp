@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "app/options_window.h"
 #include "data/grid_model.h"
 #include "data/load_error.h"
+#include "database/database_window.h"
 #include "output/chart_output.h"
 #include "views/column_reader.h"
 #include "views/data_base_tab.h"
@@ -121,6 +123,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     board_.subscribe([this] { Form4->setLanguageEnabled(board_.languageEnabled()); });
 
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
+    connect(OpenDatabaseAction, &QAction::triggered, this, &TForm1::openFromDatabase);
     connectProjectActions();
     connectHelpAndTools();
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
@@ -139,6 +142,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() { delete takeCentralWidget(); }
 
 void TForm1::createActions() {
+    OpenDatabaseAction = new QAction(tr("Open from &database…"), this);
+    OpenDatabaseAction->setObjectName(QStringLiteral("OpenDatabaseAction"));
+    OpenDatabaseAction->setStatusTip(
+        tr("Read a PostgreSQL or SQLite table or query as the data base"));
+    OpenDatabaseAction->setIcon(velkora::toolIcon(ToolIcon::OpenDataBase));
     OpenAction =
         makeAction(this, "OpenAction", QStringLiteral("&Open data base"),
                    QStringLiteral("Open data base"), QKeySequence(QStringLiteral("Ctrl+O")), true);
@@ -227,6 +235,7 @@ void TForm1::createMenus() {
     File1->setObjectName(QStringLiteral("File1"));
     File1->addAction(OpenAction);
     File1->addAction(OpenProjectAction);
+    File1->addAction(OpenDatabaseAction);
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);
     // The picture item has a caption of its own; it mirrors the action and triggers it. Its
@@ -278,6 +287,7 @@ void TForm1::createToolBar() {
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->addAction(OpenAction);
     ToolBar1->addAction(OpenProjectAction);
+    ToolBar1->addAction(OpenDatabaseAction);
     ToolBar1->addSeparator();
     ToolBar1->addAction(SaveProjectAction);
     ToolBar1->addAction(SaveToBitmapAction);
@@ -441,6 +451,10 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     if (!kind) throw std::invalid_argument("No data base reader for the chosen file type.");
     // The file is read into a new data base before anything is emptied.
     velkora::DataBase db = readDataBase(QFile::encodeName(path).toStdString(), *kind);
+    showOpenedDataBase(std::move(db), QFileInfo(path).fileName());
+}
+
+void TForm1::showOpenedDataBase(velkora::DataBase db, const QString& shownName) {
     // Every animation ends as its Abort would end it, and both portraits are emptied.
     abortAnimations();
     ClearC2C3();
@@ -452,12 +466,22 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     ZapolnenieComboboxov();          // replaces the selectors' entries
     offerConstructs();
     session.dbOpened = true;
-    showFileInCaption(path);
+    setWindowTitle(kCaption + QStringLiteral(" - ") + shownName);
     board_.setLanguageEnabled(true);
     // A new, empty project record.
     session.projectRecord.clear();
     session.projectFileName.clear();
     SaveProjectasAction->setEnabled(true);
+}
+
+void TForm1::openFromDatabase() {
+    velkora::gui::DatabaseWindow window(this);
+    if (window.exec() != QDialog::Accepted || !window.result()) return;
+    velkora::sql::ReadResult& read = *window.result();
+    showOpenedDataBase(std::move(read.db), tr("database: %1").arg(window.sourceName()));
+    statusBar()->showMessage(read.reduced ? velkora::gui::DatabaseWindow::reductionNote(read)
+                                          : tr("%n row(s) read from the database.", nullptr,
+                                               static_cast<int>(session.dbRowCount - 1)));
 }
 
 velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBaseKind kind) const {
