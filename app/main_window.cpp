@@ -27,6 +27,7 @@
 #include "app/settings_file.h"
 #include "data/grid_model.h"
 #include "data/load_error.h"
+#include "database/database_window.h"
 #include "output/chart_output.h"
 #include "views/column_reader.h"
 #include "views/data_base_tab.h"
@@ -124,6 +125,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     board_.subscribe([this] { Form4->setLanguageEnabled(board_.languageEnabled()); });
 
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
+    connect(OpenDatabaseAction, &QAction::triggered, this, &TForm1::openFromDatabase);
     connectProjectActions();
     connectHelpAndTools();
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
@@ -142,6 +144,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() { delete takeCentralWidget(); }
 
 void TForm1::createActions() {
+    OpenDatabaseAction = new QAction(tr("Open from &database…"), this);
+    OpenDatabaseAction->setObjectName(QStringLiteral("OpenDatabaseAction"));
+    OpenDatabaseAction->setStatusTip(
+        tr("Read a PostgreSQL or SQLite table or query as the data base"));
+    OpenDatabaseAction->setIcon(velkora::toolIcon(ToolIcon::OpenDataBase));
     OpenAction =
         makeAction(this, "OpenAction", QStringLiteral("&Open data base"),
                    QStringLiteral("Open data base"), QKeySequence(QStringLiteral("Ctrl+O")), true);
@@ -230,6 +237,7 @@ void TForm1::createMenus() {
     File1->setObjectName(QStringLiteral("File1"));
     File1->addAction(OpenAction);
     File1->addAction(OpenProjectAction);
+    File1->addAction(OpenDatabaseAction);
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);
     // The picture item has a caption of its own; it mirrors the action and triggers it. Its
@@ -281,6 +289,7 @@ void TForm1::createToolBar() {
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->addAction(OpenAction);
     ToolBar1->addAction(OpenProjectAction);
+    ToolBar1->addAction(OpenDatabaseAction);
     ToolBar1->addSeparator();
     ToolBar1->addAction(SaveProjectAction);
     ToolBar1->addAction(SaveToBitmapAction);
@@ -508,6 +517,10 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     } catch (const velkora::LoadError& e) {
         throw velkora::LoadError(e.what() + otherFilterHint(file, *kind));
     }
+    showOpenedDataBase(std::move(db), QFileInfo(path).fileName());
+}
+
+void TForm1::showOpenedDataBase(velkora::DataBase db, const QString& shownName) {
     // Every animation ends as its Abort would end it, and both portraits are emptied.
     abortAnimations();
     ClearC2C3();
@@ -519,12 +532,22 @@ void TForm1::openDataBase(const QString& path, int filterIndex) {
     ZapolnenieComboboxov();          // replaces the selectors' entries
     offerConstructs();
     session.dbOpened = true;
-    showFileInCaption(path);
+    setWindowTitle(kCaption + QStringLiteral(" - ") + shownName);
     board_.setLanguageEnabled(true);
     // A new, empty project record.
     session.projectRecord.clear();
     session.projectFileName.clear();
     SaveProjectasAction->setEnabled(true);
+}
+
+void TForm1::openFromDatabase() {
+    velkora::gui::DatabaseWindow window(this);
+    if (window.exec() != QDialog::Accepted || !window.result()) return;
+    velkora::sql::ReadResult& read = *window.result();
+    showOpenedDataBase(std::move(read.db), tr("database: %1").arg(window.sourceName()));
+    statusBar()->showMessage(read.reduced ? velkora::gui::DatabaseWindow::reductionNote(read)
+                                          : tr("%n row(s) read from the database.", nullptr,
+                                               static_cast<int>(session.dbRowCount - 1)));
 }
 
 std::string TForm1::otherFilterHint(const std::string& path, velkora::DataBaseKind chosen) const {

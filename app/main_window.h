@@ -102,6 +102,13 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // read first; when that fails the LoadError propagates (to the general error report) and
     // the table, selectors, caption and project record stay exactly as they were.
     void openDataBase(const QString& path, int filterIndex);
+    // "Open from database": the database window, and its table put in as openDataBase puts a
+    // file's; the status bar says how many rows came and whether the server reduced them.
+    void openFromDatabase();
+    // What every open does once the new data base is read: ends the animations, empties the
+    // graphs, the layers and the project record, puts the table and selectors in, and names
+    // shownName in the caption.
+    void showOpenedDataBase(velkora::DataBase db, const QString& shownName);
     // Fills the nine column selectors from the header row.
     void ZapolnenieComboboxov();
     // Column `combo` as a series; nullopt when it holds no number, after the message "There is
@@ -244,6 +251,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // ActionList1
     QAction* OpenAction;
     QAction* OpenProjectAction;
+    QAction* OpenDatabaseAction;  // "Open from database…"
     QAction* SaveProjectAction;
     QAction* SaveProjectasAction;
     QAction* SaveToBitmapAction;

@@ -1,15 +1,20 @@
 // VELKORA_converter [--encoding NAME] INPUT [OUTPUT]: converts a workbook, a one-column .txt
 // file or delimited text into a .vsdb data base. OUTPUT defaults to INPUT with the extension
 // .vsdb. Without arguments it opens a window to pick them.
+// VELKORA_converter --sql CONNINFO QUERY [OUTPUT]: writes the result of a query (OUTPUT
+// defaults to query.vsdb).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "companions/companion_form.h"
 #include "converter/conversion.h"
 #include "converter/converter_window.h"
+#include "converter/sql_conversion.h"
 
 namespace {
 
@@ -22,11 +27,37 @@ int usage() {
                  "Automatic (the default: Windows-1251 under a Russian locale, else\n"
                  "Windows-1252), UTF-8 (refuse them), Windows-1251, Windows-1252, KOI8-R\n"
                  "or CP866.\n"
-                 "Without arguments it opens a window to pick the files.\n");
+                 "Without arguments it opens a window to pick the files.\n"
+                 "\n"
+                 "Usage: VELKORA_converter --sql CONNINFO QUERY [OUTPUT]\n"
+                 "Writes the result of the SELECT QUERY as a .vsdb data base (OUTPUT,\n"
+                 "query.vsdb by default). CONNINFO is a PostgreSQL connection string or\n"
+                 "URI (\"host=... port=... dbname=...\", \"postgresql://...\"; passwords\n"
+                 "from ~/.pgpass or PGPASSFILE) or sqlite:PATH.\n");
     return 2;
 }
 
+int runQuery(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 3 || arguments.size() > 4) return usage();
+    // Qt's SQLite driver is a plug-in, which needs an application object to be found.
+    int argc = 1;
+    char name[] = "VELKORA_converter";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    const std::string output = arguments.size() == 4 ? arguments[3] : "query.vsdb";
+    try {
+        for (const std::string& warning : velkora::converter::convertQuery(
+                 arguments[1], arguments[2], output, velkora::converter::formatFromEnvironment()))
+            std::fprintf(stderr, "VELKORA_converter: warning: %s\n", warning.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "VELKORA_converter: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 int runCommandLine(std::vector<std::string> arguments) {
+    if (!arguments.empty() && arguments.front() == "--sql") return runQuery(arguments);
     velkora::TextDecoding decoding{velkora::TextEncoding::Automatic,
                                    velkora::converter::russianLocale()};
     if (!arguments.empty() && arguments.front() == "--encoding") {

@@ -219,10 +219,10 @@ void MainWindowTest::menus() {
     for (const QAction* action : form.menuBar()->actions()) titles.append(action->text());
     QCOMPARE(titles, (QStringList{"File", "Edit", "Tools", "Service", "Help"}));
     QCOMPARE(actionTexts(ui.File1->actions()),
-             (QStringList{"&Open data base", "Open project", "Save project", "Save project as",
-                          "&Save as a picture", "&Print", "-", "E&xit"}));
+             (QStringList{"&Open data base", "Open project", "Open from &database…", "Save project",
+                          "Save project as", "&Save as a picture", "&Print", "-", "E&xit"}));
     QCOMPARE(ui.File1->actions().at(0), ui.OpenAction);
-    QCOMPARE(ui.File1->actions().at(7), ui.ExitAction);
+    QCOMPARE(ui.File1->actions().at(8), ui.ExitAction);
     QCOMPARE(actionTexts(ui.Edit7->actions()), (QStringList{"Undo", "Redo"}));
     QCOMPARE(actionTexts(ui.ools1->actions()),
              (QStringList{"VELKORA converter", "Graph making", "Management window"}));
@@ -246,12 +246,13 @@ void MainWindowTest::toolBar() {
     TForm1 form;
     const Ui ui(form);
     QCOMPARE(ui.ToolBar1->actions(),
-             (QList<QAction*>{ui.OpenAction, ui.OpenProjectAction, ui.ToolBar1->actions().at(2),
-                              ui.SaveProjectAction, ui.SaveToBitmapAction, ui.PrintAction,
-                              ui.ToolBar1->actions().at(6), ui.OptionsAction, ui.mwaction,
-                              ui.HelpAction}));
-    QVERIFY(ui.ToolBar1->actions().at(2)->isSeparator());
-    QVERIFY(ui.ToolBar1->actions().at(6)->isSeparator());
+             (QList<QAction*>{ui.OpenAction, ui.OpenProjectAction,
+                              form.findChild<QAction*>(QStringLiteral("OpenDatabaseAction")),
+                              ui.ToolBar1->actions().at(3), ui.SaveProjectAction,
+                              ui.SaveToBitmapAction, ui.PrintAction, ui.ToolBar1->actions().at(7),
+                              ui.OptionsAction, ui.mwaction, ui.HelpAction}));
+    QVERIFY(ui.ToolBar1->actions().at(3)->isSeparator());
+    QVERIFY(ui.ToolBar1->actions().at(7)->isSeparator());
     QCOMPARE(ui.ToolBar1->iconSize(), QSize(32, 32));
     for (QAction* action : ui.ToolBar1->actions())
         if (!action->isSeparator()) QVERIFY(!action->icon().isNull());

@@ -63,6 +63,8 @@ QStringList enabledStates(const TForm1& form, const velkora::ViewBoard& board) {
     for (View v : {View::Schedule, View::Phase, View::PseudoPhase, View::FiveSchedules})
         states << QString::number(static_cast<int>(v)) + (board.constructEnabled(v) ? "+" : "-");
     states << (board.languageEnabled() ? "language+" : "language-");
+    // In name order: Qt may reorder its own inner widgets (a scroll area's) as it lays them out.
+    states.sort();
     return states;
 }
 

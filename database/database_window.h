@@ -1,0 +1,91 @@
+// "Open from database": the window that chooses a PostgreSQL or SQLite source, a table (its time
+// column and value columns) or a typed SELECT, a time range and a row limit, and reads it beside
+// the window with a progress bar and Cancel (which cancels the statement on the server).
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "database/sql_source.h"
+
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace velkora::gui {
+
+class DatabaseWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit DatabaseWindow(QWidget* parent = nullptr);
+    ~DatabaseWindow() override;
+
+    // What was read, once the window closed with Read.
+    std::optional<sql::ReadResult>& result() { return result_; }
+    // A short name of the source for the caption: the table, or "query".
+    QString sourceName() const;
+    // What the status bar says of a reduced read.
+    static QString reductionNote(const sql::ReadResult& result);
+
+    // The controls, for tests.
+    QComboBox* kind() const { return kind_; }
+    QLineEdit* connection() const { return connection_; }
+    QPushButton* connectButton() const { return connect_; }
+    QComboBox* table() const { return table_; }
+    QComboBox* timeColumn() const { return timeColumn_; }
+    QListWidget* valueColumns() const { return valueColumns_; }
+    QRadioButton* typedQuery() const { return typed_; }
+    QPlainTextEdit* query() const { return query_; }
+    QLineEdit* from() const { return from_; }
+    QLineEdit* to() const { return to_; }
+    QSpinBox* rowLimit() const { return rowLimit_; }
+    QLabel* status() const { return status_; }
+    QPushButton* readButton() const;
+    void setRowBound(long long bound) { options_.rowBound = bound; }
+
+  private:
+    void connectToSource();
+    void showColumns();
+    void read();
+    void readFinished();
+    sql::ReadRequest request() const;
+    void showError(const QString& message);
+    std::unique_ptr<sql::SqlSource> open(const sql::ConnectionSpec& spec);
+
+    QComboBox* kind_;
+    QLineEdit* connection_;
+    QPushButton* connect_;
+    QRadioButton* fromTable_;
+    QRadioButton* typed_;
+    QComboBox* table_;
+    QComboBox* timeColumn_;
+    QListWidget* valueColumns_;
+    QPlainTextEdit* query_;
+    QLineEdit* from_;
+    QLineEdit* to_;
+    QSpinBox* rowLimit_;
+    QLabel* status_;
+    QProgressBar* progress_;
+    QDialogButtonBox* buttons_;
+
+    std::unique_ptr<sql::SqlSource> source_;  // the connection the lists came from
+    std::optional<std::string> password_;     // asked for, kept only while the window lives
+    std::vector<sql::TableName> tables_;
+    std::vector<sql::ColumnInfo> columns_;
+    sql::ReadOptions options_;
+    std::optional<sql::ReadResult> result_;
+    std::string error_;
+    class Reader;
+    std::unique_ptr<Reader> reader_;
+};
+
+}  // namespace velkora::gui

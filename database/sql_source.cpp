@@ -1,0 +1,531 @@
+#include "database/sql_source.h"
+
+#include <libpq-fe.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+#include <QTimeZone>
+#include <QUuid>
+#include <QVariant>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+
+namespace velkora::sql {
+
+// A batch of rows as the data base's cell texts.
+struct Batch {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> rows;
+};
+
+class SqlSource::Backend {
+  public:
+    virtual ~Backend() = default;
+    // Runs a statement of the program's own, without rows.
+    virtual void command(const std::string& statement) = 0;
+    // Runs a statement with parameters and gives all its rows.
+    virtual Batch query(const std::string& statement,
+                        const std::vector<std::string>& parameters) = 0;
+    // Runs a statement with parameters and hands its rows over in batches; onBatch returns
+    // false to stop.
+    virtual void stream(const std::string& statement, const std::vector<std::string>& parameters,
+                        int batchRows, const std::function<bool(Batch&)>& onBatch) = 0;
+    virtual void cancel() = 0;
+    virtual bool transactional() const = 0;
+};
+
+namespace {
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+std::string numberText(double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+// A time as the data base keeps it: ISO 8601, the fraction only where there is one.
+std::string timeText(const QDateTime& t) {
+    const QString format = t.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return text(t.toString(format));
+}
+
+std::string trimmedMessage(std::string message) {
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message.empty() ? "the database gave no message" : message;
+}
+
+std::vector<std::pair<std::string, std::string>> parseConninfo(const std::string& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (options == nullptr) {
+        const std::string message = error != nullptr ? error : "out of memory";
+        PQfreemem(error);
+        throw SqlError("The connection text cannot be read: " + trimmedMessage(message));
+    }
+    std::vector<std::pair<std::string, std::string>> parsed;
+    for (PQconninfoOption* o = options; o->keyword != nullptr; ++o)
+        if (o->val != nullptr) parsed.emplace_back(o->keyword, o->val);
+    PQconninfoFree(options);
+    return parsed;
+}
+
+std::string quotedConninfoValue(const std::string& value) {
+    std::string quoted = "'";
+    for (const char c : value) {
+        if (c == '\'' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "'";
+}
+
+// ---- PostgreSQL, through libpq ----
+
+// Type numbers of the server's catalogue that need more than their text.
+constexpr Oid kBool = 16, kTimestampTz = 1184;
+
+class PostgresBackend final : public SqlSource::Backend {
+  public:
+    PostgresBackend(const std::string& conninfo, const std::optional<std::string>& password) {
+        // The connection text is expanded as libpq expands a dbname, so that a URI, a service
+        // and every key work as they do for psql.
+        std::vector<const char*> keys{"dbname", "fallback_application_name"};
+        std::vector<const char*> values{conninfo.c_str(), "velkora"};
+        if (password) {
+            keys.push_back("password");
+            values.push_back(password->c_str());
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+        conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
+        if (conn_ == nullptr) throw SqlError("There is not enough memory to connect.");
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            const std::string message = trimmedMessage(PQerrorMessage(conn_));
+            PQfinish(conn_);
+            throw SqlError(message);
+        }
+        cancel_ = PQgetCancel(conn_);
+    }
+    ~PostgresBackend() override {
+        {
+            std::lock_guard lock(cancelMutex_);
+            if (cancel_ != nullptr) PQfreeCancel(cancel_);
+            cancel_ = nullptr;
+        }
+        PQfinish(conn_);
+    }
+
+    void command(const std::string& statement) override {
+        checked(PQexec(conn_, statement.c_str()));
+    }
+
+    Batch query(const std::string& statement, const std::vector<std::string>& parameters) override {
+        return batchOf(checked(execParams(statement, parameters)));
+    }
+
+    void stream(const std::string& statement, const std::vector<std::string>& parameters,
+                int batchRows, const std::function<bool(Batch&)>& onBatch) override {
+        checked(execParams("DECLARE velkora_read NO SCROLL CURSOR FOR " + statement, parameters));
+        const std::string fetch =
+            "FETCH FORWARD " + std::to_string(batchRows) + " FROM velkora_read";
+        for (bool first = true;; first = false) {
+            Batch batch = batchOf(checked(PQexec(conn_, fetch.c_str())));
+            if ((batch.rows.empty() && !first) || !onBatch(batch) || batch.rows.empty()) break;
+        }
+    }
+
+    void cancel() override {
+        std::lock_guard lock(cancelMutex_);
+        char error[256];
+        if (cancel_ != nullptr) PQcancel(cancel_, error, sizeof error);
+    }
+    bool transactional() const override { return true; }
+
+  private:
+    struct ResultDeleter {
+        void operator()(PGresult* r) const { PQclear(r); }
+    };
+    using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+    // The extended protocol takes exactly one statement: a second one in a typed query is
+    // refused by the server itself.
+    PGresult* execParams(const std::string& statement, const std::vector<std::string>& parameters) {
+        std::vector<const char*> values;
+        for (const std::string& p : parameters) values.push_back(p.c_str());
+        return PQexecParams(conn_, statement.c_str(), static_cast<int>(values.size()), nullptr,
+                            values.data(), nullptr, nullptr, 0);
+    }
+
+    Result checked(PGresult* raw) {
+        Result result(raw);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const char* message =
+                raw != nullptr ? PQresultErrorMessage(raw) : PQerrorMessage(conn_);
+            throw SqlError(trimmedMessage(*message != '\0' ? message : PQerrorMessage(conn_)));
+        }
+        return result;
+    }
+
+    static std::string cell(const PGresult* r, int row, int column) {
+        if (PQgetisnull(r, row, column)) return {};
+        std::string value(PQgetvalue(r, row, column),
+                          static_cast<std::size_t>(PQgetlength(r, row, column)));
+        const Oid type = PQftype(r, column);
+        if (type == kBool) return value == "t" ? "1" : "0";
+        // The session's zone is UTC: its offset is left out, as the data base keeps times.
+        if (type == kTimestampTz && value.size() > 3 &&
+            value.compare(value.size() - 3, 3, "+00") == 0)
+            value.resize(value.size() - 3);
+        return value;
+    }
+
+    static Batch batchOf(const Result& r) {
+        Batch batch;
+        const int columns = PQnfields(r.get());
+        for (int c = 0; c < columns; ++c) batch.names.emplace_back(PQfname(r.get(), c));
+        const int rows = PQntuples(r.get());
+        batch.rows.reserve(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            std::vector<std::string>& cells = batch.rows.emplace_back();
+            cells.reserve(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c) cells.push_back(cell(r.get(), row, c));
+        }
+        return batch;
+    }
+
+    PGconn* conn_ = nullptr;
+    std::mutex cancelMutex_;
+    PGcancel* cancel_ = nullptr;
+};
+
+// ---- SQLite, through Qt SQL ----
+
+std::string cellText(const QVariant& value) {
+    if (value.isNull()) return {};
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return numberText(value.toDouble());
+        case QMetaType::Bool:
+            return value.toBool() ? "1" : "0";
+        case QMetaType::QDateTime:
+            return timeText(value.toDateTime().toUTC());
+        case QMetaType::QDate:
+            return text(value.toDate().toString(Qt::ISODate));
+        case QMetaType::QTime:
+            return text(value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+        case QMetaType::QByteArray:
+            return "(" + std::to_string(value.toByteArray().size()) + " bytes)";
+        default:
+            return text(value.toString());
+    }
+}
+
+class SqliteBackend final : public SqlSource::Backend {
+  public:
+    explicit SqliteBackend(const std::string& path) : name_(QUuid::createUuid().toString()) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+            throw SqlError("Qt's SQLite driver (QSQLITE) is not installed.");
+        if (!std::filesystem::is_regular_file(path))
+            throw SqlError("There is no SQLite file \"" + path + "\".");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(QString::fromStdString(path));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            const std::string message = trimmedMessage(text(db.lastError().text()));
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            throw SqlError(message);
+        }
+    }
+    ~SqliteBackend() override {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+
+    void command(const std::string&) override {}
+    Batch query(const std::string& statement, const std::vector<std::string>& parameters) override {
+        Batch all;
+        stream(statement, parameters, 1 << 30, [&](Batch& b) {
+            all = std::move(b);
+            return true;
+        });
+        return all;
+    }
+    void stream(const std::string& statement, const std::vector<std::string>& parameters,
+                int batchRows, const std::function<bool(Batch&)>& onBatch) override {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        q.setForwardOnly(true);
+        // Qt's SQLite driver refuses a text of more than one statement.
+        if (!q.prepare(QString::fromStdString(statement))) throw SqlError(message(q));
+        for (const std::string& p : parameters) q.addBindValue(QString::fromStdString(p));
+        if (!q.exec()) throw SqlError(message(q));
+        Batch batch;
+        const QSqlRecord record = q.record();
+        for (int c = 0; c < record.count(); ++c) batch.names.push_back(text(record.fieldName(c)));
+        for (bool first = true, more = true; more; first = false) {
+            batch.rows.clear();
+            while (static_cast<int>(batch.rows.size()) < batchRows && (more = q.next())) {
+                std::vector<std::string>& cells = batch.rows.emplace_back();
+                for (int c = 0; c < record.count(); ++c) cells.push_back(cellText(q.value(c)));
+            }
+            if (q.lastError().isValid()) throw SqlError(message(q));
+            if ((batch.rows.empty() && !first) || !onBatch(batch)) break;
+        }
+    }
+    void cancel() override {}
+    bool transactional() const override { return false; }
+
+  private:
+    static std::string message(const QSqlQuery& q) {
+        return trimmedMessage(text(q.lastError().text()));
+    }
+    QString name_;
+};
+
+}  // namespace
+
+// ---- what both share ----
+
+namespace {
+
+// The rows of the result, turned into the table's columns as they come. A reduced result has
+// one row per bucket (its number, then each column's minimum and maximum), which becomes two
+// rows of the table: the bucket's start with the minima, its middle with the maxima.
+class TableBuilder {
+  public:
+    TableBuilder(bool reduced, double lo, double width, bool timestamps)
+        : reduced_(reduced), lo_(lo), width_(width), timestamps_(timestamps) {}
+
+    void add(const Batch& batch) {
+        if (columns_.empty()) start(batch.names);
+        for (const std::vector<std::string>& row : batch.rows) {
+            if (!reduced_) {
+                for (std::size_t c = 0; c < columns_.size(); ++c) columns_[c].push_back(row[c]);
+                ++rows_;
+                continue;
+            }
+            const double bucket = std::stod(row[0]);
+            for (std::size_t half = 0; half < 2; ++half) {
+                columns_[0].push_back(bucketTime(bucket + 0.5 * static_cast<double>(half)));
+                for (std::size_t c = 1; c < columns_.size(); ++c)
+                    columns_[c].push_back(row[2 * c - 1 + half]);
+                ++rows_;
+            }
+        }
+    }
+    long long rows() const { return rows_; }
+
+    DataBase take() {
+        DataBase db;
+        if (columns_.empty()) throw SqlError("The query gives no columns.");
+        db.dbColCount = columns_.size();
+        db.dbRowCount = static_cast<std::size_t>(rows_) + 1;
+        db.table.setDisplaySize(db.dbColCount, db.dbRowCount);
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            DataTable::Column& column = db.table.storedColumn(c);
+            column.append(names_[c]);
+            for (const std::string& cell : columns_[c]) column.append(cell);
+            std::vector<std::string>().swap(columns_[c]);
+        }
+        return db;
+    }
+
+    void setReducedNames(std::vector<std::string> names) { names_ = std::move(names); }
+
+  private:
+    void start(const std::vector<std::string>& names) {
+        if (!reduced_) names_ = names;
+        if (names_.size() > DataTable::kMaxColumns)
+            throw SqlError("The query gives " + std::to_string(names_.size()) +
+                           " columns, more than a table has (" +
+                           std::to_string(DataTable::kMaxColumns) + ").");
+        columns_.resize(names_.size());
+    }
+
+    std::string bucketTime(double bucket) const {
+        const double t = lo_ + bucket * width_;
+        if (!timestamps_) return numberText(t);
+        return timeText(QDateTime::fromMSecsSinceEpoch(
+            static_cast<qint64>(std::llround(t * 1000.0)), QTimeZone::utc()));
+    }
+
+    bool reduced_;
+    double lo_, width_;
+    bool timestamps_;
+    std::vector<std::string> names_;
+    std::vector<std::vector<std::string>> columns_;
+    long long rows_ = 0;
+};
+
+const char* const kCancelled = "The reading was cancelled.";
+
+}  // namespace
+
+std::string ConnectionSpec::shown() const {
+    if (dialect == Dialect::Sqlite) return "sqlite:" + sqlitePath;
+    std::string out;
+    for (const auto& [key, value] : parseConninfo(conninfo)) {
+        if (key == "password") continue;
+        if (!out.empty()) out += ' ';
+        out += key + "=" + quotedConninfoValue(value);
+    }
+    return out;
+}
+
+ConnectionSpec parseConnection(const std::string& text) {
+    ConnectionSpec spec;
+    if (text.rfind("sqlite:", 0) == 0) {
+        spec.dialect = Dialect::Sqlite;
+        spec.sqlitePath = text.substr(7);
+        if (spec.sqlitePath.empty()) throw SqlError("No SQLite file is named after \"sqlite:\".");
+        return spec;
+    }
+    parseConninfo(text);  // refuses what libpq cannot read
+    spec.conninfo = text;
+    return spec;
+}
+
+SqlSource::SqlSource(const ConnectionSpec& spec, const std::optional<std::string>& password)
+    : dialect_(spec.dialect) {
+    if (spec.dialect == Dialect::PostgreSql)
+        backend_ = std::make_unique<PostgresBackend>(spec.conninfo, password);
+    else
+        backend_ = std::make_unique<SqliteBackend>(spec.sqlitePath);
+}
+
+SqlSource::~SqlSource() = default;
+
+bool SqlSource::needsPassword(const SqlError& error) {
+    const std::string m = error.what();
+    return m.find("no password supplied") != std::string::npos ||
+           m.find("password authentication failed") != std::string::npos;
+}
+
+std::vector<TableName> SqlSource::tables() {
+    const Batch b = backend_->query(
+        dialect_ == Dialect::PostgreSql
+            ? "SELECT table_schema, table_name FROM information_schema.tables WHERE table_schema "
+              "NOT IN ('pg_catalog', 'information_schema') ORDER BY 1, 2"
+            : "SELECT '', name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT "
+              "LIKE 'sqlite_%' ORDER BY 2",
+        {});
+    std::vector<TableName> names;
+    for (const auto& row : b.rows) names.push_back({row[0], row[1]});
+    return names;
+}
+
+std::vector<ColumnInfo> SqlSource::columns(const TableName& table) {
+    const Batch b =
+        dialect_ == Dialect::PostgreSql
+            ? backend_->query(
+                  "SELECT column_name, data_type FROM information_schema.columns WHERE "
+                  "table_schema = $1 AND table_name = $2 ORDER BY ordinal_position",
+                  {table.schema, table.table})
+            : backend_->query("SELECT name, lower(type) FROM pragma_table_info($1)", {table.table});
+    std::vector<ColumnInfo> columns;
+    for (const auto& row : b.rows) {
+        ColumnInfo c{row[0], row[1]};
+        c.isTime = c.type.find("timestamp") != std::string::npos || c.type == "date" ||
+                   c.type == "datetime";
+        for (const char* number : {"int", "real", "double", "numeric", "decimal", "float"})
+            if (c.type.find(number) != std::string::npos) c.isNumber = true;
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+void SqlSource::cancel() {
+    cancelled_ = true;
+    backend_->cancel();
+}
+
+ReadResult SqlSource::read(const ReadRequest& request, const ReadOptions& options,
+                           const std::function<bool(long long, long long)>& progress) {
+    cancelled_ = false;
+    std::string extentText, selectText, reductionText;
+    try {
+        extentText = extentQuery(request, dialect_);
+        selectText = selectQuery(request, dialect_);
+        reductionText = reductionQuery(request, dialect_);
+    } catch (const std::invalid_argument& e) {
+        throw SqlError(e.what());
+    }
+    std::vector<std::string> range;
+    if (request.hasFrom) range.push_back(request.from);
+    if (request.hasTo) range.push_back(request.to);
+    Backend& b = *backend_;
+    try {
+        if (b.transactional()) {
+            b.command("BEGIN READ ONLY");
+            b.command("SET LOCAL statement_timeout = " +
+                      std::to_string(options.timeoutSeconds * 1000));
+            b.command("SET LOCAL TIME ZONE 'UTC'");
+            b.command("SET LOCAL DateStyle = 'ISO, YMD'");
+        }
+        ReadResult result;
+        const Batch extent = b.query(extentText, range);
+        result.sourceRows = std::stoll(extent.rows.at(0).at(0));
+        const bool timed = !request.timeColumn.empty() && result.sourceRows > 0;
+        const double lo = timed ? std::stod(extent.rows[0][1]) : 0;
+        const double hi = timed ? std::stod(extent.rows[0][2]) : 0;
+
+        const long long buckets = std::max<long long>(1, options.rowBound / 2);
+        result.reduced = timed && result.sourceRows > options.rowBound && hi > lo;
+        // The last bucket must hold hi itself: the width is a hair more than the span's share.
+        result.bucketWidth =
+            result.reduced ? (hi - lo) / static_cast<double>(buckets) * (1 + 1e-12) : 0;
+        std::vector<std::string> parameters;
+        std::string statement;
+        if (result.reduced) {
+            parameters = {numberText(lo), numberText(result.bucketWidth)};
+            statement = reductionText;
+        } else {
+            statement = selectText;
+        }
+        parameters.insert(parameters.end(), range.begin(), range.end());
+
+        TableBuilder builder(result.reduced, lo, result.bucketWidth, request.timeIsTimestamp);
+        if (result.reduced) {
+            std::vector<std::string> names{request.timeColumn};
+            for (const std::string& c : request.valueColumns)
+                if (c != request.timeColumn) names.push_back(c);
+            builder.setReducedNames(std::move(names));
+        }
+        const long long expected = result.reduced ? 2 * buckets : result.sourceRows;
+        b.stream(statement, parameters, options.batchRows, [&](Batch& batch) {
+            builder.add(batch);
+            if (cancelled_ || (progress && !progress(builder.rows(), expected))) {
+                cancelled_ = true;
+                return false;
+            }
+            return true;
+        });
+        if (cancelled_) throw SqlError(kCancelled);
+        if (b.transactional()) b.command("COMMIT");
+        result.db = builder.take();
+        return result;
+    } catch (const SqlError&) {
+        if (b.transactional()) {
+            try {
+                b.command("ROLLBACK");
+            } catch (const SqlError&) {  // a dropped connection has nothing to roll back
+            }
+        }
+        if (cancelled_) throw SqlError(kCancelled);
+        throw;
+    }
+}
+
+}  // namespace velkora::sql

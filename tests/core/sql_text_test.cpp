@@ -1,0 +1,69 @@
+#include "database/sql_text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace velkora::sql;
+
+TEST(SqlText, IdentifiersAreQuotedWhateverTheyHold) {
+    EXPECT_EQ(quoteIdentifier("Temp °C"), "\"Temp °C\"");
+    EXPECT_EQ(quoteIdentifier("it's \"quoted\""), "\"it's \"\"quoted\"\"\"");
+    EXPECT_EQ(quoteIdentifier("x\"; DROP TABLE t; --"), "\"x\"\"; DROP TABLE t; --\"");
+    EXPECT_EQ(qualifiedName("odd \"schema\"", "t"), "\"odd \"\"schema\"\"\".\"t\"");
+    EXPECT_EQ(qualifiedName("", "t"), "\"t\"");
+    EXPECT_THROW(quoteIdentifier(std::string("a\0b", 3)), std::invalid_argument);
+}
+
+TEST(SqlText, OnlyOneSelectIsRead) {
+    struct Case {
+        const char* statement;
+        const char* checked;  // nullptr: refused
+    };
+    for (const Case& c : {
+             Case{"SELECT 1", "SELECT 1"},
+             Case{"  select * from t ;  ", "select * from t"},
+             Case{"-- a comment\n/* and another */ WITH a AS (SELECT 1) SELECT * FROM a;;",
+                  "WITH a AS (SELECT 1) SELECT * FROM a"},
+             Case{"SELECT ';' AS \"x;y\" -- ;\n", "SELECT ';' AS \"x;y\" -- ;"},
+             Case{"VALUES (1), (2)", "VALUES (1), (2)"},
+             Case{"SELECT 1; DROP TABLE t", nullptr},
+             Case{"SELECT 1; -- done\n DELETE FROM t", nullptr},
+             Case{"DELETE FROM t", nullptr},
+             Case{"INSERT INTO t VALUES (1)", nullptr},
+             Case{"/* SELECT */ UPDATE t SET x = 1", nullptr},
+             Case{"   ", nullptr},
+             Case{"SELECT 'unclosed", nullptr},
+             Case{"SELECT 1 /* unclosed", nullptr},
+         }) {
+        if (c.checked == nullptr) {
+            EXPECT_THROW(checkedQuery(c.statement), std::invalid_argument) << c.statement;
+        } else {
+            EXPECT_EQ(checkedQuery(c.statement), c.checked);
+        }
+    }
+}
+
+TEST(SqlText, QueriesBindTheRangeAndQuoteTheColumns) {
+    ReadRequest r;
+    r.schema = "s";
+    r.table = "m\"t";
+    r.timeColumn = "when";
+    r.valueColumns = {"a b", "when", "c"};
+    r.hasFrom = r.hasTo = true;
+    r.rowLimit = 10;
+    EXPECT_EQ(selectQuery(r, Dialect::PostgreSql),
+              "SELECT \"when\", \"a b\", \"c\" FROM \"s\".\"m\"\"t\" WHERE \"when\" >= CAST($1 AS "
+              "timestamptz) AND \"when\" <= CAST($2 AS timestamptz) ORDER BY \"when\" LIMIT 10");
+    EXPECT_EQ(reductionQuery(r, Dialect::PostgreSql),
+              "SELECT CAST(floor((extract(epoch FROM \"when\") - CAST($1 AS double precision)) / "
+              "CAST($2 AS double precision)) AS bigint) AS bucket, min(\"a b\"), max(\"a b\"), "
+              "min(\"c\"), max(\"c\") FROM \"s\".\"m\"\"t\" WHERE \"when\" >= CAST($3 AS "
+              "timestamptz) AND \"when\" <= CAST($4 AS timestamptz) GROUP BY 1 ORDER BY 1");
+    ReadRequest typed;
+    typed.query = "SELECT x FROM t;";
+    EXPECT_EQ(selectQuery(typed, Dialect::Sqlite),
+              "SELECT * FROM (SELECT x FROM t) AS typed_query");
+    typed.query = "SELECT 1; DELETE FROM t";
+    EXPECT_THROW(selectQuery(typed, Dialect::Sqlite), std::invalid_argument);
+}
