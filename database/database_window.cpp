@@ -192,7 +192,7 @@ static sql::ConnectionSpec specOf(int kind, const QString& text) {
                                 text.toStdString());
 }
 
-std::unique_ptr<sql::SqlSource> DatabaseWindow::open(const sql::ConnectionSpec& spec) {
+std::unique_ptr<sql::SqlSource> DatabaseWindow::openSource(const sql::ConnectionSpec& spec) {
     for (;;) {
         try {
             return std::make_unique<sql::SqlSource>(spec, password_);
@@ -213,7 +213,7 @@ void DatabaseWindow::connectToSource() {
     status_->clear();
     table_->clear();
     try {
-        source_ = open(specOf(kind_->currentIndex(), connection_->text()));
+        source_ = openSource(specOf(kind_->currentIndex(), connection_->text()));
         tables_ = source_->tables();
     } catch (const sql::SqlError& e) {
         source_.reset();

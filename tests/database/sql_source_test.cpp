@@ -19,8 +19,8 @@ using namespace velkora::sql;
 
 namespace QTest {
 template <>
-inline char* toString(const std::string& s) {
-    return qstrdup(s.c_str());
+inline char* toString(const std::string& t) {
+    return qstrdup(t.c_str());
 }
 }  // namespace QTest
 
