@@ -15,15 +15,34 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
 namespace velkora::sql {
 
-// A batch of rows as the data base's cell texts.
-struct Batch {
+// The rows of one batch, cell by cell as the data base's texts; the views are valid while the
+// batch is handed over.
+class RowsView {
+  public:
+    virtual ~RowsView() = default;
+    virtual std::size_t rowCount() const = 0;
+    virtual std::size_t columnCount() const = 0;
+    virtual std::string name(std::size_t column) const = 0;
+    virtual std::string_view cell(std::size_t row, std::size_t column) const = 0;
+};
+
+// A small result kept whole: names and rows of texts.
+struct Batch final : RowsView {
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> rows;
+
+    std::size_t rowCount() const override { return rows.size(); }
+    std::size_t columnCount() const override { return names.size(); }
+    std::string name(std::size_t column) const override { return names[column]; }
+    std::string_view cell(std::size_t row, std::size_t column) const override {
+        return rows[row][column];
+    }
 };
 
 class SqlSource::Backend {
@@ -37,7 +56,7 @@ class SqlSource::Backend {
     // Runs a statement with parameters and hands its rows over in batches; onBatch returns
     // false to stop.
     virtual void stream(const std::string& statement, const std::vector<std::string>& parameters,
-                        int batchRows, const std::function<bool(Batch&)>& onBatch) = 0;
+                        int batchRows, const std::function<bool(const RowsView&)>& onBatch) = 0;
     virtual void cancel() = 0;
     virtual bool transactional() const = 0;
 };
@@ -57,6 +76,32 @@ std::string timeText(const QDateTime& t) {
     const QString format = t.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss");
     return text(t.toString(format));
+}
+
+// Seconds since 1970 in UTC as "yyyy-mm-dd hh:mm:ss[.fff]", the days turned into a date by
+// the proleptic Gregorian calendar's 400-year cycle.
+std::string utcTimeText(double seconds) {
+    const long long ms = std::llround(seconds * 1000.0);
+    long long days = ms >= 0 ? ms / 86'400'000 : -((-ms + 86'399'999) / 86'400'000);
+    const long long inDay = ms - days * 86'400'000;
+    days += 719'468;
+    const long long era = (days >= 0 ? days : days - 146'096) / 146'097;
+    const long long dayOfEra = days - era * 146'097;
+    const long long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long mp = (5 * dayOfYear + 2) / 153;
+    const long long day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const long long month = mp < 10 ? mp + 3 : mp - 9;
+    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    char buffer[48];
+    int length =
+        std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year,
+                      month, day, inDay / 3'600'000, inDay / 60'000 % 60, inDay / 1000 % 60);
+    if (inDay % 1000 != 0)
+        length += std::snprintf(buffer + length, sizeof buffer - static_cast<std::size_t>(length),
+                                ".%03lld", inDay % 1000);
+    return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 std::string trimmedMessage(std::string message) {
@@ -130,17 +175,18 @@ class PostgresBackend final : public SqlSource::Backend {
     }
 
     Batch query(const std::string& statement, const std::vector<std::string>& parameters) override {
-        return batchOf(checked(execParams(statement, parameters)));
+        return ResultRows(checked(execParams(statement, parameters))).kept();
     }
 
     void stream(const std::string& statement, const std::vector<std::string>& parameters,
-                int batchRows, const std::function<bool(Batch&)>& onBatch) override {
+                int batchRows, const std::function<bool(const RowsView&)>& onBatch) override {
         checked(execParams("DECLARE velkora_read NO SCROLL CURSOR FOR " + statement, parameters));
         const std::string fetch =
             "FETCH FORWARD " + std::to_string(batchRows) + " FROM velkora_read";
         for (bool first = true;; first = false) {
-            Batch batch = batchOf(checked(PQexec(conn_, fetch.c_str())));
-            if ((batch.rows.empty() && !first) || !onBatch(batch) || batch.rows.empty()) break;
+            const ResultRows rows(checked(PQexec(conn_, fetch.c_str())));
+            const bool empty = rows.rowCount() == 0;
+            if ((empty && !first) || !onBatch(rows) || empty) break;
         }
     }
 
@@ -177,32 +223,47 @@ class PostgresBackend final : public SqlSource::Backend {
         return result;
     }
 
-    static std::string cell(const PGresult* r, int row, int column) {
-        if (PQgetisnull(r, row, column)) return {};
-        std::string value(PQgetvalue(r, row, column),
-                          static_cast<std::size_t>(PQgetlength(r, row, column)));
-        const Oid type = PQftype(r, column);
-        if (type == kBool) return value == "t" ? "1" : "0";
-        // The session's zone is UTC: its offset is left out, as the data base keeps times.
-        if (type == kTimestampTz && value.size() > 3 &&
-            value.compare(value.size() - 3, 3, "+00") == 0)
-            value.resize(value.size() - 3);
-        return value;
-    }
-
-    static Batch batchOf(const Result& r) {
-        Batch batch;
-        const int columns = PQnfields(r.get());
-        for (int c = 0; c < columns; ++c) batch.names.emplace_back(PQfname(r.get(), c));
-        const int rows = PQntuples(r.get());
-        batch.rows.reserve(static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row) {
-            std::vector<std::string>& cells = batch.rows.emplace_back();
-            cells.reserve(static_cast<std::size_t>(columns));
-            for (int c = 0; c < columns; ++c) cells.push_back(cell(r.get(), row, c));
+    // A result's rows, read in place.
+    class ResultRows final : public RowsView {
+      public:
+        explicit ResultRows(Result r) : r_(std::move(r)) {
+            for (std::size_t c = 0; c < columnCount(); ++c)
+                types_.push_back(PQftype(r_.get(), static_cast<int>(c)));
         }
-        return batch;
-    }
+        std::size_t rowCount() const override {
+            return static_cast<std::size_t>(PQntuples(r_.get()));
+        }
+        std::size_t columnCount() const override {
+            return static_cast<std::size_t>(PQnfields(r_.get()));
+        }
+        std::string name(std::size_t column) const override {
+            return PQfname(r_.get(), static_cast<int>(column));
+        }
+        std::string_view cell(std::size_t row, std::size_t column) const override {
+            const int r = static_cast<int>(row), c = static_cast<int>(column);
+            if (PQgetisnull(r_.get(), r, c)) return {};
+            std::string_view value(PQgetvalue(r_.get(), r, c),
+                                   static_cast<std::size_t>(PQgetlength(r_.get(), r, c)));
+            const Oid type = types_[column];
+            if (type == kBool) return value == "t" ? "1" : "0";
+            // The session's zone is UTC: its offset is left out, as the data base keeps times.
+            if (type == kTimestampTz && value.ends_with("+00")) value.remove_suffix(3);
+            return value;
+        }
+        Batch kept() const {
+            Batch batch;
+            for (std::size_t c = 0; c < columnCount(); ++c) batch.names.push_back(name(c));
+            for (std::size_t row = 0; row < rowCount(); ++row) {
+                std::vector<std::string>& cells = batch.rows.emplace_back();
+                for (std::size_t c = 0; c < columnCount(); ++c) cells.emplace_back(cell(row, c));
+            }
+            return batch;
+        }
+
+      private:
+        Result r_;
+        std::vector<Oid> types_;
+    };
 
     PGconn* conn_ = nullptr;
     std::mutex cancelMutex_;
@@ -257,14 +318,14 @@ class SqliteBackend final : public SqlSource::Backend {
     void command(const std::string&) override {}
     Batch query(const std::string& statement, const std::vector<std::string>& parameters) override {
         Batch all;
-        stream(statement, parameters, 1 << 30, [&](Batch& b) {
-            all = std::move(b);
+        stream(statement, parameters, 1 << 30, [&](const RowsView& b) {
+            all = static_cast<const Batch&>(b);
             return true;
         });
         return all;
     }
     void stream(const std::string& statement, const std::vector<std::string>& parameters,
-                int batchRows, const std::function<bool(Batch&)>& onBatch) override {
+                int batchRows, const std::function<bool(const RowsView&)>& onBatch) override {
         QSqlQuery q(QSqlDatabase::database(name_, false));
         q.setForwardOnly(true);
         // Qt's SQLite driver refuses a text of more than one statement.
@@ -308,64 +369,68 @@ class TableBuilder {
     TableBuilder(bool reduced, double lo, double width, bool timestamps)
         : reduced_(reduced), lo_(lo), width_(width), timestamps_(timestamps) {}
 
-    void add(const Batch& batch) {
-        if (columns_.empty()) start(batch.names);
-        for (const std::vector<std::string>& row : batch.rows) {
-            if (!reduced_) {
-                for (std::size_t c = 0; c < columns_.size(); ++c) columns_[c].push_back(row[c]);
-                ++rows_;
-                continue;
+    void setReducedNames(std::vector<std::string> names) { names_ = std::move(names); }
+
+    // The cells go straight into the table's columns, a column at a time.
+    void add(const RowsView& rows) {
+        if (!started_) start(rows);
+        const std::size_t n = rows.rowCount();
+        if (!reduced_) {
+            for (std::size_t c = 0; c < names_.size(); ++c) {
+                DataTable::Column& column = db_.table.storedColumn(c);
+                for (std::size_t row = 0; row < n; ++row) column.append(rows.cell(row, c));
             }
-            const double bucket = std::stod(row[0]);
-            for (std::size_t half = 0; half < 2; ++half) {
-                columns_[0].push_back(bucketTime(bucket + 0.5 * static_cast<double>(half)));
-                for (std::size_t c = 1; c < columns_.size(); ++c)
-                    columns_[c].push_back(row[2 * c - 1 + half]);
-                ++rows_;
+            rows_ += static_cast<long long>(n);
+            return;
+        }
+        DataTable::Column& times = db_.table.storedColumn(0);
+        for (std::size_t row = 0; row < n; ++row) {
+            const double bucket = std::stod(std::string(rows.cell(row, 0)));
+            times.append(bucketTime(bucket));
+            times.append(bucketTime(bucket + 0.5));
+        }
+        for (std::size_t c = 1; c < names_.size(); ++c) {
+            DataTable::Column& column = db_.table.storedColumn(c);
+            for (std::size_t row = 0; row < n; ++row) {
+                column.append(rows.cell(row, 2 * c - 1));
+                column.append(rows.cell(row, 2 * c));
             }
         }
+        rows_ += 2 * static_cast<long long>(n);
     }
     long long rows() const { return rows_; }
 
     DataBase take() {
-        DataBase db;
-        if (columns_.empty()) throw SqlError("The query gives no columns.");
-        db.dbColCount = columns_.size();
-        db.dbRowCount = static_cast<std::size_t>(rows_) + 1;
-        db.table.setDisplaySize(db.dbColCount, db.dbRowCount);
-        for (std::size_t c = 0; c < columns_.size(); ++c) {
-            DataTable::Column& column = db.table.storedColumn(c);
-            column.append(names_[c]);
-            for (const std::string& cell : columns_[c]) column.append(cell);
-            std::vector<std::string>().swap(columns_[c]);
-        }
-        return db;
+        if (!started_ || names_.empty()) throw SqlError("The query gives no columns.");
+        db_.dbColCount = names_.size();
+        db_.dbRowCount = static_cast<std::size_t>(rows_) + 1;
+        db_.table.setDisplaySize(db_.dbColCount, db_.dbRowCount);
+        return std::move(db_);
     }
 
-    void setReducedNames(std::vector<std::string> names) { names_ = std::move(names); }
-
   private:
-    void start(const std::vector<std::string>& names) {
-        if (!reduced_) names_ = names;
+    void start(const RowsView& rows) {
+        started_ = true;
+        if (!reduced_)
+            for (std::size_t c = 0; c < rows.columnCount(); ++c) names_.push_back(rows.name(c));
         if (names_.size() > DataTable::kMaxColumns)
             throw SqlError("The query gives " + std::to_string(names_.size()) +
                            " columns, more than a table has (" +
                            std::to_string(DataTable::kMaxColumns) + ").");
-        columns_.resize(names_.size());
+        for (std::size_t c = 0; c < names_.size(); ++c) db_.table.storedColumn(c).append(names_[c]);
     }
 
     std::string bucketTime(double bucket) const {
         const double t = lo_ + bucket * width_;
-        if (!timestamps_) return numberText(t);
-        return timeText(QDateTime::fromMSecsSinceEpoch(
-            static_cast<qint64>(std::llround(t * 1000.0)), QTimeZone::utc()));
+        return timestamps_ ? utcTimeText(t) : numberText(t);
     }
 
     bool reduced_;
     double lo_, width_;
     bool timestamps_;
+    bool started_ = false;
     std::vector<std::string> names_;
-    std::vector<std::vector<std::string>> columns_;
+    DataBase db_;
     long long rows_ = 0;
 };
 
@@ -503,8 +568,17 @@ ReadResult SqlSource::read(const ReadRequest& request, const ReadOptions& option
                 if (c != request.timeColumn) names.push_back(c);
             builder.setReducedNames(std::move(names));
         }
-        const long long expected = result.reduced ? 2 * buckets : result.sourceRows;
-        b.stream(statement, parameters, options.batchRows, [&](Batch& batch) {
+        const long long expected =
+            result.reduced
+                ? 2 * buckets
+                : std::min(result.sourceRows, request.rowLimit.value_or(result.sourceRows));
+        if (expected >= static_cast<long long>(DataTable::kMaxRows))
+            throw SqlError(
+                "The query gives " + std::to_string(expected) +
+                " rows, more than a data base holds (" + std::to_string(DataTable::kMaxRows - 1) +
+                "): choose a shorter time range, a row limit, or a time column so that the "
+                "server reduces the rows.");
+        b.stream(statement, parameters, options.batchRows, [&](const RowsView& batch) {
             builder.add(batch);
             if (cancelled_ || (progress && !progress(builder.rows(), expected))) {
                 cancelled_ = true;

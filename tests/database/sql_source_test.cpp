@@ -175,6 +175,7 @@ class SqlSourceTest : public QObject {
         SqlSource killer(parseConnection(conninfo()));
         ReadRequest request;
         request.table = "long_series";
+        request.rowLimit = 1'000'000;
         ReadOptions options;
         options.rowBound = 100'000'000;  // read it whole, in small batches
         options.batchRows = 1000;
