@@ -240,15 +240,18 @@ void TForm1::createMenus() {
     File1->addAction(OpenDatabaseAction);
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);
-    // The picture item has a caption of its own; it mirrors the action and triggers it. Its
-    // shortcut is shown in the menu and acts only while the menu is open (the action's own
-    // shortcut serves the window), so the two never clash.
+    // The picture item has a caption of its own; it mirrors the action and triggers it. It
+    // holds the action's shortcut only while the menu is open, where the menu shows it: a
+    // closed menu can leave the focus on the menu bar, and two actions with one shortcut there
+    // would both be refused as ambiguous.
     Save1 = new QAction(QStringLiteral("&Save as a picture"), File1);
     Save1->setObjectName(QStringLiteral("Save1"));
     Save1->setIcon(SaveToBitmapAction->icon());
     Save1->setStatusTip(SaveToBitmapAction->statusTip());
-    Save1->setShortcut(SaveToBitmapAction->shortcut());
     Save1->setShortcutContext(Qt::WidgetShortcut);
+    connect(File1, &QMenu::aboutToShow, Save1,
+            [this] { Save1->setShortcut(SaveToBitmapAction->shortcut()); });
+    connect(File1, &QMenu::aboutToHide, Save1, [this] { Save1->setShortcut({}); });
     Save1->setEnabled(SaveToBitmapAction->isEnabled());
     connect(SaveToBitmapAction, &QAction::enabledChanged, Save1, &QAction::setEnabled);
     connect(Save1, &QAction::triggered, SaveToBitmapAction, &QAction::trigger);
