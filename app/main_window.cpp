@@ -605,7 +605,6 @@ void TForm1::setNoNumberReport(std::function<void(const std::string&)> report) {
 void TForm1::ClearC2C3() {
     phase_->clearPortrait();
     pseudo_->clearPortrait();
-    phase_->clearAxisLabels();
 }
 
 // The one place where every view's animation is ended, so that no later tick draws a
