@@ -479,6 +479,9 @@ void TForm1::showEvent(QShowEvent* event) {
         else
             velkora::showErrorReportWhenShown(this, message);
     }
+    if (!leftOutReport_.empty())
+        velkora::showErrorReportWhenShown(
+            this, QString::fromStdString(std::exchange(leftOutReport_, {})));
 }
 
 void TForm1::setStartUpReport(std::function<void(const QString&)> report) {
