@@ -119,6 +119,7 @@ bool TForm1::confirmLossySave(const QString& path, const velkora::LossyCell& los
     QMessageBox box(QMessageBox::Warning, velkora::programTitle(), text, QMessageBox::NoButton,
                     this);
     box.setObjectName(QStringLiteral("LossyTableWarning"));
+    box.setTextFormat(Qt::PlainText);
     QPushButton* save = box.addButton(
         russian ? QStringLiteral("Всё равно сохранить") : QStringLiteral("Save anyway"),
         QMessageBox::AcceptRole);

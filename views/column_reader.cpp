@@ -1,6 +1,6 @@
 #include "views/column_reader.h"
 
-#include <QMessageBox>
+#include "data/plain_text.h"
 
 #include "data/grid_model.h"
 #include "views/locale_format.h"
@@ -25,8 +25,7 @@ void ColumnReader::report(const std::string& message) const {
         report_(message);
         return;
     }
-    QMessageBox::critical(messageParent_, QStringLiteral("Error"), QString::fromStdString(message),
-                          QMessageBox::Ok);
+    showPlainCritical(messageParent_, QStringLiteral("Error"), QString::fromStdString(message));
 }
 
 }  // namespace velkora::gui
