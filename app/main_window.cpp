@@ -241,9 +241,9 @@ void TForm1::createMenus() {
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);
     // The picture item has a caption of its own; it mirrors the action and triggers it. It
-    // holds the action's shortcut only while the menu is open, where the menu shows it: a
-    // closed menu can leave the focus on the menu bar, and two actions with one shortcut there
-    // would both be refused as ambiguous.
+    // holds the action's shortcut only while the menu is open, to show it there: a closed menu
+    // can leave the focus on the menu bar, where two actions of one shortcut would both be
+    // refused as ambiguous.
     Save1 = new QAction(QStringLiteral("&Save as a picture"), File1);
     Save1->setObjectName(QStringLiteral("Save1"));
     Save1->setIcon(SaveToBitmapAction->icon());
