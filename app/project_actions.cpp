@@ -170,6 +170,7 @@ void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) 
 }
 
 void TForm1::reportLeftOut(const std::vector<std::string>& messages) {
+    leftOutReport_.clear();  // one waiting from an earlier project is not this one's
     if (messages.empty()) return;
     std::string text;
     for (const std::string& message : messages) text += (text.empty() ? "" : "\n") + message;
