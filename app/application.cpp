@@ -96,6 +96,7 @@ void showErrorReport(const QString& message, QWidget* parent) {
     QPointer<QMessageBox> box =
         new QMessageBox(QMessageBox::Critical, programTitle(), message, QMessageBox::Ok, over);
     box->setObjectName(QStringLiteral("ErrorReport"));
+    box->setTextFormat(Qt::PlainText);  // messages quote files' cells, names and paths
     box->exec();
     delete box.data();
     showing = false;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/about_box.h"
+#include "data/plain_text.h"
 #include "views/portrait_tab.h"
 
 namespace velkora {
@@ -67,7 +68,7 @@ QString withoutAccessKey(const QString& text) {
 void setControlText(QObject* control, TextProperty property, const QString& text) {
     if (auto* action = qobject_cast<QAction*>(control)) {
         if (property == TextProperty::Hint) {
-            action->setToolTip(withoutAccessKey(text));
+            action->setToolTip(plainToolTip(withoutAccessKey(text)));
             action->setStatusTip(withoutAccessKey(text));
         } else {
             action->setText(text);
@@ -79,6 +80,7 @@ void setControlText(QObject* control, TextProperty property, const QString& text
     } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
         group->setTitle(text);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setTextFormat(Qt::PlainText);
         label->setText(text);
     } else if (auto* widget = qobject_cast<QWidget*>(control)) {
         if (widget->isWindow()) {
@@ -196,7 +198,7 @@ void InterfaceTexts::showUnlistedTexts(bool russian) const {
 
     // The degree arrows and the Schedule's degree tell what they set in their tool tips.
     if (const auto* degree = qobject_cast<QLabel*>(findControl(main_, QStringLiteral("Label3")))) {
-        const QString tip = withoutAccessKey(degree->text());
+        const QString tip = plainToolTip(withoutAccessKey(degree->text()));
         for (const char* name : {"UpDown1", "UpDown2", "UpDown3", "UpDown4", "Label11"})
             if (auto* control = qobject_cast<QWidget*>(findControl(main_, QLatin1String(name))))
                 control->setToolTip(tip);

@@ -240,15 +240,18 @@ void TForm1::createMenus() {
     File1->addAction(OpenDatabaseAction);
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);
-    // The picture item has a caption of its own; it mirrors the action and triggers it. Its
-    // shortcut is shown in the menu and acts only while the menu is open (the action's own
-    // shortcut serves the window), so the two never clash.
+    // The picture item has a caption of its own; it mirrors the action and triggers it. It
+    // holds the action's shortcut only while the menu is open, to show it there: a closed menu
+    // can leave the focus on the menu bar, where two actions of one shortcut would both be
+    // refused as ambiguous.
     Save1 = new QAction(QStringLiteral("&Save as a picture"), File1);
     Save1->setObjectName(QStringLiteral("Save1"));
     Save1->setIcon(SaveToBitmapAction->icon());
     Save1->setStatusTip(SaveToBitmapAction->statusTip());
-    Save1->setShortcut(SaveToBitmapAction->shortcut());
     Save1->setShortcutContext(Qt::WidgetShortcut);
+    connect(File1, &QMenu::aboutToShow, Save1,
+            [this] { Save1->setShortcut(SaveToBitmapAction->shortcut()); });
+    connect(File1, &QMenu::aboutToHide, Save1, [this] { Save1->setShortcut({}); });
     Save1->setEnabled(SaveToBitmapAction->isEnabled());
     connect(SaveToBitmapAction, &QAction::enabledChanged, Save1, &QAction::setEnabled);
     connect(Save1, &QAction::triggered, SaveToBitmapAction, &QAction::trigger);
@@ -476,6 +479,9 @@ void TForm1::showEvent(QShowEvent* event) {
         else
             velkora::showErrorReportWhenShown(this, message);
     }
+    if (!leftOutReport_.empty())
+        velkora::showErrorReportWhenShown(
+            this, QString::fromStdString(std::exchange(leftOutReport_, {})));
 }
 
 void TForm1::setStartUpReport(std::function<void(const QString&)> report) {
@@ -602,7 +608,6 @@ void TForm1::setNoNumberReport(std::function<void(const std::string&)> report) {
 void TForm1::ClearC2C3() {
     phase_->clearPortrait();
     pseudo_->clearPortrait();
-    phase_->clearAxisLabels();
 }
 
 // The one place where every view's animation is ended, so that no later tick draws a

@@ -138,7 +138,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // file name and caption stay as they were. Then ends every animation, empties the graphs,
     // puts the table in and replays the recorded constructions, all drawn at once; the caption
     // names the file. A column of the table without a number shows its message as a user's
-    // Construct would.
+    // Construct would. A construction on a column the table lacks is left out and told in one
+    // message, over the window once it is shown.
     void openProject(const QString& path);
     // openProject in two halves, for a caller that reads the project while it makes the window:
     // the file read and checked whole (on any thread), its old texts decoded as given; then
@@ -228,6 +229,9 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     bool confirmLossySave(const QString& path, const velkora::LossyCell& lossy);
     // The portraits' selectors of a project that does not construct them.
     void selectUnbuiltPortrait(velkora::gui::PortraitTab& portrait);
+    // Tells what a project's rebuild left out: at once while the window is shown, else when it
+    // is shown, so that the message does not stand alone before the window.
+    void reportLeftOut(const std::vector<std::string>& messages);
 
     // Help and Tools (app/help_tools_actions.cpp).
     void connectHelpAndTools();
@@ -239,6 +243,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     std::unique_ptr<velkora::gui::ColumnReader> columns_;
     QString programFolder_;  // where the help pages and companion programs lie
     bool shown_ = false;
+    std::string leftOutReport_;  // waiting for the window to be shown
     bool inResize_ = false;
     // FormCreate has run, with this command-line argument.
     bool created_ = false;

@@ -12,6 +12,7 @@
 #include "app/options_window.h"
 #include "project/project_file.h"
 #include "project/rebuild_plan.h"
+#include "views/column_reader.h"
 #include "views/locale_format.h"
 #include "views/portrait_tab.h"
 #include "views/schedule_tab.h"
@@ -118,6 +119,7 @@ bool TForm1::confirmLossySave(const QString& path, const velkora::LossyCell& los
     QMessageBox box(QMessageBox::Warning, velkora::programTitle(), text, QMessageBox::NoButton,
                     this);
     box.setObjectName(QStringLiteral("LossyTableWarning"));
+    box.setTextFormat(Qt::PlainText);
     QPushButton* save = box.addButton(
         russian ? QStringLiteral("Всё равно сохранить") : QStringLiteral("Save anyway"),
         QMessageBox::AcceptRole);
@@ -145,7 +147,9 @@ velkora::ProjectFile TForm1::readProject(const QString& path,
 }
 
 void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) {
-    const velkora::RebuildPlan plan = velkora::rebuildPlan(project.slots);
+    velkora::RebuildPlan plan = velkora::rebuildPlan(project.slots);
+    const std::vector<std::string> leftOut =
+        velkora::leaveOutMissingColumns(plan, project.data.table.columnCount());
 
     abortAnimations();
     RedoAction->setEnabled(false);
@@ -162,6 +166,18 @@ void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) 
     offerConstructs();  // the Schedule's only while a layer is free
     SaveProjectasAction->setEnabled(true);
     SaveProjectAction->setEnabled(false);
+    reportLeftOut(leftOut);
+}
+
+void TForm1::reportLeftOut(const std::vector<std::string>& messages) {
+    leftOutReport_.clear();  // one waiting from an earlier project is not this one's
+    if (messages.empty()) return;
+    std::string text;
+    for (const std::string& message : messages) text += (text.empty() ? "" : "\n") + message;
+    if (isVisible())
+        columns_->report(text);
+    else
+        leftOutReport_ = text;
 }
 
 void TForm1::OpenProjPostr(const velkora::RebuildPlan& plan) {

@@ -3,11 +3,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtGlobal>
 #include <cstdio>
+
+#include "data/plain_text.h"
 
 namespace velkora {
 
@@ -68,6 +69,7 @@ QPushButton* CompanionForm::addStartRow(const QString& caption, const char* name
     progress_->setValue(0);
     progress_->setTextVisible(false);
     status_ = new QLabel(this);
+    status_->setTextFormat(Qt::PlainText);  // it names files and quotes their problems
     status_->setObjectName(QStringLiteral("StatusLabel"));
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -89,7 +91,7 @@ void CompanionForm::showEnd(const QString& status, const QString& error) {
     progress_->setRange(0, 1);
     progress_->setValue(error.isEmpty() ? 1 : 0);
     status_->setText(status);
-    if (!error.isEmpty()) QMessageBox::critical(this, windowTitle(), error);
+    if (!error.isEmpty()) showPlainCritical(this, windowTitle(), error);
 }
 
 }  // namespace velkora

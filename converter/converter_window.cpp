@@ -60,6 +60,7 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     progress_->setTextVisible(false);
     progress_->setVisible(false);
     status_ = named(new QLabel, "StatusLabel");
+    status_->setTextFormat(Qt::PlainText);  // it names files and quotes their problems
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -68,8 +68,11 @@ AtomicFile::AtomicFile(const std::string& path) : name_(fs::path(path).filename(
     if (target.empty()) fail(errno);
     target_ = target.string();
 
+    // Created with 0666 so that a new file gets the umask's mode, as any other program's would.
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     struct stat old {};
     const bool replacing = ::stat(target_.c_str(), &old) == 0;
+    if (!replacing && (errno == ENOENT || errno == ENOTDIR)) requireFolder(folder);
     if (!replacing && errno != ENOENT) fail(errno);
     if (replacing) {
         if (S_ISDIR(old.st_mode)) fail(EISDIR);
@@ -80,8 +83,6 @@ AtomicFile::AtomicFile(const std::string& path) : name_(fs::path(path).filename(
             throw std::runtime_error("Cannot write \"" + name_ + "\": it is read-only.");
     }
 
-    // Created with 0666 so that a new file gets the umask's mode, as any other program's would.
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const std::string stem = target.filename().string().substr(0, 200);  // within NAME_MAX
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = (folder / (stem + ".unfinished-" + randomSuffix() + ".tmp")).string();
@@ -129,6 +130,14 @@ void AtomicFile::commit() {
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
     committed_ = true;
     syncFolder(fs::path(temporary_).parent_path());
+}
+
+void AtomicFile::requireFolder(const std::filesystem::path& folder) const {
+    struct stat status {};
+    const bool exists = ::stat(folder.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) return;
+    throw std::runtime_error("Cannot write \"" + name_ + "\": the folder \"" + folder.string() +
+                             (exists ? "\" is not a folder." : "\" does not exist."));
 }
 
 void AtomicFile::fail(int error) const {

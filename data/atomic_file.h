@@ -2,6 +2,7 @@
 // new one, never a mix of the two.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ class AtomicFile final : public TextSink {
   private:
     void flush();
     [[noreturn]] void fail(int error) const;
+    // Refuses a folder that is missing or is no folder, naming it.
+    void requireFolder(const std::filesystem::path& folder) const;
 
     std::string name_;  // the file name as given, for messages
     std::string target_;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "data/plain_text.h"
 #include "data/utf8.h"
 
 namespace velkora {
@@ -34,7 +35,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const std::string_view text = table_.cell(static_cast<std::size_t>(index.column()),
                                               static_cast<std::size_t>(index.row()));
     if (text.empty()) return {};
-    return shownText(text);
+    return role == Qt::ToolTipRole ? plainToolTip(shownText(text)) : shownText(text);
 }
 
 QString GridModel::shownText(std::string_view text) {

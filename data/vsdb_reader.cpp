@@ -8,6 +8,7 @@
 #include "data/number_format.h"
 #include "data/text_file.h"
 #include "data/text_limits.h"
+#include "data/whole_number.h"
 
 namespace velkora {
 namespace {
@@ -17,18 +18,18 @@ namespace {
 std::size_t readCount(std::string_view line, const char* what, std::size_t limit,
                       const std::string& fileName) {
     const std::string_view text = trimBlanks(line);
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const WholeNumber number = readWholeNumber(line);
     const std::string prefix = "\"" + fileName + "\" is not a data base: ";
-    if (text.empty() || end != text.data() + text.size() || error == std::errc::invalid_argument)
+    if (number.kind == WholeNumber::Kind::NotWhole)
         throw LoadError(prefix + "the " + what + " \"" + std::string(line) +
                         "\" is not an integer.");
-    if (error == std::errc::result_out_of_range || value > static_cast<long long>(limit))
+    if (number.kind == WholeNumber::Kind::TooLarge ||
+        (number.kind == WholeNumber::Kind::Value && number.value > static_cast<long long>(limit)))
         throw LoadError(prefix + "the " + what + " " + std::string(text) +
                         " is larger than can be shown (" + std::to_string(limit) + " at most).");
-    if (value < 0)
+    if (number.kind == WholeNumber::Kind::TooSmall || number.value < 0)
         throw LoadError(prefix + "the " + what + " " + std::string(text) + " is negative.");
-    return static_cast<std::size_t>(value);
+    return static_cast<std::size_t>(number.value);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

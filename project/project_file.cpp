@@ -14,6 +14,7 @@
 #include "data/column_threads.h"
 #include "data/load_error.h"
 #include "data/number_format.h"
+#include "data/whole_number.h"
 
 namespace velkora {
 namespace {
@@ -171,17 +172,6 @@ std::string extrasLines(const ProjectExtras& extras, const DataTable& table) {
     return out;
 }
 
-// A whole decimal number with an optional sign and blanks around it.
-std::optional<long long> wholeNumber(std::string_view line) {
-    std::string_view text = trimBlanks(line);
-    if (text.starts_with('+')) text.remove_prefix(1);
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 class HeaderReader {
   public:
     explicit HeaderReader(const std::string& fileName)
@@ -189,24 +179,30 @@ class HeaderReader {
 
     std::size_t count(std::string_view line, std::size_t lineIndex, const char* what,
                       std::size_t limit) const {
-        const std::optional<long long> value = wholeNumber(line);
-        if (!value) notWhole(line, lineIndex);
-        if (*value < 0)
-            fail(lineIndex,
-                 std::string("the ") + what + " " + std::to_string(*value) + " is negative");
-        if (static_cast<unsigned long long>(*value) > limit)
-            fail(lineIndex, std::string("the ") + what + " " + std::to_string(*value) +
+        const WholeNumber number = readWholeNumber(line);
+        const std::string shown(trimBlanks(line));
+        if (number.kind == WholeNumber::Kind::NotWhole) notWhole(line, lineIndex);
+        if (number.kind == WholeNumber::Kind::TooSmall || number.value < 0)
+            fail(lineIndex, std::string("the ") + what + " " + shown + " is negative");
+        if (number.kind == WholeNumber::Kind::TooLarge ||
+            static_cast<unsigned long long>(number.value) > limit)
+            fail(lineIndex, std::string("the ") + what + " " + shown +
                                 " is larger than can be shown (" + std::to_string(limit) +
                                 " at most)");
-        return static_cast<std::size_t>(*value);
+        return static_cast<std::size_t>(number.value);
     }
 
     int slot(std::string_view line, std::size_t lineIndex) const {
-        const std::optional<long long> value = wholeNumber(line);
-        if (!value || *value < std::numeric_limits<int>::min() ||
-            *value > std::numeric_limits<int>::max())
-            notWhole(line, lineIndex);
-        return static_cast<int>(*value);
+        constexpr long long kMin = std::numeric_limits<int>::min();
+        constexpr long long kMax = std::numeric_limits<int>::max();
+        const WholeNumber number = readWholeNumber(line);
+        const std::string shown = "\"" + std::string(trimBlanks(line)) + "\"";
+        if (number.kind == WholeNumber::Kind::NotWhole) notWhole(line, lineIndex);
+        if (number.kind == WholeNumber::Kind::TooLarge || number.value > kMax)
+            fail(lineIndex, shown + " is too large (" + std::to_string(kMax) + " at most)");
+        if (number.kind == WholeNumber::Kind::TooSmall || number.value < kMin)
+            fail(lineIndex, shown + " is too small (" + std::to_string(kMin) + " at least)");
+        return static_cast<int>(number.value);
     }
 
     // A project holds a table: at least one column, written from the line after the header.
@@ -219,11 +215,11 @@ class HeaderReader {
 
     // A value of the extras: a whole number within [low, high].
     int extra(std::string_view text, std::size_t lineIndex, int low, int high) const {
-        const std::optional<long long> value = wholeNumber(text);
-        if (!value || *value < low || *value > high)
+        const WholeNumber number = readWholeNumber(text);
+        if (number.kind != WholeNumber::Kind::Value || number.value < low || number.value > high)
             fail(lineIndex, "\"" + std::string(text) + "\" is not a whole number from " +
                                 std::to_string(low) + " to " + std::to_string(high));
-        return static_cast<int>(*value);
+        return static_cast<int>(number.value);
     }
 
     [[noreturn]] void tooShort(std::size_t lines) const {

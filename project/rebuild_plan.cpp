@@ -54,6 +54,36 @@ PortraitReplay portrait(int columnX, int columnY, int smoothingCode, int degree)
     return r;
 }
 
+std::string columnsText(const std::vector<int>& missing) {
+    std::string text = missing.size() == 1 ? "column " : "columns ";
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (i > 0) text += " and ";
+        text += std::to_string(static_cast<long long>(missing[i]) + 1);
+    }
+    return text;
+}
+
+std::string columnCountText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " column" : " columns");
+}
+
+// The columns of `columns` beyond the table, in their order; nothing when all are there.
+std::vector<int> beyond(std::initializer_list<int> columns, std::size_t columnCount) {
+    std::vector<int> missing;
+    for (int c : columns)
+        if (c >= 0 && static_cast<std::size_t>(c) >= columnCount &&
+            std::find(missing.begin(), missing.end(), c) == missing.end())
+            missing.push_back(c);
+    return missing;
+}
+
+// "Phase portrait: the project names column 3, but its table has 1 column. It is not drawn."
+std::string missingMessage(const std::string& what, const std::vector<int>& missing,
+                           std::size_t columnCount) {
+    return what + ": the project names " + columnsText(missing) + ", but its table has " +
+           columnCountText(columnCount) + ". It is not drawn.";
+}
+
 }  // namespace
 
 RebuildPlan rebuildPlan(const ProjectSlots& slots) {
@@ -70,6 +100,38 @@ RebuildPlan rebuildPlan(const ProjectSlots& slots) {
         plan.pseudo = portrait(slots[kPseudoSlot], slots[kPseudoSlot + 1], slots[kPseudoSlot + 2],
                                slots[kPseudoSlot + 3]);
     return plan;
+}
+
+std::vector<std::string> leaveOutMissingColumns(RebuildPlan& plan, std::size_t columnCount) {
+    std::vector<std::string> messages;
+    std::vector<ScheduleReplay> kept;
+    for (std::size_t layer = 0; layer < plan.schedule.size(); ++layer) {
+        const ScheduleReplay& group = plan.schedule[layer];
+        const std::vector<int> missing = beyond({group.column}, columnCount);
+        if (missing.empty()) {
+            kept.push_back(group);
+            continue;
+        }
+        messages.push_back(
+            missingMessage("Schedule layer " + std::to_string(layer + 1), missing, columnCount));
+    }
+    plan.schedule = std::move(kept);
+    if (plan.phase) {
+        const std::vector<int> missing = beyond({plan.phase->columnX}, columnCount);
+        if (!missing.empty()) {
+            messages.push_back(missingMessage("Phase portrait", missing, columnCount));
+            plan.phase.reset();
+        }
+    }
+    if (plan.pseudo) {
+        const std::vector<int> missing =
+            beyond({plan.pseudo->columnX, plan.pseudo->columnY}, columnCount);
+        if (!missing.empty()) {
+            messages.push_back(missingMessage("Pseudo-phase portrait", missing, columnCount));
+            plan.pseudo.reset();
+        }
+    }
+    return messages;
 }
 
 ScheduleChoice replayed(ScheduleChoice current, const ScheduleReplay& replay) {

@@ -2,7 +2,9 @@
 // tab's controls before its "Construct" is pressed.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "project/project_file.h"
@@ -43,6 +45,11 @@ struct RebuildPlan {
 inline constexpr int kUnbuiltPortraitColumn = 1;
 
 RebuildPlan rebuildPlan(const ProjectSlots& slots);
+
+// Takes out of the plan each construction on a column that a table of columnCount columns
+// lacks (a portrait recorded on an earlier data base, a hand-edited file), and says for each
+// one which view and column it was. The rest of the plan is replayed as before.
+std::vector<std::string> leaveOutMissingColumns(RebuildPlan& plan, std::size_t columnCount);
 
 // The controls' construction once the replay has set them, starting from what they show now.
 // A degree is kept within the up-down's range, and its label shows the degree fitted.

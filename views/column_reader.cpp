@@ -1,6 +1,6 @@
 #include "views/column_reader.h"
 
-#include <QMessageBox>
+#include "data/plain_text.h"
 
 #include "data/grid_model.h"
 #include "views/locale_format.h"
@@ -15,14 +15,17 @@ std::optional<ColumnSeries> ColumnReader::read(long long column) const {
     try {
         return columnSeries(grid_.table(), column, numberFormatFromLocale());
     } catch (const NoNumberInColumn& e) {
-        if (report_) {
-            report_(e.what());
-            return std::nullopt;
-        }
-        QMessageBox::critical(messageParent_, QStringLiteral("Error"), QString::fromUtf8(e.what()),
-                              QMessageBox::Ok);
+        report(e.what());
         return std::nullopt;
     }
+}
+
+void ColumnReader::report(const std::string& message) const {
+    if (report_) {
+        report_(message);
+        return;
+    }
+    showPlainCritical(messageParent_, QStringLiteral("Error"), QString::fromStdString(message));
 }
 
 }  // namespace velkora::gui

@@ -34,6 +34,8 @@ class ColumnReader {
     void setNoNumberReport(std::function<void(const std::string&)> report) {
         report_ = std::move(report);
     }
+    // Gives a message about the columns a construction needs where that one goes.
+    void report(const std::string& message) const;
 
   private:
     const GridModel& grid_;

@@ -216,6 +216,7 @@ void FiveSchedulesTab::Button11Click() {
     animation().resetPauseCaption();
     Label20->setText(qText(durationText(0)));
     g5abort();
+    hideTimeGrids();
 }
 
 AnimationStep FiveSchedulesTab::timerTick() {
@@ -233,6 +234,14 @@ void FiveSchedulesTab::g5abort() {
     for (int k = 0; k < kSlots; ++k) {
         nameLabels_[k]->clear();
         maxLabels_[k]->clear();
+    }
+}
+
+// An empty chart shows no time grid: the aborted run's would stand over nothing.
+void FiveSchedulesTab::hideTimeGrids() {
+    for (int k = 0; k < kSlots; ++k) {
+        charts_[k]->xAxis->grid()->setVisible(false);
+        stacked_[k]->repaint();
     }
 }
 

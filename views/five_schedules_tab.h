@@ -76,6 +76,7 @@ class FiveSchedulesTab : public QWidget {
     AnimationStep timerTick();
     void t45e();  // the end of an animation
     void g5abort();
+    void hideTimeGrids();
     // Label7Click, Label25Click, Label27Click, Label29Click, Label30Click: both labels of slot
     // k show its message.
     void labelClick(int k);

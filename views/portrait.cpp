@@ -301,16 +301,15 @@ PortraitControls Portrait::finished(Smoothing checked) const { return endControl
 PortraitControls Portrait::abort(Smoothing checked) {
     cursor_.stop();
     curve_ = {};
-    series_.red.clear();
-    series_.blue.clear();
     clearPortrait();
     return endControls(checked);
 }
 
 void Portrait::clearPortrait() {
     if (!animating()) curve_ = {};  // nothing of it is left to show
-    // An empty portrait is left alone, so that its chart is not repainted for nothing.
-    if (series_.portrait.count() > 0) series_.portrait.clear();
+    // An empty series is left alone, so that its chart is not repainted for nothing.
+    for (Series* series : {&series_.portrait, &series_.red, &series_.blue})
+        if (series->count() > 0) series->clear();
     if (series_.portrait.title() != " ") series_.portrait.setTitle(" ");
 }
 

@@ -165,7 +165,7 @@ class Portrait final : public BoardMember {
     // the tab's four labels are emptied with them. Gives the controls of the end of an
     // animation.
     PortraitControls abort(Smoothing checked);
-    // Empties the portrait series and resets its title, leaving the companion curves.
+    // Empties the portrait series and resets its title, and empties the companion curves.
     void clearPortrait();
     // The companion chart was switched on: the curves of the construction on the portrait are
     // drawn there at once, unless they are there already. During an animation they start with

@@ -373,6 +373,7 @@ void PortraitTab::abort() { abortClick(); }
 
 void PortraitTab::clearPortrait() {
     portrait_->clearPortrait();
+    clearLabels();
     hideEmbedding();  // it explains the portrait just emptied
 }
 

@@ -69,8 +69,9 @@ class PortraitTab : public QWidget {
     const PortraitRecord& record() const { return portrait_->record(); }
     const PortraitDelay& delayRecord() const { return portrait_->delayRecord(); }
 
-    // Empties the portrait and resets its title; its labels and the companion curves stay, the
-    // embedding chart gives the companion chart its place back.
+    // Empties the portrait with its title, its axis captions, its companion curves and the
+    // labels beside it, as a new data base or project finds the tab; the embedding chart gives
+    // the companion chart its place back.
     void clearPortrait();
     // Empties the captions of the two axes inside the chart.
     void clearAxisLabels();

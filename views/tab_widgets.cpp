@@ -22,12 +22,14 @@ namespace velkora::gui {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* l = named(new QLabel(text, parent), name);
+    l->setTextFormat(Qt::PlainText);  // labels show column names and values from files
     l->setGeometry(geometry);
     return l;
 }
 
 ClickLabel* clickLabel(QWidget* parent, const char* name, const QRect& geometry) {
     auto* l = named(new ClickLabel(parent), name);
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(geometry);
     QFont font = l->font();
     font.setPixelSize(17);
@@ -57,10 +59,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 QPushButton* actionButton(QWidget* parent, const char* name, QAction* action,
                           const QRect& geometry) {
     QPushButton* b = button(parent, name, action->text(), geometry, action->isEnabled());
+    // The button shows the action's hint (made plain where it is set); an action without one
+    // gives no tool tip, rather than Qt's copy of its caption, which may look like markup.
     auto sync = [b, action] {
         b->setText(action->text());
         b->setEnabled(action->isEnabled());
-        b->setToolTip(action->toolTip());
+        b->setToolTip(action->statusTip().isEmpty() ? QString() : action->toolTip());
     };
     sync();
     QObject::connect(action, &QAction::changed, b, sync);

@@ -95,9 +95,12 @@ TEST_F(AtomicWrite, ARefusedTargetIsKeptAndNamed) {
         std::string path;
         std::string says;
     };
-    for (const Case& c : {Case{readOnly, "read-only"}, Case{file("folder.vsdb"), "folder"},
-                          Case{file("loop-a.vsdb"), "symbolic links"},
-                          Case{file("missing/new.vsdb"), "No such file"}}) {
+    for (const Case& c :
+         {Case{readOnly, "read-only"}, Case{file("folder.vsdb"), "folder"},
+          Case{file("loop-a.vsdb"), "symbolic links"},
+          Case{file("missing/new.vsdb"), "the folder \"" + file("missing") + "\" does not exist"},
+          Case{file("read-only.vsdb/new.vsdb"),
+               "the folder \"" + readOnly + "\" is not a folder"}}) {
         const std::string message = messageOf(c.path, "new");
         EXPECT_NE(message.find(fs::path(c.path).filename().string()), std::string::npos) << message;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;

@@ -161,7 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"negativeRows", "2\n-4\n", "negative"},
                     BadFile{"hugeColumns", "4000000000\n4\n", "larger than can be shown"},
                     BadFile{"overflowingRows", "2\n99999999999999999999999\n",
-                            "larger than can be shown"}),
+                            "larger than can be shown"},
+                    BadFile{"rowsInExponentForm", "2\n1e20\n",
+                            "the row count 1e20 is larger than can be shown"},
+                    BadFile{"overflowingNegativeRows", "2\n-99999999999999999999\n", "negative"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST(TextColumn, EveryLineIsOneCellOfColumnZero) {

@@ -186,7 +186,7 @@ TEST_F(PortraitStates, ADegreeLabelThatIsNoIntegerChangesNothing) {
     EXPECT_EQ(phase.record().degree, 7);
 }
 
-TEST_F(PortraitStates, ClearPortraitLeavesTheCompanionCurves) {
+TEST_F(PortraitStates, ClearPortraitEmptiesTheCompanionCurvesToo) {
     controls.then(phase.beginConstruct());
     controls.then(
         phase.construct(choice, velkora::phaseCurve(Smoothing::Lsm, column, 7), false, true, {})
@@ -195,8 +195,8 @@ TEST_F(PortraitStates, ClearPortraitLeavesTheCompanionCurves) {
     phase.clearPortrait();
     EXPECT_EQ(phaseSeries.count(), 0u);
     EXPECT_EQ(phaseSeries.title(), " ");
-    EXPECT_EQ(phaseRed.count(), column.size());
-    EXPECT_EQ(phaseBlue.count(), column.size());
+    EXPECT_EQ(phaseRed.count(), 0u);
+    EXPECT_EQ(phaseBlue.count(), 0u);
 }
 
 }  // namespace

@@ -363,7 +363,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"slotNotANumber", headerWith(7, "abc"), "line 7: \"abc\" is not a whole number"},
         BadFile{"slotWithAFraction", headerWith(30, "1.5"), "line 30:"},
         BadFile{"slotEmpty", headerWith(33, ""), "line 33:"},
-        BadFile{"slotBeyondAnInteger", headerWith(3, "99999999999"), "line 3:"}),
+        BadFile{"slotBeyondAnInteger", headerWith(3, "2147483648"),
+                "line 3: \"2147483648\" is too large (2147483647 at most)"},
+        BadFile{"slotBeyondLongLong", headerWith(3, "9223372036854775808"),
+                "line 3: \"9223372036854775808\" is too large (2147483647 at most)"},
+        BadFile{"slotInExponentForm", headerWith(4, "1e20"),
+                "line 4: \"1e20\" is too large (2147483647 at most)"},
+        BadFile{"slotBelowAnInteger", headerWith(5, "-2147483649"),
+                "line 5: \"-2147483649\" is too small (-2147483648 at least)"},
+        BadFile{"columnCountBeyondLongLong", headerWith(1, "9223372036854775808"),
+                "line 1: the column count 9223372036854775808 is larger than can be shown"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 // ---- Saves that fail

@@ -121,3 +121,76 @@ TEST(Replayed, SetsWhatTheReplayNamesAndKeepsTheRest) {
     EXPECT_EQ(spline.degreeLabel, "4");
     EXPECT_EQ(velkora::replayed(portrait, {0, 0, Smoothing::Lsm, 2}).degreeLabel, "2");
 }
+
+// Constructions on columns the table lacks are taken out of the plan, each told by the view
+// and the column (counted from 1), the rest kept in their order.
+TEST(LeaveOutMissingColumns, NamesTheViewTheColumnAndTheTablesColumns) {
+    struct Case {
+        const char* what;
+        ProjectSlots slots;
+        std::size_t columns;
+        std::vector<int> keptLayers;
+        bool phase, pseudo;
+        std::vector<std::string> messages;
+    };
+    const ProjectSlots layers = with(emptySlots(), 0, {0, 1, 0, 7, 999, 1, 0, 7, 1, 1, 0, 7});
+    const Case cases[] = {
+        {"every column there",
+         with(layers, 24, {1, 1, 7, 0, 1, 1, 7}),
+         1000,
+         {0, 999, 1},
+         true,
+         true,
+         {}},
+        {"a layer beyond",
+         layers,
+         2,
+         {0, 1},
+         false,
+         false,
+         {"Schedule layer 2: the project names column 1000, but its table has 2 columns. It is "
+          "not drawn."}},
+        {"the Phase column just beyond",
+         with(emptySlots(), 24, {1, 2, 7}),
+         1,
+         {},
+         false,
+         false,
+         {"Phase portrait: the project names column 2, but its table has 1 column. It is not "
+          "drawn."}},
+        {"both Pseudo-phase columns beyond",
+         with(emptySlots(), 27, {3, 5, 1, 7}),
+         3,
+         {},
+         false,
+         false,
+         {"Pseudo-phase portrait: the project names columns 4 and 6, but its table has 3 "
+          "columns. It is not drawn."}},
+        {"one column twice",
+         with(emptySlots(), 27, {3, 3, 1, 7}),
+         3,
+         {},
+         false,
+         false,
+         {"Pseudo-phase portrait: the project names column 4, but its table has 3 columns. It "
+          "is not drawn."}},
+        {"only the Pseudo-phase Y beyond",
+         with(emptySlots(), 24, {0, 1, 7, 0, 1, 1, 7}),
+         1,
+         {},
+         true,
+         false,
+         {"Pseudo-phase portrait: the project names column 2, but its table has 1 column. It is "
+          "not drawn."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RebuildPlan plan = velkora::rebuildPlan(c.slots);
+        EXPECT_EQ(velkora::leaveOutMissingColumns(plan, c.columns), c.messages);
+        std::vector<int> kept;
+        for (const ScheduleReplay& layer : plan.schedule) kept.push_back(layer.column);
+        EXPECT_EQ(kept, c.keptLayers);
+        EXPECT_EQ(plan.phase.has_value(), c.phase);
+        EXPECT_EQ(plan.pseudo.has_value(), c.pseudo);
+    }
+}

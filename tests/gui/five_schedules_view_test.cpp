@@ -203,6 +203,8 @@ class FiveSchedulesViewTest : public QObject {
         QCOMPARE(ui->Label20->text(), lastTime);
     }
 
+    // Abort leaves the charts as before the Construct: empty, and without the time grid the
+    // aborted run put on the charts of its columns.
     void abortWhilePaused() {
         open();
         ui->TrackBar4->setValue(100);
@@ -212,6 +214,8 @@ class FiveSchedulesViewTest : public QObject {
         ui->Button11->click();
         expectIdle();
         expectEmptyCharts();
+        for (QCustomPlot* chart : charts())
+            QVERIFY2(!chart->xAxis->grid()->visible(), qPrintable(chart->objectName()));
         for (QLabel* l : pairLabels()) QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName()));
         QCOMPARE(ui->Label20->text(), QStringLiteral("T= 0 s."));
         QTest::qWait(80);

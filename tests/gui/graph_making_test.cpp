@@ -80,6 +80,14 @@ Run graphMaking(const QStringList& arguments,
     return run;
 }
 
+// A project of a one-column table whose Phase portrait names column 5.
+QByteArray lackingColumnProject() {
+    QStringList lines{"1", "3", "0", "1", "0", "7"};
+    while (lines.size() < 2 + 24) lines << QStringLiteral("-1");
+    lines << QStringList{"4", "1", "7", "-1", "-1", "-1", "-1", "t", "1", "2"};
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
 }  // namespace
 
 class GraphMakingTest : public QObject {
@@ -173,6 +181,10 @@ class GraphMakingTest : public QObject {
         QTest::addColumn<QString>("message");
         QTest::newRow("a column without a number")
             << QStringList{"broken.vsp", "."} << 1 << "There is no number in column!";
+        QTest::newRow("a column the table lacks")
+            << QStringList{"lacking.vsp", "."} << 1
+            << "lacking.vsp: Phase portrait: the project names column 5, but its table has 1 "
+               "column.";
         QTest::newRow("no such project") << QStringList{"missing.vsp", "."} << 1 << "missing.vsp";
         QTest::newRow("no such folder")
             << QStringList{"run1.vsp", "nowhere"} << 1 << "nowhere\" does not exist";
@@ -188,6 +200,7 @@ class GraphMakingTest : public QObject {
         QFETCH(QString, message);
         write("run1.vsp", project(false));
         write("broken.vsp", project(true));
+        write("lacking.vsp", lackingColumnProject());
         // The project and the folder are in the test's folder; an option's value stays.
         for (qsizetype i = 0; i < arguments.size(); ++i) {
             if (arguments[i].startsWith(QLatin1String("--")))

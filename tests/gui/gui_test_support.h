@@ -71,8 +71,8 @@ inline void answerFileDialog(const QString& path, int filterIndex, int triesLeft
     });
 }
 
-// Closes every modal message box that opens while it lives, recording its text, its icon and
-// whether it stood over a window on the screen. It
+// Closes every modal message box that opens while it lives, recording its text, its text's
+// format, its icon and whether it stood over a window on the screen. It
 // presses the button captioned `press` when the box has one, else OK, else closes the box.
 class MessageBoxWatcher : public QObject {
   public:
@@ -83,6 +83,7 @@ class MessageBoxWatcher : public QObject {
     }
     QString press;
     QStringList texts;
+    QList<Qt::TextFormat> formats;
     QList<QMessageBox::Icon> icons;
     QList<int> buttonCounts;
     QList<bool> overShownWindow;
@@ -92,6 +93,7 @@ class MessageBoxWatcher : public QObject {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         texts.append(box->text());
+        formats.append(box->textFormat());
         icons.append(box->icon());
         buttonCounts.append(static_cast<int>(box->buttons().size()));
         const QWidget* parent = box->parentWidget();

@@ -482,23 +482,52 @@ class PortraitViewsTest : public QObject {
         expectIdle(tab(kPhase));
     }
 
-    void clearC2C3EmptiesBothPortraitsOnly() {
+    // Opening a data base or a project, and Abort, leave nothing of the last construction on
+    // a portrait tab: not the trajectory, its captions, its companion curves or its labels.
+    void eachWayOfEndingEmptiesThePortraitWhole_data() {
+        QTest::addColumn<int>("tabIndex");
+        QTest::addColumn<QString>("way");
+        for (const auto& [index, name] :
+             {std::pair{int(kPhase), "phase"}, {int(kPseudo), "pseudo"}})
+            for (const char* way : {"data base", "project", "Abort"})
+                QTest::addRow("%s, %s", name, way) << index << QString::fromLatin1(way);
+    }
+
+    void eachWayOfEndingEmptiesThePortraitWhole() {
+        QFETCH(int, tabIndex);
+        QFETCH(QString, way);
         open();
-        pseudo()->setCompanionShown(true);
-        construct(tab(kPhase), false, false);
-        construct(tab(kPseudo), false, false);
-        form->ClearC2C3();
-        for (int i : {kPhase, kPseudo}) {
-            const Tab v = tab(i);
-            QCOMPARE(count(v.trajectory()), std::size_t{0});
-            QCOMPARE(title(v.trajectory()), std::string(" "));
+        const Tab t = tab(tabIndex);
+        t.view->setCompanionShown(true);
+        const bool abort = way == QLatin1String("Abort");
+        if (abort) {
+            ui->TrackBar2->setValue(100);
+            ui->TrackBar3->setValue(100);
         }
-        QVERIFY(ui->Label1->text().isEmpty());
-        QVERIFY(ui->Label2->text().isEmpty());
-        QVERIFY(!ui->Label32->text().isEmpty());
-        QVERIFY(!ui->Label22->text().isEmpty());
-        QVERIFY(!ui->Label34->text().isEmpty());
-        QCOMPARE(count(tab(kPseudo).red()), std::size_t{kValues});
+        construct(t, false, abort);
+        QTRY_VERIFY(count(t.red()) > 0);
+        for (QLabel* l : t.labels) QVERIFY2(!l->text().isEmpty(), qPrintable(l->objectName()));
+
+        if (abort) {
+            t.abort->click();
+        } else if (way == QLatin1String("data base")) {
+            velkora::test::writeFile(dir, QStringLiteral("other.vsdb"),
+                                     {"1", "3", "Other", "5", "6"});
+            form->openDataBase(dir.filePath(QStringLiteral("other.vsdb")), 2);
+        } else {
+            // A project of another table that builds no portrait.
+            QStringList lines{"1", "3"};
+            for (int i = 0; i < 31; ++i) lines.append(QStringLiteral("-1"));
+            lines << "Other"
+                  << "5"
+                  << "6";
+            form->openProject(velkora::test::writeFile(dir, QStringLiteral("other.vsp"), lines));
+        }
+        QCOMPARE(count(t.trajectory()), std::size_t{0});
+        QCOMPARE(title(t.trajectory()), std::string(" "));
+        QCOMPARE(count(t.red()), std::size_t{0});
+        QCOMPARE(count(t.blue()), std::size_t{0});
+        for (QLabel* l : t.labels) QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName()));
     }
 
     void openingADataBaseEndsARunningAnimation_data() {

@@ -359,6 +359,47 @@ class ProjectTest : public QObject {
         QCOMPARE(Graphs::of(r->ui), Graphs::of(*ui));
     }
 
+    // A portrait recorded on an earlier data base of more columns, in a project of a table of
+    // one column: opened from the command line, it is told once the window shows, naming the
+    // portrait and the column, and the layer on the table's own column is drawn.
+    void aPortraitOnAColumnTheTableLacksIsToldOverTheShownWindow() {
+        const QStringList lines = QStringList{"1", "3", "0", "1", "0", "7"} + emptySlots(20) +
+                                  QStringList{"2", "1", "7"} + emptySlots(4) +
+                                  QStringList{"x", "1", "2"};
+        const QString file = writeFile(*dir, "narrow.vsp", lines);
+        MessageBoxWatcher watcher;
+        form->FormCreate(file);
+        QCoreApplication::processEvents();
+        QCOMPARE(watcher.texts, QStringList());
+        form->show();
+        QTRY_COMPARE(watcher.texts.size(), 1);
+        QCOMPARE(watcher.texts.first(), QStringLiteral("Phase portrait: the project names column "
+                                                       "3, but its table has 1 column. It is not "
+                                                       "drawn."));
+        QCOMPARE(ui->TabSheet2->layerCount(), 1);
+        QCOMPARE(ui->Chart2->plottable(0)->interface1D()->dataCount(), 0);
+        QCOMPARE(ui->ComboBox2->currentIndex(), 0);
+        QTest::qWait(50);
+        QCOMPARE(watcher.texts.size(), 1);
+    }
+
+    // Layers on columns the table lacks are left out with one message naming each; the others
+    // are drawn in their order.
+    void layersOnColumnsTheTableLacksAreLeftOut() {
+        form->show();
+        const QString file = handWritten("wide.vsp", {"0", "1", "0", "7", "999", "1", "0", "7", "1",
+                                                      "1", "0", "7", "4", "1", "0", "7"});
+        MessageBoxWatcher watcher;
+        form->openProject(file);
+        QTRY_COMPARE(watcher.texts.size(), 1);
+        QCOMPARE(watcher.texts.first(),
+                 QStringLiteral("Schedule layer 2: the project names column 1000, but its table "
+                                "has 4 columns. It is not drawn.\nSchedule layer 4: the project "
+                                "names column 5, but its table has 4 columns. It is not drawn."));
+        QCOMPARE(ui->TabSheet2->layerCount(), 2);
+        QCOMPARE(ui->Chart1->graph(1)->name(), QStringLiteral("a"));
+    }
+
     void aNegativeColumnStopsTheReplay() {
         const QString file =
             handWritten("stop.vsp", {"0", "1", "0", "7", "-1", "1", "0", "7", "2", "1", "0", "7"});
