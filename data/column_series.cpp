@@ -1,6 +1,7 @@
 #include "data/column_series.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <thread>
 
@@ -43,7 +44,7 @@ struct Stop {
 
 // Reads rows [first, last) of column c into values, row r into values[r - 1].
 Stop readRows(const DataTable& table, std::size_t c, std::size_t first, std::size_t last,
-              const NumberFormat& format, double* values) {
+              const NumberFormat& format, Gaps gaps, double* values) {
     // A cell is read as CM reads it: without its spaces (ProbelDel), its points turned into
     // the locale's separator (TchkVZpt), then converted. A cell that converts as it stands
     // has spaces only at its ends, where the conversion skips them, and a point only where a
@@ -54,6 +55,10 @@ Stop readRows(const DataTable& table, std::size_t c, std::size_t first, std::siz
         auto value = parseNumber(text, format);
         if (!value) {
             removeSpacesAndTurnPoints(text, format.decimalSeparator, cleaned);
+            if (cleaned.empty() && gaps == Gaps::KeepRows) {
+                values[row - 1] = std::nan("");
+                continue;
+            }
             if (cleaned.empty()) return {row};
             value = parseNumber(cleaned, format);
             if (!value) return {row, true};
@@ -66,7 +71,7 @@ Stop readRows(const DataTable& table, std::size_t c, std::size_t first, std::siz
 // Long columns are read in parts on a few threads; the first stop in row order decides, so
 // the result does not depend on the split.
 Stop readColumn(const DataTable& table, std::size_t c, std::size_t rows, const NumberFormat& format,
-                double* values) {
+                Gaps gaps, double* values) {
     constexpr std::size_t rowsPerThread = 65536;
     constexpr std::size_t maxThreads = 8;
     const std::size_t count = rows - 1;
@@ -79,7 +84,8 @@ Stop readColumn(const DataTable& table, std::size_t c, std::size_t rows, const N
     auto readPart = [&](std::size_t part) {
         const std::size_t first = 1 + part * chunk;
         try {
-            stops[part] = readRows(table, c, first, std::min(rows, first + chunk), format, values);
+            stops[part] =
+                readRows(table, c, first, std::min(rows, first + chunk), format, gaps, values);
         } catch (...) {
             failures[part] = std::current_exception();
         }
@@ -102,21 +108,57 @@ Stop readColumn(const DataTable& table, std::size_t c, std::size_t rows, const N
     return {rows};
 }
 
+// Takes the gaps (NaN) out of the values, noting the sample of each value left.
+void closeGaps(ColumnSeries& series) {
+    std::vector<double>& values = series.values;
+    while (!values.empty() && std::isnan(values.back())) values.pop_back();
+    const auto firstGap =
+        std::find_if(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+    if (firstGap == values.end()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (std::isnan(values[i])) continue;
+        series.samples.push_back(i);
+        values[kept++] = values[i];
+    }
+    values.resize(kept);
+}
+
 }  // namespace
 
-ColumnSeries columnSeries(const DataTable& table, long long column, const NumberFormat& format) {
+PairedValues pairAtSamples(const ColumnSeries& a, const ColumnSeries& b) {
+    PairedValues out;
+    std::size_t i = 0, j = 0;
+    while (i < a.values.size() && j < b.values.size()) {
+        const std::size_t sa = a.sampleOf(i), sb = b.sampleOf(j);
+        if (sa < sb) {
+            ++i;
+        } else if (sb < sa) {
+            ++j;
+        } else {
+            out.a.push_back(a.values[i++]);
+            out.b.push_back(b.values[j++]);
+            out.samples.push_back(sa);
+        }
+    }
+    return out;
+}
+
+ColumnSeries columnSeries(const DataTable& table, long long column, const NumberFormat& format,
+                          Gaps gaps) {
     ColumnSeries series;
     if (column >= 0) {
         const auto c = static_cast<std::size_t>(column);
         const std::size_t rows = table.storedRowCount(c);
         if (rows > 1) {
             series.values.resize(rows - 1);
-            const Stop stop = readColumn(table, c, rows, format, series.values.data());
+            const Stop stop = readColumn(table, c, rows, format, gaps, series.values.data());
             if (stop.notANumber)
                 throw DataError(quoted(table.cell(c, stop.row)) + " is not a valid number (row " +
                                 std::to_string(stop.row + 1) + " of " + columnName(table, c) +
                                 ").");
             series.values.resize(stop.row - 1);
+            if (gaps == Gaps::KeepRows) closeGaps(series);
             if (series.values.size() < series.values.capacity() / 2) series.values.shrink_to_fit();
         }
     }

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/data_table.h"
 #include "data/number_format.h"
 #include "data/text_file.h"
+#include "data/time_base.h"
 
 namespace velkora {
 
@@ -20,6 +22,18 @@ struct DataBase {
     DataTable table;
     std::size_t dbColCount = 0;
     std::size_t dbRowCount = 0;
+    // Per column, when the reader knows more than its cells (a measured text, a .vsdb with
+    // notes); empty means every column is a number column without a unit.
+    std::vector<ColumnInfo> columns;
+    TimeBase timeBase;
+    // Empty cells among a column's values are gaps that keep the rows below in place (a
+    // measured text); otherwise a column's series ends at its first empty cell.
+    bool keepsGaps = false;
+
+    const ColumnInfo& columnInfo(std::size_t column) const {
+        static const ColumnInfo kNumber;
+        return column < columns.size() ? columns[column] : kNumber;
+    }
 };
 
 enum class DataBaseKind { Workbook, Vsdb, Text };

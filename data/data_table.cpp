@@ -43,6 +43,13 @@ void DataTable::Column::shareLines(std::shared_ptr<const std::string> text,
     linesBegin_ = firstLineAt;
 }
 
+void DataTable::Column::truncate(std::size_t rows) {
+    if (rows >= ends_.size()) return;
+    ends_.resize(rows);
+    if (!lines_) chars_.resize(rows == 0 ? 0 : ends_.back());
+    rewritten_.erase(rewritten_.lower_bound(rows), rewritten_.end());
+}
+
 // Copies the shared lines into the column's own buffer, so that cells can be appended.
 void DataTable::Column::stopSharing() {
     std::string own;

@@ -43,6 +43,8 @@ class DataTable {
         }
         // Gives back memory reserved for cells that did not come.
         void shrinkToFit() { ends_.shrink_to_fit(); }
+        // Drops the cells from row `rows` on, when there are more.
+        void truncate(std::size_t rows);
 
       private:
         const char* chars() const { return lines_ ? lines_->data() + linesBegin_ : chars_.data(); }

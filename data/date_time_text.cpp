@@ -1,5 +1,6 @@
 #include "data/date_time_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,16 +13,6 @@ constexpr const char* kMonthNames[] = {"January",   "February", "March",    "Apr
                                        "September", "October",  "November", "December"};
 constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                      "Thursday", "Friday", "Saturday"};
-
-// Days from 1970-01-01 to a civil date of the proleptic Gregorian calendar.
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
 DateTime civilFromDays(std::int64_t z) {
     z += 719468;
@@ -84,6 +75,15 @@ bool consume(std::string_view& text, char c) {
 }
 
 }  // namespace
+
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
 
 std::string formatDateTimePattern(const DateTime& v, std::string_view pattern) {
     const bool twelveHour = pattern.find_first_of("Aa") != std::string_view::npos;
@@ -255,6 +255,306 @@ std::optional<std::string> isoDateTimeText(std::string_view text, const NumberFo
         v.second > 59)
         return std::nullopt;
     return dateTimeText(v, true, hasTime, format);
+}
+
+}  // namespace velkora
+
+namespace velkora {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Reads up to `most` digits (at least one) into value.
+bool readUpTo(std::string_view& text, std::size_t most, long long& value) {
+    std::size_t n = 0;
+    value = 0;
+    while (n < most && n < text.size() && isDigit(text[n])) value = value * 10 + (text[n++] - '0');
+    text.remove_prefix(n);
+    return n > 0;
+}
+
+bool isTimeField(char c) { return c == 'H' || c == 'm' || c == 's' || c == 'f'; }
+
+// A zone at the end of a time: "Z", "+hh", "+hhmm" or "+hh:mm". Nothing read leaves offset empty.
+bool readZone(std::string_view rest, std::optional<int>& offset) {
+    if (rest.empty()) return true;
+    if (rest == "Z" || rest == "z") {
+        offset = 0;
+        return true;
+    }
+    if (rest.front() != '+' && rest.front() != '-') return false;
+    const int sign = rest.front() == '-' ? -1 : 1;
+    rest.remove_prefix(1);
+    int hours = 0, minutes = 0;
+    if (!readDigits(rest, 2, hours)) return false;
+    consume(rest, ':');
+    if (!rest.empty() && !readDigits(rest, 2, minutes)) return false;
+    if (!rest.empty() || hours > 23 || minutes > 59) return false;
+    offset = sign * (hours * 60 + minutes);
+    return true;
+}
+
+struct Fields {
+    long long year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    double fraction = 0.0;
+};
+
+bool fieldsValid(const Fields& f) {
+    return f.month >= 1 && f.month <= 12 && f.day >= 1 &&
+           f.day <= daysInMonth(static_cast<int>(f.year), static_cast<int>(f.month)) &&
+           f.hour <= 23 && f.minute <= 59 && f.second <= 60;
+}
+
+// Reads the text by the pattern; false when it does not follow it.
+bool readPattern(std::string_view& text, std::string_view pattern, Fields& f) {
+    std::size_t i = 0;
+    bool day = false, minutes = false, seconds = false;  // read so far
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+        if (text.empty()) {
+            // Text may stop before a separator that only time fields follow.
+            // "12.5" is no time of "HH.mm.ss", but "10:20" is one of "HH:mm:ss".
+            if (isTimeField(c) || !(day || seconds || (minutes && c == ':'))) return false;
+            for (std::size_t j = i; j < pattern.size(); ++j)
+                if (std::string_view("yMd").find(pattern[j]) != std::string_view::npos)
+                    return false;
+            return true;
+        }
+        long long value = 0;
+        switch (c) {
+            case 'y':
+                if (run != 4 || !readUpTo(text, 4, value) || value < 1000) return false;
+                f.year = value;
+                break;
+            case 'M':
+            case 'd':
+            case 'H':
+            case 'm':
+            case 's':
+                if (!readUpTo(text, 2, value)) return false;
+                (c == 'M'   ? f.month
+                 : c == 'd' ? f.day
+                 : c == 'H' ? f.hour
+                 : c == 'm' ? f.minute
+                            : f.second) = value;
+                day = day || c == 'd';
+                minutes = minutes || c == 'm';
+                seconds = seconds || c == 's';
+                break;
+            case 'f': {
+                std::size_t n = 0;
+                double scale = 0.1;
+                while (n < text.size() && isDigit(text[n])) {
+                    f.fraction += (text[n++] - '0') * scale;
+                    scale /= 10;
+                }
+                if (n == 0) return false;
+                text.remove_prefix(n);
+                break;
+            }
+            default:
+                for (std::size_t k = 0; k < run; ++k) {
+                    const bool either =
+                        (c == 'T' || c == ' ') && (text.front() == 'T' || text.front() == ' ');
+                    if (!either && text.front() != c) return false;
+                    text.remove_prefix(1);
+                    if (text.empty() && k + 1 < run) return false;
+                }
+        }
+        i += run;
+    }
+    return true;
+}
+
+std::optional<WrittenTime> parseEpoch(std::string_view text, std::string_view format) {
+    double unit = 1.0;
+    if (format == "unix-ms") unit = 1e-3;
+    if (format == "unix-us") unit = 1e-6;
+    if (format == "unix-ns") unit = 1e-9;
+    const bool negative = consume(text, '-');
+    long long whole = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+    if (error != std::errc{} || end == text.data()) return std::nullopt;
+    std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    double fraction = 0.0;
+    if (consume(rest, '.')) {
+        double scale = 0.1;
+        for (; !rest.empty() && isDigit(rest.front()); rest.remove_prefix(1), scale /= 10)
+            fraction += (rest.front() - '0') * scale;
+    }
+    if (!rest.empty()) return std::nullopt;
+    // The whole seconds apart from the rest, so that 19-digit nanoseconds keep what a double can.
+    const auto perSecond = static_cast<long long>(std::llround(1.0 / unit));
+    double seconds = static_cast<double>(whole / perSecond) +
+                     (static_cast<double>(whole % perSecond) + fraction) * unit;
+    if (negative) seconds = -seconds;
+    return WrittenTime{seconds, 0};
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// Whether the format reads every sample, or with `tolerant` all but a few (a tenth and one).
+bool readsAll(const std::vector<std::string_view>& samples, std::string_view format,
+              bool tolerant = false) {
+    std::size_t unread = 0;
+    for (const std::string_view sample : samples)
+        if (!parseWrittenTime(sample, format)) ++unread;
+    const std::size_t allowed = tolerant ? samples.size() / 10 + 1 : 0;
+    return !samples.empty() && unread <= allowed && unread < samples.size() - unread;
+}
+
+bool nameSpeaksOf(std::string_view name, std::initializer_list<std::string_view> words) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const std::string_view word : words)
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// The epoch unit of large counts: the unit that puts the first count between 1973 and 2096.
+std::string epochFormatOf(const std::vector<std::string_view>& samples, bool namedTime) {
+    if (!readsAll(samples, "unix-s")) return {};
+    double count = 0.0;
+    const auto [end, error] = std::from_chars(
+        samples.front().data(), samples.front().data() + samples.front().size(), count);
+    (void)end;
+    if (error != std::errc{}) return {};
+    count = std::fabs(count);
+    for (int exponent = 0; exponent < 4; ++exponent) {
+        const double scaled = count / std::pow(1000.0, exponent);
+        if (scaled >= 1e8 && scaled < 4e9 && (exponent > 0 || namedTime))
+            return kEpochFormats[exponent];
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<WrittenTime> parseWrittenTime(std::string_view text, std::string_view format) {
+    text = withoutBlanks(text);
+    if (text.empty()) return std::nullopt;
+    if (format.starts_with("unix-")) return parseEpoch(text, format);
+    Fields f;
+    std::string_view rest = text;
+    if (!readPattern(rest, format, f) || !fieldsValid(f)) return std::nullopt;
+    WrittenTime out;
+    if (!readZone(rest, out.offsetMinutes)) return std::nullopt;
+    const double timeOfDay =
+        static_cast<double>(f.hour * 3600 + f.minute * 60 + f.second) + f.fraction;
+    const std::int64_t days =
+        formatHasDate(format)
+            ? daysFromCivil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day))
+            : 0;
+    out.seconds = static_cast<double>(days) * 86400.0 + timeOfDay;
+    return out;
+}
+
+bool formatHasDate(std::string_view format) {
+    return format.starts_with("unix-") || format.find("yyyy") != std::string_view::npos;
+}
+
+bool formatIsTimeOfDay(std::string_view format) {
+    return !formatHasDate(format) && format.find('H') != std::string_view::npos;
+}
+
+std::string guessTimeFormat(const std::vector<std::string_view>& samples, std::string_view name) {
+    if (samples.empty()) return {};
+    // Each date form with its time parts, shortest first, so that the pattern shown is the one
+    // the cells use. Every sample must read; failing that, all but a few, which are then told.
+    static constexpr std::string_view kDates[] = {"yyyy-MM-dd", "dd.MM.yyyy", "dd/MM/yyyy",
+                                                  "MM/dd/yyyy", "yyyy/MM/dd"};
+    static constexpr std::string_view kTimes[] = {"", " HH:mm", " HH:mm:ss", " HH:mm:ss.f"};
+    static constexpr std::string_view kOthers[] = {"yyyy-MM", "HH:mm", "HH:mm:ss", "HH:mm:ss.f",
+                                                   "HH.mm.ss"};
+    const bool t = samples.front().find('T') != std::string_view::npos;
+    for (const bool tolerant : {false, true}) {
+        for (const std::string_view date : kDates) {
+            for (const std::string_view time : kTimes) {
+                std::string format(date);
+                format += time;
+                if (t && !time.empty()) format[date.size()] = 'T';
+                if (readsAll(samples, format, tolerant)) return format;
+            }
+        }
+        for (const std::string_view format : kOthers)
+            if (readsAll(samples, format, tolerant)) return std::string(format);
+    }
+    const bool namedTime = nameSpeaksOf(name, {"time", "stamp", "epoch", "unix", "date"});
+    if (nameSpeaksOf(name, {"year", "date", "jahr"}) && readsAll(samples, "yyyy")) return "yyyy";
+    return epochFormatOf(samples, namedTime);
+}
+
+namespace {
+
+// The text of a time given as whole seconds since 1970 (or midnight) and nanoseconds.
+std::string timeTextOf(std::int64_t whole, std::int64_t nanos, bool hasDate) {
+    const std::int64_t days = whole >= 0 ? whole / 86400 : -((-whole + 86399) / 86400);
+    const std::int64_t ofDay = whole - days * 86400;
+    std::string out;
+    if (hasDate) {
+        const DateTime date = civilFromDays(days);
+        appendNumber(out, date.year, 4);
+        out += '-';
+        appendNumber(out, date.month, 2);
+        out += '-';
+        appendNumber(out, date.day, 2);
+        if (ofDay == 0 && nanos == 0) return out;
+        out += ' ';
+    }
+    appendNumber(out, static_cast<int>(hasDate ? ofDay / 3600 : whole / 3600), 2);
+    out += ':';
+    appendNumber(out, static_cast<int>(ofDay / 60 % 60), 2);
+    out += ':';
+    appendNumber(out, static_cast<int>(ofDay % 60), 2);
+    if (nanos != 0) {
+        std::string digits = std::to_string(nanos);
+        digits.insert(0, 9 - digits.size(), '0');
+        while (digits.back() == '0') digits.pop_back();
+        out += '.' + digits;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string timeText(double seconds, bool hasDate, int fractionDigits) {
+    fractionDigits = std::clamp(fractionDigits, 0, 9);
+    const double scale = std::pow(10.0, fractionDigits);
+    const double ticks = std::round(seconds * scale);
+    const double wholeSeconds = std::floor(ticks / scale);
+    const auto fraction = static_cast<std::int64_t>(ticks - wholeSeconds * scale);
+    const auto toNanos =
+        static_cast<std::int64_t>(std::llround(std::pow(10.0, 9 - fractionDigits)));
+    return timeTextOf(static_cast<std::int64_t>(wholeSeconds), fraction * toNanos, hasDate);
+}
+
+std::optional<std::string> epochText(std::string_view count, std::string_view format) {
+    count = withoutBlanks(count);
+    std::int64_t perSecond = 1;
+    for (int i = 0; i < 4; ++i, perSecond *= 1000)
+        if (format == kEpochFormats[i]) break;
+    if (perSecond > 1'000'000'000) return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), value);
+    if (error != std::errc{} || end != count.data() + count.size()) return std::nullopt;
+    std::int64_t whole = value / perSecond, rest = value % perSecond;
+    if (rest < 0) {
+        rest += perSecond;
+        --whole;
+    }
+    return timeTextOf(whole, rest * (1'000'000'000 / perSecond), true);
 }
 
 }  // namespace velkora

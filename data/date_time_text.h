@@ -3,9 +3,11 @@
 // the locale's date and time patterns.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/number_format.h"
 
@@ -33,5 +35,44 @@ std::optional<std::string> dateSerialText(double serial, bool date1904, const Nu
 // The text of an ISO 8601 date or date and time ("2021-01-01T10:20:30Z"), as dateSerialText
 // shows it. Nothing when the text is not such a date.
 std::optional<std::string> isoDateTimeText(std::string_view text, const NumberFormat& format);
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day);
+
+// Times of measured data. A time format is a pattern of yyyy, MM, dd, HH, mm, ss and f (a
+// fraction of a second of any length), every other character standing for itself, 'T' and ' '
+// for each other; the text may stop at a separator before the time fields (they are then 0)
+// and may end in a zone ("Z", "+01:00", "+0100", "-05"). Or it is one of kEpochFormats: whole
+// or decimal counts of seconds, milliseconds, microseconds or nanoseconds since 1970 UTC.
+inline constexpr const char* kEpochFormats[] = {"unix-s", "unix-ms", "unix-us", "unix-ns"};
+
+// A time as its text gives it: seconds since 1970-01-01 00:00 on the clock it was written by
+// (since midnight for a time of day alone), and the zone's offset when the text names one.
+struct WrittenTime {
+    double seconds = 0.0;
+    std::optional<int> offsetMinutes;
+};
+
+// The time of text in format; nothing when it does not read as one (a field out of range
+// included).
+std::optional<WrittenTime> parseWrittenTime(std::string_view text, std::string_view format);
+
+// Whether a format holds a date (a year), so that its times count from 1970, not from midnight.
+bool formatHasDate(std::string_view format);
+// Whether a format gives a time of day alone.
+bool formatIsTimeOfDay(std::string_view format);
+
+// The format that reads every one of samples (cells of a column, their missing values left out),
+// guessed among ISO 8601, dd.MM.yyyy, dd/MM/yyyy (MM/dd/yyyy when a day above 12 decides it),
+// yyyy/MM/dd, yyyy-MM, times of day and, when the column's name speaks of time or the
+// counts are large, epoch counts; yyyy alone when the name says year or date. Empty when none
+// does.
+std::string guessTimeFormat(const std::vector<std::string_view>& samples, std::string_view name);
+
+// The text a time is shown with: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or with as many digits of
+// fraction as given (at most 9) when the format has a date, "HH:mm:ss[.f]" otherwise.
+std::string timeText(double seconds, bool hasDate, int fractionDigits);
+// The text of a whole epoch count (kEpochFormats) as a date and time, to its last digit.
+std::optional<std::string> epochText(std::string_view count, std::string_view format);
 
 }  // namespace velkora

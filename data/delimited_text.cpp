@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <unistd.h>
 
@@ -123,7 +124,8 @@ char delimiterOf(std::optional<char> delimiter, std::string_view piece, bool atE
 
 // The table of a file of UTF-8 text (or ASCII), read piece by piece; nothing when the file
 // turns out to be UTF-16 or not UTF-8.
-std::optional<DelimitedTable> readUtf8File(InputFile& file, std::optional<char> delimiter) {
+std::optional<DelimitedTable> readUtf8File(InputFile& file, std::optional<char> delimiter,
+                                           const DelimitedLayout& layout) {
     std::string buffer(2, '\0');
     // The first two bytes tell UTF-16 before any NUL byte is taken for binary content.
     std::size_t filled = file.fill(buffer, 0);
@@ -133,7 +135,7 @@ std::optional<DelimitedTable> readUtf8File(InputFile& file, std::optional<char> 
 
     std::string_view piece(buffer.data(), filled);
     if (piece.starts_with("\xEF\xBB\xBF")) piece.remove_prefix(3);
-    DelimitedReader reader(delimiterOf(delimiter, piece, file.atEnd()), file.name());
+    DelimitedReader reader(delimiterOf(delimiter, piece, file.atEnd()), file.name(), layout);
     for (bool first = true; file.utf8(); first = false) {
         const std::size_t used = reader.feed(piece, file.atEnd());
         if (file.atEnd()) return reader.finish();
@@ -161,16 +163,39 @@ char detectDelimiter(std::string_view text) {
     return ',';
 }
 
-DelimitedReader::DelimitedReader(char delimiter, std::string fileName)
-    : delimiter_(delimiter), fileName_(std::move(fileName)) {
+DelimitedReader::DelimitedReader(char delimiter, std::string fileName, DelimitedLayout layout)
+    : delimiter_(delimiter), fileName_(std::move(fileName)), layout_(layout) {
     stopsField_['\r'] = stopsField_['\n'] = true;
     if (delimiter != kWholeLines) stopsField_[static_cast<unsigned char>(delimiter)] = true;
     if (delimiter != kWholeLines) stopsField_['"'] = true;
+    if (layout_.blankRuns) stopsField_['\t'] = stopsField_[' '] = true;
+    if (!layout_.namesLine) line_ = 1;
+}
+
+// With blank runs: where the blanks from `at` end; npos when they run to the end of text.
+std::size_t DelimitedReader::skipBlanks(std::string_view text, std::size_t at) const {
+    if (!layout_.blankRuns) return at;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    return at == text.size() ? std::string_view::npos : at;
 }
 
 std::size_t DelimitedReader::feed(std::string_view text, bool atEnd) {
     std::size_t at = 0;
     while (at < text.size()) {
+        if (layout_.blankRuns) {
+            const std::size_t next = skipBlanks(text, at);
+            if (next == std::string_view::npos) {
+                if (!atEnd) return at;
+                break;
+            }
+            at = next;
+            if (text[at] == '\r' || text[at] == '\n') {  // blanks at the end of a line
+                at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+                if (text[at - 1] == '\r' && at == text.size() && !atEnd) return at - 1;
+                endLine();
+                continue;
+            }
+        }
         std::string_view value;
         const std::size_t end = fieldEnd(text, at, atEnd, value);
         if (end == std::string_view::npos) {
@@ -189,8 +214,8 @@ std::size_t DelimitedReader::feed(std::string_view text, bool atEnd) {
         if (stop == '\r' && at < text.size() && text[at] == '\n') ++at;
         endLine();
     }
-    if (atEnd && field_ > 0) {  // the text ends with a delimiter: an empty last field
-        addField({});
+    if (atEnd && field_ > 0) {  // the text ends with a delimiter or blanks
+        if (!layout_.blankRuns) addField({});
         endLine();
     }
     return text.size();
@@ -207,7 +232,8 @@ void DelimitedReader::reserveFor(double times) {
 }
 
 DelimitedTable DelimitedReader::finish() {
-    if (line_ == 0) throw LoadError("\"" + fileName_ + "\" is empty: it has no lines to read.");
+    if (line_ == (layout_.namesLine ? 0U : 1U) && record_ == 0)
+        throw LoadError("\"" + fileName_ + "\" is empty: it has no lines to read.");
     fieldCountWarnings_.close([](std::size_t more) {
         return counted(more, "more line has", "more lines have") +
                " another number of fields than the header line";
@@ -270,14 +296,26 @@ std::size_t DelimitedReader::unquote(std::string_view text, std::size_t at) {
 }
 
 void DelimitedReader::addField(std::string_view value) {
+    if (!value.empty()) lineEmpty_ = false;
+    if (!inTable()) {
+        if (record_ >= layout_.skipLines) {
+            if (field_ == 0) table_.keptApart.emplace_back();
+            table_.keptApart.back().emplace_back(value);
+        }
+        ++field_;
+        if (field_ > DataTable::kMaxColumns)
+            refuse("line " + std::to_string(record_ + 1) + " has more than " +
+                   std::to_string(DataTable::kMaxColumns) + " fields");
+        return;
+    }
     if (field_ == DataTable::kMaxColumns)
-        refuse("line " + std::to_string(line_ + 1) + " has more than " +
+        refuse("line " + std::to_string(fileLine_ + 1) + " has more than " +
                std::to_string(DataTable::kMaxColumns) + " fields, more than a table has columns");
     if (line_ == DataTable::kMaxRows) refuse(moreLinesThanRows());
     DataTable::Column& column = table_.db.table.storedColumn(field_);
     gaps_ += line_ - column.size();
     if (gaps_ > ++fields_ + kMaxExtraEmptyCells)
-        refuse("line " + std::to_string(line_ + 1) +
+        refuse("line " + std::to_string(fileLine_ + 1) +
                " is much longer than the lines before it: the empty cells it leaves below them "
                "would outnumber the fields by more than " +
                std::to_string(kMaxExtraEmptyCells));
@@ -286,48 +324,86 @@ void DelimitedReader::addField(std::string_view value) {
     columnBytes_[field_++] += value.size();
 }
 
+// Whether the current line goes into the table: it is not above the names nor kept apart.
+bool DelimitedReader::inTable() const {
+    const std::size_t names = layout_.namesLine ? 1 : 0;
+    return record_ >= layout_.skipLines + names + layout_.keptApartLines ||
+           (record_ == layout_.skipLines && layout_.namesLine);
+}
+
+// Takes the current line's cells out of the table again.
+void DelimitedReader::dropLine(std::size_t fields) {
+    for (std::size_t c = 0; c < fields; ++c) table_.db.table.storedColumn(c).truncate(line_);
+}
+
 void DelimitedReader::endLine() {
-    if (line_ == 0) {
-        headerFields_ = field_;
-    } else if (field_ != headerFields_) {
+    const std::size_t fileLine = ++fileLine_;
+    const bool blank = lineEmpty_ && field_ <= 1;
+    lineEmpty_ = true;
+    const std::size_t fields = std::exchange(field_, 0);
+    if (blank && layout_.skipBlankLines) {
+        if (inTable())
+            dropLine(fields);
+        else if (record_ >= layout_.skipLines && fields > 0)
+            table_.keptApart.pop_back();
+        return;
+    }
+    if (!inTable()) {
+        if (record_++ >= layout_.skipLines && fields == 0) table_.keptApart.emplace_back();
+        return;
+    }
+    ++record_;
+    if (!lengthSet_) {
+        lengthSet_ = true;
+        headerFields_ = fields;
+    } else if (fields != headerFields_) {
+        table_.otherLengthLines.push_back(fileLine);
+        if (layout_.otherLength == OtherLengthRows::Refuse)
+            refuse("line " + std::to_string(fileLine) + " has " +
+                   counted(fields, "field", "fields") + ", the names line has " +
+                   counted(headerFields_, "field", "fields"));
+        if (layout_.otherLength == OtherLengthRows::Skip) {
+            dropLine(fields);
+            return;
+        }
         fieldCountWarnings_.add([&] {
-            return "line " + std::to_string(line_ + 1) + " has " +
-                   counted(field_, "field", "fields") + ", the header line has " +
+            return "line " + std::to_string(fileLine) + " has " +
+                   counted(fields, "field", "fields") + ", the header line has " +
                    counted(headerFields_, "field", "fields");
         });
     }
-    table_.db.dbColCount = std::max(table_.db.dbColCount, field_);
+    if (layout_.countFields) table_.fieldCounts.push_back(fields);
+    table_.db.dbColCount = std::max(table_.db.dbColCount, fields);
     ++line_;
-    field_ = 0;
 }
 
 void DelimitedReader::refuseLongField() const {
-    refuse(delimiter_ == kWholeLines ? lineTooLong(line_ + 1) : fieldTooLong(line_ + 1));
+    refuse(delimiter_ == kWholeLines ? lineTooLong(fileLine_ + 1) : fieldTooLong(fileLine_ + 1));
 }
 
 void DelimitedReader::refuse(const std::string& what) const {
     throw unreadableText(fileName_, what);
 }
 
-DelimitedTable readDelimitedText(std::string_view text, char delimiter,
-                                 const std::string& fileName) {
-    DelimitedReader reader(delimiter, fileName);
+DelimitedTable readDelimitedText(std::string_view text, char delimiter, const std::string& fileName,
+                                 const DelimitedLayout& layout) {
+    DelimitedReader reader(delimiter, fileName, layout);
     reader.feed(text, true);
     return reader.finish();
 }
 
 DelimitedTable readDelimitedFile(const std::string& path, const TextDecoding& decoding,
-                                 std::optional<char> delimiter) {
+                                 std::optional<char> delimiter, const DelimitedLayout& layout) {
     std::string name;
     {
         InputFile file(path);
         name = file.name();
-        if (std::optional<DelimitedTable> table = readUtf8File(file, delimiter))
+        if (std::optional<DelimitedTable> table = readUtf8File(file, delimiter, layout))
             return std::move(*table);
     }
     // UTF-16, and old 8-bit texts whose code page applies to the whole file, are decoded whole.
     const std::string text = readTextFile(path, decoding);
-    return readDelimitedText(text, delimiterOf(delimiter, text, true), name);
+    return readDelimitedText(text, delimiterOf(delimiter, text, true), name, layout);
 }
 
 }  // namespace velkora

@@ -17,10 +17,28 @@
 
 namespace velkora {
 
+// What a line of another number of fields than the names line becomes.
+enum class OtherLengthRows { Keep, Skip, Refuse };
+
+// How the lines of a measured text map onto the table. The default reads every line into it,
+// the first as its header row.
+struct DelimitedLayout {
+    std::size_t skipLines = 0;       // lines above the names (an instrument's notes), dropped
+    bool namesLine = true;           // false: the table starts at row 1, row 0 is left for names
+    std::size_t keptApartLines = 0;  // lines after the names (a units row first), not in the table
+    bool blankRuns = false;  // a run of blanks is one delimiter; blanks at a line's ends are none
+    bool skipBlankLines = false;  // lines with nothing on them count for nothing
+    OtherLengthRows otherLength = OtherLengthRows::Keep;
+    bool countFields = false;  // record each line's field count (for guessing a layout)
+};
+
 struct DelimitedTable {
     DataBase db;  // dbRowCount: the number of lines; dbColCount: the most fields on one line
     char delimiter = ',';
     std::vector<std::string> warnings;  // lines with another number of fields than the first
+    std::vector<std::vector<std::string>> keptApart;  // the fields of the lines kept apart
+    std::vector<std::size_t> otherLengthLines;        // lines (from 1) of another length, in order
+    std::vector<std::size_t> fieldCounts;             // with DelimitedLayout::countFields, per row
 };
 
 // What a delimited text may hold beyond the table's own limits (DataTable::kMaxColumns fields
@@ -31,6 +49,8 @@ inline constexpr std::size_t kMaxExtraEmptyCells = 10'000'000;
 
 // The delimiter that makes each whole line one field, quotes included: a one-column text.
 inline constexpr char kWholeLines = '\0';
+// The delimiter of columns aligned by blanks: with DelimitedLayout::blankRuns.
+inline constexpr char kBlanks = ' ';
 
 // The delimiter of a text: among tab, semicolon and comma (in that order of preference) the
 // first one that appears outside quotes on every one of the first lines; a comma when none does.
@@ -44,7 +64,7 @@ char detectDelimiter(std::string_view text);
 // only) and the limit, as soon as it is reached.
 class DelimitedReader {
   public:
-    DelimitedReader(char delimiter, std::string fileName);
+    DelimitedReader(char delimiter, std::string fileName, DelimitedLayout layout = {});
 
     // Reads the fields of piece and returns how much of it was used: all of it when atEnd (the
     // input ends with it), else up to the start of the first field that piece does not finish.
@@ -63,13 +83,21 @@ class DelimitedReader {
     std::size_t fieldEnd(std::string_view text, std::size_t at, bool atEnd,
                          std::string_view& value);
     std::size_t unquote(std::string_view text, std::size_t at);
+    std::size_t skipBlanks(std::string_view text, std::size_t at) const;
     void addField(std::string_view value);
     void endLine();
+    bool inTable() const;
+    void dropLine(std::size_t fields);
     [[noreturn]] void refuseLongField() const;
     [[noreturn]] void refuse(const std::string& what) const;
 
     char delimiter_;
     std::string fileName_;
+    DelimitedLayout layout_;
+    std::size_t record_ = 0;    // lines read, those kept out of the table included, blank ones not
+    std::size_t fileLine_ = 0;  // lines read in all
+    bool lengthSet_ = false;    // headerFields_ holds the names line's (or first row's) length
+    bool lineEmpty_ = true;     // the current line has no character in a field so far
     std::array<bool, 256> stopsField_{};
     DelimitedTable table_;
     std::vector<std::string> warnings_;
@@ -84,8 +112,8 @@ class DelimitedReader {
 };
 
 // The table of a text in memory, read as DelimitedReader reads.
-DelimitedTable readDelimitedText(std::string_view text, char delimiter,
-                                 const std::string& fileName);
+DelimitedTable readDelimitedText(std::string_view text, char delimiter, const std::string& fileName,
+                                 const DelimitedLayout& layout = {});
 
 // The table of a file delimited by `delimiter`, or by the one detected on its first lines when
 // none is given. The file is read piece by piece straight into the table's columns, so memory
@@ -94,6 +122,7 @@ DelimitedTable readDelimitedText(std::string_view text, char delimiter,
 // piece; UTF-16 and old 8-bit texts, whose code page (see decoding) applies to the whole file,
 // are decoded whole as readTextFile does.
 DelimitedTable readDelimitedFile(const std::string& path, const TextDecoding& decoding = {},
-                                 std::optional<char> delimiter = std::nullopt);
+                                 std::optional<char> delimiter = std::nullopt,
+                                 const DelimitedLayout& layout = {});
 
 }  // namespace velkora

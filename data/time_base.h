@@ -1,0 +1,42 @@
+// What a data base knows beyond its cells: the kind and unit of each column, and its time base,
+// the time of each sample (row).
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace velkora {
+
+enum class ColumnKind : unsigned char { Number, Time, Text };
+
+struct ColumnInfo {
+    ColumnKind kind = ColumnKind::Number;
+    std::string unit;  // "°C", "kPa"; empty when the file gives none
+};
+
+struct TimeBase {
+    enum class Kind : unsigned char { None, Column, Interval };
+    Kind kind = Kind::None;
+    std::size_t column = 0;     // Column: the table column the times come from
+    bool dates = true;          // Column: seconds since 1970-01-01 00:00 UTC; else plain seconds
+    double interval = 0.0;      // Interval: seconds from one sample to the next
+    std::vector<double> times;  // Column: the time of sample i (table row i + 1); NaN: unknown
+
+    // The time of sample i in seconds: its time, i * interval, or i itself (the sample index)
+    // without a time base. NaN for a sample of a time column whose time is unknown.
+    double timeOf(std::size_t sample) const {
+        switch (kind) {
+            case Kind::Column:
+                return sample < times.size() ? times[sample] : std::nan("");
+            case Kind::Interval:
+                return static_cast<double>(sample) * interval;
+            case Kind::None:
+                break;
+        }
+        return static_cast<double>(sample);
+    }
+};
+
+}  // namespace velkora

@@ -1,0 +1,407 @@
+// Measured texts: the layout guessed from small fixtures and the table read with it. The
+// expected values are those pandas.read_csv gives with the options written beside each case.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "data/column_series.h"
+#include "data/date_time_text.h"
+#include "data/load_error.h"
+#include "data/measured_text.h"
+#include "test_files.h"
+
+using velkora::ColumnKind;
+using velkora::MeasuredGuess;
+using velkora::MeasuredOptions;
+
+namespace {
+
+constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
+
+struct Case {
+    const char* what;
+    std::string text;
+    char delimiter;
+    std::size_t namesLine;
+    std::vector<std::string> names;
+    std::size_t column;                                 // the column whose values are checked
+    std::vector<double> values;                         // its values by row, kGap for a gap
+    std::function<void(MeasuredOptions&)> choose = {};  // what the user changes in the guess
+    std::vector<std::string> units = {};
+    std::vector<ColumnKind> kinds = {};
+};
+
+std::vector<double> valuesByRow(const velkora::DataBase& db, std::size_t column) {
+    const velkora::ColumnSeries series = velkora::columnSeries(
+        db.table, static_cast<long long>(column), {}, velkora::Gaps::KeepRows);
+    std::vector<double> rows(db.dbRowCount - 1, kGap);
+    for (std::size_t i = 0; i < series.values.size(); ++i)
+        rows[series.sampleOf(i)] = series.values[i];
+    return rows;
+}
+
+void expectSameValues(const std::vector<double>& got, const std::vector<double>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (std::isnan(expected[i]))
+            EXPECT_TRUE(std::isnan(got[i])) << "row " << i + 1;
+        else
+            EXPECT_DOUBLE_EQ(got[i], expected[i]) << "row " << i + 1;
+    }
+}
+
+}  // namespace
+
+TEST(MeasuredText, GuessesTheLayoutAndReadsTheValuesAtTheirRows) {
+    using K = ColumnKind;
+    const std::vector<Case> cases = {
+        // pd.read_csv(skiprows=2)
+        {"notes above the names",
+         "Sampling Rate (Hz): 500\nGain (digit/millivolt): 2048 "
+         "\nI,II,III\n50,-100,-150\n10,0,10\n",
+         ',',
+         2,
+         {"I", "II", "III"},
+         2,
+         {-150, 10}},
+        // pd.read_csv(skiprows=[1])
+        {"a units row",
+         "time,T,p\ns,°C,kPa\n0,20.5,101.3\n1,20.7,101.2\n",
+         ',',
+         0,
+         {"time", "T", "p"},
+         2,
+         {101.3, 101.2},
+         {},
+         {"s", "°C", "kPa"}},
+        // pd.read_csv(sep=';', decimal=',')
+        {"semicolons and decimal commas",
+         "Datum;Wert\n01.02.2020;1,5\n02.02.2020;-2,25\n",
+         ';',
+         0,
+         {"Datum", "Wert"},
+         1,
+         {1.5, -2.25},
+         {},
+         {},
+         {K::Time, K::Number}},
+        // pd.read_csv(sep=';', decimal=',', thousands='.')
+        {"grouped digits beside decimal commas",
+         "t;v\n0;1.234,5\n1;2.000,25\n",
+         ';',
+         0,
+         {"t", "v"},
+         1,
+         {1234.5, 2000.25}},
+        // pd.read_csv(thousands=',')
+        {"quoted thousands that another cell decides",
+         "a,b\n\"1,234.5\",2\n\"10,844\",3\n",
+         ',',
+         0,
+         {"a", "b"},
+         0,
+         {1234.5, 10844}},
+        // pd.read_csv(sep=r'\s+')
+        {"columns aligned by blanks",
+         "  t    x\n  0.0  1.5\n\n  0.5  -2.0  \n",
+         velkora::kBlanks,
+         0,
+         {"t", "x"},
+         1,
+         {1.5, -2.0}},
+        // pd.read_csv(na_values=['-', '-999'])
+        {"missing values and a typed marker",
+         "t,x\n0,1\n1,NA\n2,-\n3,-999\n4,5\n",
+         ',',
+         0,
+         {"t", "x"},
+         1,
+         {1, kGap, kGap, kGap, 5},
+         [](MeasuredOptions& o) { o.missing.push_back("-999"); }},
+        // pd.read_csv()
+        {"a text column",
+         "t,dir,v\n0,N,1\n1,NE,2\n",
+         ',',
+         0,
+         {"t", "dir", "v"},
+         2,
+         {1, 2},
+         {},
+         {},
+         {K::Number, K::Text, K::Number}},
+        {"a short last row, padded", "a,b,c\n1,2,3\n4,5\n", ',', 0, {"a", "b", "c"}, 2, {3, kGap}},
+        {"units in the names",
+         "Temperature [°C],p (kPa)\n1,2\n",
+         ',',
+         0,
+         {"Temperature [°C]", "p (kPa)"},
+         1,
+         {2},
+         {},
+         {"°C", "kPa"}},
+        {"no names", "1.5\t2\n2.5\t3\n", '\t', 0, {"Column 1", "Column 2"}, 0, {1.5, 2.5}},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "a,b\r\n1,2\r\n",
+         ',',
+         0,
+         {"a", "b"},
+         1,
+         {2}},
+        // pd.read_csv(na_values=['-200']): dates and times of day in columns of their own
+        {"separate date and time columns",
+         "Date,Time,CO\n10/03/2004,18.00.00,2.6\n10/03/2004,19.00.00,-200\n",
+         ',',
+         0,
+         {"Date", "Time", "CO"},
+         2,
+         {2.6, kGap},
+         [](MeasuredOptions& o) { o.missing.push_back("-200"); },
+         {},
+         {K::Time, K::Time, K::Number}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasuredGuess guess = velkora::guessMeasuredLayout(c.text, true);
+        EXPECT_TRUE(guess.questions.empty()) << guess.questions.front();
+        EXPECT_EQ(guess.options.delimiter, c.delimiter);
+        EXPECT_EQ(guess.options.namesLine, c.namesLine);
+        if (c.choose) c.choose(guess.options);
+        const velkora::MeasuredImport read =
+            velkora::readMeasuredText(c.text, guess.options, "m.csv");
+        ASSERT_EQ(read.db.dbColCount, c.names.size());
+        for (std::size_t col = 0; col < c.names.size(); ++col)
+            EXPECT_EQ(read.db.table.cell(col, 0), c.names[col]);
+        expectSameValues(valuesByRow(read.db, c.column), c.values);
+        for (std::size_t col = 0; col < c.units.size(); ++col)
+            EXPECT_EQ(read.db.columnInfo(col).unit, c.units[col]);
+        for (std::size_t col = 0; col < c.kinds.size(); ++col)
+            EXPECT_EQ(read.db.columnInfo(col).kind, c.kinds[col]) << "column " << col;
+    }
+}
+
+TEST(MeasuredText, TheNotesSamplingRateGivesTheInterval) {
+    const std::string text = "Sampling Rate (Hz): 500\nGain: 2048\nI,II\n1,2\n3,4\n";
+    const MeasuredGuess guess = velkora::guessMeasuredLayout(text, true);
+    const velkora::MeasuredImport read = velkora::readMeasuredText(text, guess.options, "e.csv");
+    EXPECT_EQ(read.db.timeBase.kind, velkora::TimeBase::Kind::Interval);
+    EXPECT_DOUBLE_EQ(read.db.timeBase.timeOf(3), 0.006);
+}
+
+TEST(MeasuredText, SeparatorsTheFileCannotTellAreAskedFor) {
+    // "10,844" in a comma-delimited file, quoted: ten thousand or ten? "1.234": either reading.
+    for (const std::string& text :
+         {std::string("Date,Value\n2020-01-01,\"10,844\"\n2020-01-02,\"9,120\"\n"),
+          std::string("a;b\n1.234;x\n2.500;y\n")}) {
+        const MeasuredGuess guess = velkora::guessMeasuredLayout(text, true);
+        ASSERT_EQ(guess.questions.size(), 1U) << text;
+        EXPECT_NE(guess.questions.front().find("column"), std::string::npos);
+    }
+    // Chosen: pd.read_csv(thousands=',') gives 10844 and 9120.
+    const std::string text = "Date,Value\n2020-01-01,\"10,844\"\n2020-01-02,\"9,120\"\n";
+    MeasuredOptions options = velkora::guessMeasuredLayout(text, true).options;
+    options.thousands = ',';
+    expectSameValues(valuesByRow(velkora::readMeasuredText(text, options, "q.csv").db, 1),
+                     {10844, 9120});
+}
+
+TEST(MeasuredText, TimeFormatsAreGuessedAndRead) {
+    struct TimeCase {
+        std::string cell, name, format;
+        double seconds;  // pd.to_datetime(cell, utc=True).value / 1e9, or the epoch count's
+    };
+    const std::vector<TimeCase> cases = {
+        {"2021-01-01T10:20:30Z", "t", "yyyy-MM-ddTHH:mm:ss", 1609496430.0},
+        {"2021-01-01 10:20:30.250", "t", "yyyy-MM-dd HH:mm:ss.f", 1609496430.25},
+        {"2021-01-01", "t", "yyyy-MM-dd", 1609459200.0},
+        {"2021-06-01T12:00:00+02:00", "t", "yyyy-MM-ddTHH:mm:ss", 1622541600.0},
+        {"01.02.2021 10:20", "t", "dd.MM.yyyy HH:mm", 1612174800.0},
+        {"13/02/2021", "t", "dd/MM/yyyy", 1613174400.0},
+        {"02/13/2021", "t", "MM/dd/yyyy", 1613174400.0},
+        {"1981-01", "Month", "yyyy-MM", 347155200.0},
+        {"1749", "Year", "yyyy", -6974035200.0},
+        {"10:20:30.5", "t", "HH:mm:ss.f", 37230.5},  // pd.to_timedelta
+        {"1609459200", "timestamp", "unix-s", 1609459200.0},
+        {"1609459200123", "t", "unix-ms", 1609459200.123},
+        {"1609459200123456", "t", "unix-us", 1609459200.123456},
+        {"1760565906248623000", "time", "unix-ns", 1760565906.248623},
+    };
+    for (const TimeCase& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(velkora::guessTimeFormat({c.cell}, c.name), c.format);
+        const auto time = velkora::parseWrittenTime(c.cell, c.format);
+        ASSERT_TRUE(time.has_value());
+        const double utc = time->seconds - time->offsetMinutes.value_or(0) * 60.0;
+        EXPECT_NEAR(utc, c.seconds, 1e-6);
+    }
+    for (const char* notATime : {"2021-02-30", "2021-13-01", "25:00", "12.5", "x"})
+        EXPECT_EQ(velkora::guessTimeFormat({notATime}, "t"), "") << notATime;
+    EXPECT_EQ(velkora::guessTimeFormat({"1609459200"}, "value"), "");  // no word of time
+}
+
+TEST(MeasuredText, LocalTimesAtDaylightSavingChangesAreReadAsChosen) {
+    // pd.Series(...).dt.tz_localize("Europe/Berlin", ambiguous=..., nonexistent=Timedelta("1h"))
+    const std::string text = "t,x\n2021-03-28 02:30:00,1\n2021-10-31 02:30:00,2\n";
+    MeasuredOptions options = velkora::guessMeasuredLayout(text, true).options;
+    options.timeZone = "Europe/Berlin";
+    for (const auto& [repeated, second] :
+         {std::pair{velkora::RepeatedTimes::Earlier, 1635640200.0},
+          std::pair{velkora::RepeatedTimes::Later, 1635643800.0}}) {
+        options.repeated = repeated;
+        const velkora::MeasuredImport read = velkora::readMeasuredText(text, options, "d.csv");
+        EXPECT_EQ(read.db.timeBase.times, (std::vector<double>{1616895000.0, second}));
+        ASSERT_EQ(read.warnings.size(), 1U);  // both rows are kept, and the change is told
+    }
+    options.timeZone = "Mars/Olympus";
+    EXPECT_THROW(velkora::readMeasuredText(text, options, "d.csv"), velkora::LoadError);
+}
+
+TEST(MeasuredText, TimeCellsThatDoNotReadAreListedNotRefused) {
+    const std::string text = "Date,x\n2020-01-01,1\nsoon,2\n2020-01-03,3\n";
+    const MeasuredGuess guess = velkora::guessMeasuredLayout(text, true);
+    ASSERT_EQ(guess.options.timeColumn, 0U);
+    const velkora::MeasuredImport read = velkora::readMeasuredText(text, guess.options, "t.csv");
+    ASSERT_EQ(read.db.timeBase.times.size(), 3U);
+    EXPECT_TRUE(std::isnan(read.db.timeBase.times[1]));
+    EXPECT_EQ(read.db.timeBase.times[2], 1578009600.0);
+    ASSERT_EQ(read.warnings.size(), 1U);
+    EXPECT_NE(read.warnings.front().find("row 3"), std::string::npos) << read.warnings.front();
+}
+
+TEST(MeasuredText, EpochCountsAreShownAsDatesAndTimes) {
+    const std::string text = "time,x\n1760565906248623000,1\n1760565916648687900,2\n";
+    const velkora::MeasuredImport read =
+        velkora::readMeasuredText(text, velkora::guessMeasuredLayout(text, true).options, "a.csv");
+    EXPECT_EQ(read.db.columnInfo(0).kind, ColumnKind::Time);
+    EXPECT_EQ(read.db.table.cell(0, 1), "2025-10-15 22:05:06.248623");
+}
+
+TEST(MeasuredText, RowsOfAnotherLengthAreKeptSkippedOrRefused) {
+    const std::string text = "a,b,c\n1,2,3\n4,5\n6,7,8\n";
+    MeasuredOptions options = velkora::guessMeasuredLayout(text, true).options;
+    EXPECT_EQ(velkora::readMeasuredText(text, options, "s.csv").db.dbRowCount, 4U);
+    options.otherLength = velkora::OtherLengthRows::Skip;
+    const velkora::MeasuredImport skipped = velkora::readMeasuredText(text, options, "s.csv");
+    expectSameValues(valuesByRow(skipped.db, 0), {1, 6});
+    expectSameValues(valuesByRow(skipped.db, 2), {3, 8});
+    ASSERT_FALSE(skipped.warnings.empty());
+    EXPECT_NE(skipped.warnings.back().find("line 3"), std::string::npos) << skipped.warnings.back();
+    options.otherLength = velkora::OtherLengthRows::Refuse;
+    EXPECT_THROW(velkora::readMeasuredText(text, options, "s.csv"), velkora::LoadError);
+}
+
+class MeasuredFile : public TestFiles {};
+
+TEST_F(MeasuredFile, OldCodePageNamesAreDecoded) {
+    const std::string path = write("w.csv", "\xC2\xF0\xE5\xEC\xFF;x\n1;2,5\n");  // "Время"
+    const velkora::TextDecoding decoding{velkora::TextEncoding::Windows1251, false};
+    bool atEnd = false;
+    const std::string head = velkora::readTextHead(path, 1 << 16, decoding, atEnd);
+    EXPECT_TRUE(atEnd);
+    const MeasuredGuess guess = velkora::guessMeasuredLayout(head, atEnd);
+    const velkora::MeasuredImport read = velkora::readMeasuredFile(path, guess.options, decoding);
+    EXPECT_EQ(read.db.table.cell(0, 0), "Время");
+    expectSameValues(valuesByRow(read.db, 1), {2.5});
+}
+
+TEST(MeasuredText, GapsKeepTheirSamplesAndPairOnlyWhereBothArePresent) {
+    const std::string text = "t,x,y\n0,1,10\n1,,11\n2,3,\n3,4,13\n4,,\n";
+    const velkora::MeasuredImport read =
+        velkora::readMeasuredText(text, velkora::guessMeasuredLayout(text, true).options, "g.csv");
+    const auto series = [&](long long c) {
+        return velkora::columnSeries(read.db.table, c, {}, velkora::Gaps::KeepRows);
+    };
+    const velkora::ColumnSeries x = series(1), y = series(2);
+    EXPECT_EQ(x.values, (std::vector<double>{1, 3, 4}));
+    EXPECT_EQ(x.samples, (std::vector<std::size_t>{0, 2, 3}));
+    EXPECT_EQ(x.sampleCount(), 4U);  // the gap of the last row ends the series
+    EXPECT_FALSE(series(0).hasGaps());
+    const velkora::PairedValues pairs = velkora::pairAtSamples(x, y);
+    EXPECT_EQ(pairs.a, (std::vector<double>{1, 4}));
+    EXPECT_EQ(pairs.b, (std::vector<double>{10, 13}));
+    EXPECT_EQ(pairs.samples, (std::vector<std::size_t>{0, 3}));
+    // Where empty cells end a series, as in a .vsdb, nothing changes.
+    EXPECT_EQ(velkora::columnSeries(read.db.table, 1, {}).values, (std::vector<double>{1}));
+}
+
+namespace {
+
+const std::filesystem::path kTimeSeries = std::filesystem::path(VELKORA_CASES_DIR) / "timeseries";
+
+// What INDEX.md of the cases folder gives for each real file.
+struct RealCase {
+    const char* file;
+    std::vector<std::string> names;
+    std::size_t rows;
+    std::string firstTime, lastTime;  // the grid's text of the time column, or "" without one
+    double interval;                  // without a time column: seconds per sample
+    std::size_t column;               // a column with its first and last value
+    double first, last;
+};
+
+}  // namespace
+
+TEST(MeasuredText, RealFilesOpenWithTheirNamesRowsAndTimes) {
+    if (!std::filesystem::is_directory(kTimeSeries))
+        GTEST_SKIP() << "no cases folder at " << kTimeSeries;
+    const std::vector<RealCase> cases = {
+        {"BennyJHui__Accelerometer.csv",
+         {"time", "seconds_elapsed", "z", "y", "x"},
+         1038,
+         "2025-10-15 22:05:06.248623",
+         "2025-10-15 22:05:16.6486879",
+         0,
+         1,
+         0.103623046875,
+         10.50368798828125},
+        {"jbrownlee__daily-min-temperatures.csv",
+         {"Date", "Temp"},
+         3650,
+         "1981-01-01",
+         "1990-12-31",
+         0,
+         1,
+         20.7,
+         13.0},
+        {"DenisMot__ECG_12L.csv",
+         {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"},
+         5000,
+         "",
+         "",
+         0.002,
+         0,
+         50,
+         -10},
+    };
+    for (const RealCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (kTimeSeries / c.file).string();
+        bool atEnd = false;
+        const std::string head = velkora::readTextHead(path, 1 << 16, {}, atEnd);
+        const MeasuredGuess guess = velkora::guessMeasuredLayout(head, atEnd);
+        EXPECT_TRUE(guess.questions.empty());
+        const velkora::MeasuredImport read = velkora::readMeasuredFile(path, guess.options);
+        const velkora::DataBase& db = read.db;
+        EXPECT_TRUE(read.warnings.empty()) << read.warnings.front();
+        ASSERT_EQ(db.dbColCount, c.names.size());
+        for (std::size_t col = 0; col < c.names.size(); ++col)
+            EXPECT_EQ(db.table.cell(col, 0), c.names[col]);
+        EXPECT_EQ(db.dbRowCount - 1, c.rows);
+        if (c.firstTime.empty()) {
+            EXPECT_EQ(db.timeBase.kind, velkora::TimeBase::Kind::Interval);
+            EXPECT_DOUBLE_EQ(db.timeBase.timeOf(c.rows - 1), 9.998);
+        } else {
+            ASSERT_EQ(db.timeBase.kind, velkora::TimeBase::Kind::Column);
+            EXPECT_EQ(db.table.cell(db.timeBase.column, 1), c.firstTime);
+            EXPECT_EQ(db.table.cell(db.timeBase.column, c.rows), c.lastTime);
+            EXPECT_EQ(db.timeBase.times.size(), c.rows);
+        }
+        const std::vector<double> values = valuesByRow(db, c.column);
+        EXPECT_EQ(values.front(), c.first);
+        EXPECT_EQ(values.back(), c.last);
+    }
+}
