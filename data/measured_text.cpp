@@ -13,6 +13,7 @@
 #include <date/tz.h>
 
 #include "data/capped_warnings.h"
+#include "data/data_base_notes.h"
 #include "data/date_time_text.h"
 #include "data/load_error.h"
 #include "data/number_format.h"
@@ -302,7 +303,6 @@ void readTimeBase(DataBase& db, const MeasuredOptions& o, const std::string& fil
     DataTable& table = db.table;
     const std::size_t samples = db.dbRowCount > 0 ? db.dbRowCount - 1 : 0;
     const std::size_t c = *o.timeColumn;
-    const bool epoch = o.timeFormat.starts_with("unix-");
     const TimeReader clock(o, fileName);
     TimeBase& base = db.timeBase;
     base.kind = TimeBase::Kind::Column;
@@ -347,13 +347,13 @@ void readTimeBase(DataBase& db, const MeasuredOptions& o, const std::string& fil
                                 ? "repeated times read as the later, "
                                 : "repeated times read as the earlier, ") +
                            "skipped ones as if the clock had not moved yet.");
-    if (!epoch) return;
-    // Counts since 1970 are shown as the dates and times they stand for.
+    // The cells hold the times as numbers, which .vsdb and project files keep; the grid
+    // shows them as dates and times. A cell whose time is unknown keeps its text.
+    shown.reserve(samples + 1, 0);
     shown.append(table.cell(c, 0));
     for (std::size_t s = 0; s < samples; ++s) {
-        const std::string_view cell = table.cell(c, s + 1);
-        const std::optional<std::string> text = epochText(cell, o.timeFormat);
-        shown.append(text ? std::string_view(*text) : cell);
+        const double t = base.times[s];
+        shown.append(std::isnan(t) ? std::string(table.cell(c, s + 1)) : secondsText(t));
     }
     table.storedColumn(c) = std::move(shown);
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/data_base.h"
+#include "data/data_base_notes.h"
 #include "data/load_error.h"
 #include "data/number_format.h"
 #include "data/text_file.h"
@@ -113,6 +114,7 @@ DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::stri
                                           : afterRows.empty()           ? 0
                                                                         : 1);
     readColumnMajorCells(text, listAt, format, db.table, fileName, 3);
+    readDataBaseNotes(db);
     return db;
 }
 

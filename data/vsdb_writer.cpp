@@ -8,6 +8,7 @@
 #include "data/atomic_file.h"
 #include "data/capped_warnings.h"
 #include "data/column_threads.h"
+#include "data/data_base_notes.h"
 #include "data/delimited_text.h"
 #include "data/load_error.h"
 #include "data/regular_file.h"
@@ -227,6 +228,7 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
         if (replaced.nul)
             warnings.push_back(name() + ": NUL characters inside cells are written as spaces");
     }
+    for (const std::string& note : dataBaseNotes(db)) lines.plain(note);
     lines.flush();
 }
 

@@ -12,6 +12,7 @@
 
 #include "data/atomic_file.h"
 #include "data/column_threads.h"
+#include "data/data_base_notes.h"
 #include "data/load_error.h"
 #include "data/number_format.h"
 #include "data/whole_number.h"
@@ -320,6 +321,10 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
     // A table of empty headers alone still starts on the line after the header lines, as the
     // reader requires: its first, empty header is written.
     if (out.size() == headerEnd) out += kLineEnd;
+    for (const std::string& note : project.notes) {
+        out += note;
+        out += kLineEnd;
+    }
     return text;
 }
 
@@ -344,6 +349,7 @@ ProjectFile readProject(std::string bytes, const NumberFormat& format,
     reader.checkHoldsATable(data.dbColCount, tableAt < text->size());
     data.table.setDisplaySize(data.dbColCount, data.dbRowCount);
     readColumnMajorCells(text, tableAt, format, data.table);
+    readDataBaseNotes(data);
     return project;
 }
 

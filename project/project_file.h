@@ -61,6 +61,8 @@ struct ProjectContent {
     const std::vector<std::string>& record;
     const PortraitRecord& phase;
     const PortraitRecord& pseudo;
+    // The data base's notes (time base, units; see data/data_base_notes.h), after the cells.
+    std::vector<std::string> notes = {};
 };
 
 // The first place where the table will not read back from the file as it is: an empty cell

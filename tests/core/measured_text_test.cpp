@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "data/column_series.h"
+#include "data/data_base_notes.h"
 #include "data/date_time_text.h"
 #include "data/load_error.h"
 #include "data/measured_text.h"
+#include "data/text_sink.h"
+#include "data/vsdb_writer.h"
+#include "project/project_file.h"
 #include "test_files.h"
 
 using velkora::ColumnKind;
@@ -272,12 +276,15 @@ TEST(MeasuredText, TimeCellsThatDoNotReadAreListedNotRefused) {
     EXPECT_NE(read.warnings.front().find("row 3"), std::string::npos) << read.warnings.front();
 }
 
-TEST(MeasuredText, EpochCountsAreShownAsDatesAndTimes) {
+TEST(MeasuredText, TimeCellsHoldSecondsThatReadBackAsTheTimes) {
     const std::string text = "time,x\n1760565906248623000,1\n1760565916648687900,2\n";
     const velkora::MeasuredImport read =
         velkora::readMeasuredText(text, velkora::guessMeasuredLayout(text, true).options, "a.csv");
     EXPECT_EQ(read.db.columnInfo(0).kind, ColumnKind::Time);
-    EXPECT_EQ(read.db.table.cell(0, 1), "2025-10-15 22:05:06.248623");
+    const std::vector<double>& times = read.db.timeBase.times;
+    EXPECT_EQ(velkora::parseNumber(read.db.table.cell(0, 2), {}), times[1]);
+    EXPECT_EQ(velkora::timeText(times[0], true, 6), "2025-10-15 22:05:06.248623");
+    EXPECT_EQ(velkora::epochText("1760565916648687900", "unix-ns"), "2025-10-15 22:05:16.6486879");
 }
 
 TEST(MeasuredText, RowsOfAnotherLengthAreKeptSkippedOrRefused) {
@@ -353,7 +360,7 @@ TEST(MeasuredText, RealFilesOpenWithTheirNamesRowsAndTimes) {
          {"time", "seconds_elapsed", "z", "y", "x"},
          1038,
          "2025-10-15 22:05:06.248623",
-         "2025-10-15 22:05:16.6486879",
+         "2025-10-15 22:05:16.648688",
          0,
          1,
          0.103623046875,
@@ -396,12 +403,53 @@ TEST(MeasuredText, RealFilesOpenWithTheirNamesRowsAndTimes) {
             EXPECT_DOUBLE_EQ(db.timeBase.timeOf(c.rows - 1), 9.998);
         } else {
             ASSERT_EQ(db.timeBase.kind, velkora::TimeBase::Kind::Column);
-            EXPECT_EQ(db.table.cell(db.timeBase.column, 1), c.firstTime);
-            EXPECT_EQ(db.table.cell(db.timeBase.column, c.rows), c.lastTime);
-            EXPECT_EQ(db.timeBase.times.size(), c.rows);
+            ASSERT_EQ(db.timeBase.times.size(), c.rows);
+            EXPECT_EQ(velkora::timeText(db.timeBase.times.front(), true, 6), c.firstTime);
+            EXPECT_EQ(velkora::timeText(db.timeBase.times.back(), true, 6), c.lastTime);
         }
         const std::vector<double> values = valuesByRow(db, c.column);
         EXPECT_EQ(values.front(), c.first);
         EXPECT_EQ(values.back(), c.last);
     }
+}
+
+TEST(DataBaseNotes, TheTimeBaseAndUnitsGoThroughAVsdbUnseenByItsCells) {
+    const std::string text = "t [s],Date,T (°C)\n0,2020-01-01 10:00,1.5\n1,2020-01-01 10:01,2.5\n";
+    MeasuredOptions options = velkora::guessMeasuredLayout(text, true).options;
+    ASSERT_EQ(options.timeColumn, 1U);
+    const velkora::DataBase db = velkora::readMeasuredText(text, options, "n.csv").db;
+    velkora::StringSink out;
+    std::vector<std::string> warnings;
+    velkora::writeVsdb(db, {}, {}, out, warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    const velkora::DataBase back = velkora::readVsdb(out.text, {}, "n.vsdb");
+    // The cells the grid shows are those written; the notes stay past the column count.
+    ASSERT_EQ(back.dbColCount, 3U);
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(back.table.cell(c, r), db.table.cell(c, r));
+    EXPECT_GT(back.table.storedColumnCount(), 3U);
+    EXPECT_EQ(back.timeBase.kind, velkora::TimeBase::Kind::Column);
+    EXPECT_EQ(back.timeBase.column, 1U);
+    EXPECT_EQ(back.timeBase.times, db.timeBase.times);
+    EXPECT_EQ(back.columnInfo(0).unit, "s");
+    EXPECT_EQ(back.columnInfo(2).unit, "°C");
+    // A .vsdb without notes has no time base, as before.
+    EXPECT_EQ(velkora::readVsdb("1\n3\nt\n0\n1\n", {}, "old.vsdb").timeBase.kind,
+              velkora::TimeBase::Kind::None);
+}
+
+TEST(DataBaseNotes, AProjectKeepsTheTimeBaseAndUnits) {
+    const std::string text = "Date,T (°C)\n2020-01-01,1.5\n2020-01-02,2.5\n";
+    const velkora::DataBase db =
+        velkora::readMeasuredText(text, velkora::guessMeasuredLayout(text, true).options, "p.csv")
+            .db;
+    const std::vector<std::string> record;
+    const velkora::PortraitRecord none;
+    const velkora::ProjectText written = velkora::writeProject(
+        {db.table, db.dbColCount, db.dbRowCount, record, none, none, velkora::dataBaseNotes(db)},
+        {});
+    EXPECT_FALSE(written.lossy.has_value());
+    const velkora::DataBase back = velkora::readProject(written.content, {}, "p.vsp").data;
+    EXPECT_EQ(back.timeBase.times, db.timeBase.times);
+    EXPECT_EQ(back.columnInfo(1).unit, "°C");
 }

@@ -1,0 +1,95 @@
+#include "data/data_base_notes.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace velkora {
+namespace {
+
+constexpr std::string_view kPrefix = "velkora:";
+constexpr NumberFormat kPointOnly{'.', false};
+
+void note(std::vector<std::string>& out, const std::string& text) {
+    out.push_back(std::string(kPrefix) + text);
+}
+
+// The next word of text, which moves past it and the blank after it.
+std::string_view word(std::string_view& text) {
+    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::string_view w = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    return w;
+}
+
+// A column number of a note (from 1), as an index; npos when it names no column of db.
+std::size_t columnOf(std::string_view text, const DataBase& db) {
+    std::size_t column = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), column);
+    if (error != std::errc{} || end != text.data() + text.size() || column == 0 ||
+        column > db.dbColCount)
+        return std::string_view::npos;
+    return column - 1;
+}
+
+void readTimeColumn(DataBase& db, std::size_t column, bool dates) {
+    TimeBase& base = db.timeBase;
+    base.kind = TimeBase::Kind::Column;
+    base.column = column;
+    base.dates = dates;
+    const std::size_t samples = db.dbRowCount > 0 ? db.dbRowCount - 1 : 0;
+    base.times.assign(samples, std::nan(""));
+    for (std::size_t s = 0; s < samples; ++s)
+        if (const auto t = parseNumber(db.table.cell(column, s + 1), kPointOnly))
+            base.times[s] = *t;
+    db.columns.resize(db.dbColCount);
+    db.columns[column].kind = ColumnKind::Time;
+}
+
+}  // namespace
+
+std::string secondsText(double t) {
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, t);
+    return error == std::errc{} ? std::string(digits, end) : std::string();
+}
+
+std::vector<std::string> dataBaseNotes(const DataBase& db) {
+    std::vector<std::string> out;
+    const TimeBase& base = db.timeBase;
+    if (base.kind == TimeBase::Kind::Column)
+        note(out, "time-column " + std::to_string(base.column + 1) +
+                      (base.dates ? " dates" : " seconds"));
+    if (base.kind == TimeBase::Kind::Interval) note(out, "interval " + secondsText(base.interval));
+    for (std::size_t c = 0; c < db.columns.size() && c < db.dbColCount; ++c)
+        if (!db.columns[c].unit.empty())
+            note(out, "unit " + std::to_string(c + 1) + " " + db.columns[c].unit);
+    return out;
+}
+
+void readDataBaseNotes(DataBase& db) {
+    for (std::size_t c = db.dbColCount; c < db.table.storedColumnCount(); ++c) {
+        std::string_view text = db.table.cell(c, 0);
+        if (!text.starts_with(kPrefix)) continue;
+        text.remove_prefix(kPrefix.size());
+        const std::string_view kind = word(text);
+        if (kind == "time-column") {
+            const std::size_t column = columnOf(word(text), db);
+            if (column != std::string_view::npos && (text == "dates" || text == "seconds"))
+                readTimeColumn(db, column, text == "dates");
+        } else if (kind == "interval") {
+            const std::optional<double> interval = parseNumber(text, kPointOnly);
+            if (interval && *interval > 0 && db.timeBase.kind == TimeBase::Kind::None) {
+                db.timeBase.kind = TimeBase::Kind::Interval;
+                db.timeBase.interval = *interval;
+            }
+        } else if (kind == "unit") {
+            const std::size_t column = columnOf(word(text), db);
+            if (column == std::string_view::npos || text.empty()) continue;
+            db.columns.resize(db.dbColCount);
+            db.columns[column].unit = std::string(text);
+        }
+    }
+}
+
+}  // namespace velkora
