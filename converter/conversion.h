@@ -2,11 +2,14 @@
 // of the user's environment, the default output name and one conversion.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/measured_text.h"
 #include "data/number_format.h"
 #include "data/text_file.h"
+#include "data/vsdb_gaps.h"
 
 namespace velkora::converter {
 
@@ -20,9 +23,35 @@ bool russianLocale();
 // INPUT with the extension .vsdb.
 std::string defaultOutputPath(const std::string& input);
 
+// What the user chose for a measured text (delimited, not a .txt file); what is not chosen is
+// guessed from the file as the program's import window guesses it.
+struct MeasuredChoices {
+    std::optional<char> delimiter;         // kBlanks: runs of blanks
+    std::optional<std::size_t> namesLine;  // lines above the names
+    bool noNames = false;
+    std::optional<std::size_t> skipAfterNames;
+    std::optional<char> decimal;
+    std::optional<char> thousands;          // '\0': none
+    std::vector<std::string> missing;       // markers besides the usual ones
+    std::optional<std::string> timeColumn;  // a number from 1, a name, or "none"
+    std::optional<std::string> timeFormat;
+    std::optional<std::string> timeZone;  // "UTC" or a zone name
+    bool keepText = false;
+    std::optional<OtherLengthRows> shortRows;
+    GapRule gaps = GapRule::DropRows;
+};
+
+// The options of a measured text: the guess of its head with the choices laid over it. Throws
+// LoadError naming a column and a cell where the file cannot tell and nothing was chosen.
+MeasuredOptions measuredOptions(const std::string& input, const TextDecoding& decoding,
+                                const MeasuredChoices& choices);
+
 // Converts input into the .vsdb data base output and returns the warnings. Throws LoadError
 // naming the input, std::runtime_error naming the output, also when output is the input.
+// Delimited text is read as a measured text with the choices given, and written without moving
+// a value to another row (unless GapRule::Shift).
 std::vector<std::string> convert(const std::string& input, const std::string& output,
-                                 const NumberFormat& format, const TextDecoding& decoding);
+                                 const NumberFormat& format, const TextDecoding& decoding,
+                                 const MeasuredChoices& choices = {});
 
 }  // namespace velkora::converter

@@ -1,12 +1,14 @@
-// VELKORA_converter [--encoding NAME] INPUT [OUTPUT]: converts a workbook, a one-column .txt
-// file or delimited text into a .vsdb data base. OUTPUT defaults to INPUT with the extension
-// .vsdb. Without arguments it opens a window to pick them.
+// VELKORA_converter [--encoding NAME] [OPTIONS] INPUT [OUTPUT]: converts a workbook, a
+// one-column .txt file or a measured text into a .vsdb data base. OUTPUT defaults to INPUT with
+// the extension .vsdb. Without arguments it opens a window to pick them.
 // VELKORA_converter --sql CONNINFO QUERY [OUTPUT]: writes the result of a query (OUTPUT
 // defaults to query.vsdb).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -18,15 +20,31 @@
 
 namespace {
 
+using velkora::converter::MeasuredChoices;
+
 int usage() {
     std::fprintf(stderr,
-                 "Usage: VELKORA_converter [--encoding NAME] INPUT [OUTPUT]\n"
+                 "Usage: VELKORA_converter [--encoding NAME] [OPTIONS] INPUT [OUTPUT]\n"
                  "Converts a workbook (.xlsx, .xls), a one-column .txt file or a\n"
-                 "delimited text file (comma, semicolon or tab) into a .vsdb data base.\n"
+                 "measured text (CSV, TSV, columns aligned by blanks) into a .vsdb data base.\n"
                  "--encoding names the encoding of old text files that are not UTF-8:\n"
                  "Automatic (the default: Windows-1251 under a Russian locale, else\n"
                  "Windows-1252), UTF-8 (refuse them), Windows-1251, Windows-1252, KOI8-R\n"
                  "or CP866.\n"
+                 "A measured text's layout is guessed; these options choose it instead:\n"
+                 "  --delimiter comma|semicolon|tab|blanks|pipe|CHAR\n"
+                 "  --header-line N|none   the line of the names (from 1), or no names\n"
+                 "  --skip N               lines after the names that are not rows\n"
+                 "  --decimal CHAR         the decimal separator\n"
+                 "  --thousands CHAR|none  the thousands separator\n"
+                 "  --missing A,B,...      markers of missing values besides NA, NaN, -, ...\n"
+                 "  --time-column N|NAME|none  --time-format PATTERN (yyyy-MM-dd HH:mm:ss.f,\n"
+                 "                         dd.MM.yyyy, unix-s, unix-ms, unix-us, unix-ns, ...)\n"
+                 "  --time-zone file|UTC|ZONE  the zone of times written without one\n"
+                 "  --text-columns keep|drop    (drop: the default)\n"
+                 "  --short-rows pad|skip|refuse (pad: the default)\n"
+                 "  --gaps drop-rows|fill-previous|fill-linear|refuse|shift\n"
+                 "                         (drop-rows: the default; shift moves values up)\n"
                  "Without arguments it opens a window to pick the files.\n"
                  "\n"
                  "Usage: VELKORA_converter --sql CONNINFO QUERY [OUTPUT]\n"
@@ -56,20 +74,108 @@ int runQuery(const std::vector<std::string>& arguments) {
     return 0;
 }
 
+// A value that is one character, or one of the names given for characters.
+std::optional<char> characterOf(const std::string& value) {
+    static const std::pair<const char*, char> kNames[] = {
+        {"comma", ','}, {"semicolon", ';'}, {"tab", '\t'},  {"blanks", velkora::kBlanks},
+        {"pipe", '|'},  {"point", '.'},     {"none", '\0'}, {"space", ' '}};
+    for (const auto& [name, c] : kNames)
+        if (value == name) return c;
+    if (value == "\\t") return '\t';
+    if (value.size() == 1) return value[0];
+    return std::nullopt;
+}
+
+std::optional<std::size_t> countOf(const std::string& value) {
+    if (value.empty() || value.size() > 9 ||
+        value.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoul(value);
+}
+
+std::vector<std::string> splitAtCommas(const std::string& value) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (std::size_t comma; (comma = value.find(',', at)) != std::string::npos; at = comma + 1)
+        parts.push_back(value.substr(at, comma - at));
+    parts.push_back(value.substr(at));
+    return parts;
+}
+
+// Sets the choice an option names; false when the option or its value is not known.
+bool choose(const std::string& option, const std::string& value, MeasuredChoices& c) {
+    using velkora::GapRule;
+    using velkora::OtherLengthRows;
+    if (option == "--delimiter") return (c.delimiter = characterOf(value)).has_value();
+    if (option == "--decimal") return (c.decimal = characterOf(value)).has_value();
+    if (option == "--thousands") return (c.thousands = characterOf(value)).has_value();
+    if (option == "--missing") {
+        c.missing = splitAtCommas(value);
+        return true;
+    }
+    if (option == "--header-line") {
+        if (value == "none") return c.noNames = true;
+        const std::optional<std::size_t> line = countOf(value);
+        if (!line || *line == 0) return false;
+        c.namesLine = *line - 1;
+        return true;
+    }
+    if (option == "--skip") return (c.skipAfterNames = countOf(value)).has_value();
+    if (option == "--time-column") return !(c.timeColumn = value)->empty();
+    if (option == "--time-format") return !(c.timeFormat = value)->empty();
+    if (option == "--time-zone") return !(c.timeZone = value)->empty();
+    if (option == "--text-columns") {
+        c.keepText = value == "keep";
+        return value == "keep" || value == "drop";
+    }
+    if (option == "--short-rows") {
+        static const std::pair<const char*, OtherLengthRows> kRules[] = {
+            {"pad", OtherLengthRows::Keep},
+            {"skip", OtherLengthRows::Skip},
+            {"refuse", OtherLengthRows::Refuse}};
+        for (const auto& [name, rule] : kRules)
+            if (value == name) return (c.shortRows = rule).has_value();
+        return false;
+    }
+    if (option == "--gaps") {
+        static const std::pair<const char*, GapRule> kRules[] = {
+            {"drop-rows", GapRule::DropRows},
+            {"fill-previous", GapRule::FillPrevious},
+            {"fill-linear", GapRule::FillLinear},
+            {"refuse", GapRule::Refuse},
+            {"shift", GapRule::Shift}};
+        for (const auto& [name, rule] : kRules)
+            if (value == name) {
+                c.gaps = rule;
+                return true;
+            }
+        return false;
+    }
+    return false;
+}
+
 int runCommandLine(std::vector<std::string> arguments) {
     if (!arguments.empty() && arguments.front() == "--sql") return runQuery(arguments);
     velkora::TextDecoding decoding{velkora::TextEncoding::Automatic,
                                    velkora::converter::russianLocale()};
-    if (!arguments.empty() && arguments.front() == "--encoding") {
+    MeasuredChoices choices;
+    while (!arguments.empty() && arguments.front().starts_with("--")) {
         if (arguments.size() < 2) return usage();
-        const auto encoding = velkora::encodingNamed(arguments[1]);
-        if (!encoding) {
-            std::fprintf(stderr, "VELKORA_converter: unknown encoding \"%s\".\n",
-                         arguments[1].c_str());
+        const std::string option = arguments[0], value = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+        if (option == "--encoding") {
+            const auto encoding = velkora::encodingNamed(value);
+            if (!encoding) {
+                std::fprintf(stderr, "VELKORA_converter: unknown encoding \"%s\".\n",
+                             value.c_str());
+                return usage();
+            }
+            decoding.oldFiles = *encoding;
+        } else if (!choose(option, value, choices)) {
+            std::fprintf(stderr, "VELKORA_converter: unknown option or value: %s %s\n",
+                         option.c_str(), value.c_str());
             return usage();
         }
-        decoding.oldFiles = *encoding;
-        arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
     if (arguments.empty() || arguments.size() > 2) return usage();
     const std::string& input = arguments[0];
@@ -77,7 +183,7 @@ int runCommandLine(std::vector<std::string> arguments) {
         arguments.size() == 2 ? arguments[1] : velkora::converter::defaultOutputPath(input);
     try {
         for (const std::string& warning : velkora::converter::convert(
-                 input, output, velkora::converter::formatFromEnvironment(), decoding))
+                 input, output, velkora::converter::formatFromEnvironment(), decoding, choices))
             std::fprintf(stderr, "VELKORA_converter: warning: %s\n", warning.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "VELKORA_converter: %s\n", e.what());

@@ -98,8 +98,8 @@ class ConverterWindowTest : public QObject {
     void warningsHaveRoomToBeRead() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QByteArray ragged = "Sampling Rate (Hz): 500\nI,II\n";
-        for (int line = 0; line < 20; ++line) ragged += "1,2\n";
+        QByteArray ragged = "I,II\n1,2\n";
+        for (int line = 0; line < 20; ++line) ragged += "1\n";  // rows cut short
         edit("InputEdit")->setText(writeBytes(dir, QStringLiteral("notes.csv"), ragged));
         QSignalSpy finished(window.get(), &ConverterWindow::finished);
         window->convert();
