@@ -111,7 +111,7 @@ struct Translation {
 constexpr Translation kFileTypes[] = {
     {"Excel files", "Файлы Excel"}, {"VELKORA system data base", "База данных системы VELKORA"},
     {"TXT", "Текстовые файлы"},     {"VELKORA system project", "Проект системы VELKORA"},
-    {"bitmap file", "Рисунок BMP"},
+    {"bitmap file", "Рисунок BMP"}, {"Measured data", "Данные измерений"},
 };
 
 // "Description (patterns)" with the description in the other language, where it is known.

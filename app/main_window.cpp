@@ -23,10 +23,12 @@
 #include "app/application.h"
 #include "app/icons.h"
 #include "app/management_window.h"
+#include "app/measured_import_window.h"
 #include "app/options_window.h"
 #include "app/settings_file.h"
 #include "data/grid_model.h"
 #include "data/load_error.h"
+#include "data/measured_text.h"
 #include "database/database_window.h"
 #include "output/chart_output.h"
 #include "views/column_reader.h"
@@ -307,7 +309,8 @@ void TForm1::createDialogs() {
     OpenDialog1 = makeDialog(
         this, "OpenDialog1", QStringLiteral("Open"),
         {QStringLiteral("Excel files (*.xls *.xlsx)"),
-         QStringLiteral("VELKORA system data base (*.vsdb)"), QStringLiteral("TXT (*.txt)")},
+         QStringLiteral("VELKORA system data base (*.vsdb)"), QStringLiteral("TXT (*.txt)"),
+         QStringLiteral("Measured data (*.csv *.tsv *.txt *.dat *.asc)")},
         QFileDialog::AcceptOpen);
     const QStringList projects = {QStringLiteral("VELKORA system project(*.vsp)")};
     OpenDialog2 = makeDialog(this, "OpenDialog2", QStringLiteral("Open project"), projects,
@@ -395,14 +398,23 @@ void TForm1::FormCreate(const QString& argument) {
     const bool workbook = isOneOf({".XLS", ".xls", ".xlsx", ".XLSX"});
     const bool vsdb = isOneOf({".vsdb", ".VSDB"});
     const bool text = isOneOf({".txt", ".TXT"});
+    const bool measured = isOneOf({".csv", ".CSV", ".tsv", ".TSV", ".dat", ".DAT", ".asc", ".ASC"});
     if (workbook) load(velkora::DataBaseKind::Workbook);
     if (project) openProject(argument);  // its record is rebuilt by the replay
     if (vsdb) load(velkora::DataBaseKind::Vsdb);
     if (text) load(velkora::DataBaseKind::Text);
-    if (!workbook && !project && !vsdb && !text)
+    if (measured) {
+        std::optional<velkora::DataBase> db = importMeasured(argument);
+        if (!db) return;  // the import window was cancelled: nothing is opened
+        installDataBase(std::move(*db));
+        ZapolnenieComboboxov();
+        board_.offerConstruct(View::Schedule, true);
+    }
+    if (!workbook && !project && !vsdb && !text && !measured)
         statusBar()->showMessage(
-            QStringLiteral("%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx "
-                           "and .vsp files (the ending all lower or all upper case).")
+            QStringLiteral("%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx, "
+                           ".vsp, .csv, .tsv, .dat and .asc files (the ending all lower or all "
+                           "upper case).")
                 .arg(name));
 
     // Whatever the extension, also when no reader took the file, it counts as opened:
@@ -515,11 +527,14 @@ void TForm1::OpenActionExecute() {
 void TForm1::openDataBase(const QString& path, int filterIndex) {
     const auto kind = velkora::kindForFilterIndex(filterIndex);
     if (!kind) throw std::invalid_argument("No data base reader for the chosen file type.");
-    // The file is read into a new data base before anything is emptied.
+    // The file is read into a new data base before anything is emptied; measured data through
+    // the import window, whose Cancel changes nothing.
     const std::string file = QFile::encodeName(path).toStdString();
+    std::optional<velkora::DataBase> imported;
+    if (*kind == velkora::DataBaseKind::Measured && !(imported = importMeasured(path))) return;
     velkora::DataBase db;
     try {
-        db = readDataBase(file, *kind);
+        db = imported ? std::move(*imported) : readDataBase(file, *kind);
     } catch (const velkora::LoadError& e) {
         throw velkora::LoadError(e.what() + otherFilterHint(file, *kind));
     }
@@ -568,6 +583,24 @@ velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBas
     return velkora::loadDataBase(path, kind, velkora::numberFormatFromLocale(), textDecoding());
 }
 
+std::optional<velkora::DataBase> TForm1::importMeasured(const QString& path) {
+    velkora::gui::MeasuredImportWindow window(path, textDecoding(), session.languageName == "Rus",
+                                              this);
+    if (importWindowShown_) importWindowShown_(window);
+    if (window.exec() != QDialog::Accepted) return std::nullopt;
+    const std::string file = QFile::encodeName(path).toStdString();
+    const QString name = QFileInfo(path).fileName();
+    try {
+        return velkora::readMeasuredFile(file, window.options(), textDecoding()).db;
+    } catch (const std::length_error& e) {
+        throw velkora::LoadError("\"" + name.toStdString() + "\" cannot be opened: " + e.what() +
+                                 ".");
+    } catch (const std::bad_alloc&) {
+        throw velkora::LoadError("\"" + name.toStdString() +
+                                 "\" is too large to open in the memory available.");
+    }
+}
+
 velkora::TextDecoding TForm1::textDecoding() const {
     return {Form4->oldTextEncoding(), session.languageName == "Rus"};
 }
@@ -575,7 +608,7 @@ velkora::TextDecoding TForm1::textDecoding() const {
 void TForm1::installDataBase(velkora::DataBase db) {
     session.dbColCount = db.dbColCount;
     session.dbRowCount = db.dbRowCount;
-    dataBase_->setTable(std::move(db.table));
+    dataBase_->setDataBase(std::move(db));
 }
 
 void TForm1::showFileInCaption(const QString& path) {

@@ -43,6 +43,7 @@ class ColumnReader;
 class DataBaseTab;
 class FiveSchedulesTab;
 class PortraitTab;
+class MeasuredImportWindow;
 class ScheduleTab;
 }  // namespace velkora::gui
 
@@ -149,6 +150,10 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void openReadProject(const QString& path, velkora::ProjectFile project);
     // The message of a column without a number goes to report instead of a message box.
     void setNoNumberReport(std::function<void(const std::string&)> report);
+    // Called with each import window of measured data before it opens (tests act on it).
+    void setImportWindowHook(std::function<void(velkora::gui::MeasuredImportWindow&)> hook) {
+        importWindowShown_ = std::move(hook);
+    }
     // Saves the project to path; warns first when the table will not read back the same and
     // returns false when the user cancels there. A failed write throws std::runtime_error
     // naming the file and why, and leaves any previous file as it was.
@@ -205,6 +210,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // Where the chosen reader refused the file and another reader recognises it by its
     // content: a sentence naming that reader's filter, to end the message with; else empty.
     std::string otherFilterHint(const std::string& path, velkora::DataBaseKind chosen) const;
+    // Measured data read as the import window's choices say; nothing when it was cancelled.
+    std::optional<velkora::DataBase> importMeasured(const QString& path);
     // How text files without a byte-order mark are decoded: for the interface's language.
     velkora::TextDecoding textDecoding() const;
     // Puts a successfully read data base into the grid and the session.
@@ -295,4 +302,5 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     velkora::gui::PortraitTab* phase_;      // TabSheet3
     velkora::gui::PortraitTab* pseudo_;     // TabSheet4
     velkora::gui::FiveSchedulesTab* five_;  // TabSheet5
+    std::function<void(velkora::gui::MeasuredImportWindow&)> importWindowShown_;
 };

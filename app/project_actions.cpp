@@ -10,9 +10,12 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/options_window.h"
+#include "data/data_base_notes.h"
+#include "data/grid_model.h"
 #include "project/project_file.h"
 #include "project/rebuild_plan.h"
 #include "views/column_reader.h"
+#include "views/data_base_tab.h"
 #include "views/locale_format.h"
 #include "views/portrait_tab.h"
 #include "views/schedule_tab.h"
@@ -94,10 +97,12 @@ bool TForm1::saveProject(const QString& path) {
     velkora::ProjectExtras extras;
     if (pseudo_->record().built) extras.pseudoDelay = pseudo_->delayRecord();
     extras.trail = Form4->trail();
-    const velkora::ProjectText text =
-        velkora::writeProject({table(), session.dbColCount, session.dbRowCount,
-                               session.projectRecord, phase_->record(), pseudo_->record()},
-                              velkora::numberFormatFromLocale(), extras);
+    const velkora::GridModel& grid = dataBase_->grid();
+    const velkora::ProjectText text = velkora::writeProject(
+        {table(), session.dbColCount, session.dbRowCount, session.projectRecord, phase_->record(),
+         pseudo_->record(),
+         velkora::dataBaseNotes(grid.timeBase(), grid.columns(), session.dbColCount)},
+        velkora::numberFormatFromLocale(), extras);
     if (text.lossy && !confirmLossySave(path, *text.lossy)) return false;
     velkora::writeProjectFile(localPath(path), text.content);
     session.projectFileName = localPath(path);

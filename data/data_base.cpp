@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/load_error.h"
+#include "data/measured_text.h"
 #include "data/text_file.h"
 #include "data/text_limits.h"
 #include "data/workbook_reader.h"
@@ -20,6 +21,8 @@ std::optional<DataBaseKind> kindForFilterIndex(int filterIndex) {
             return DataBaseKind::Vsdb;
         case 3:
             return DataBaseKind::Text;
+        case 4:
+            return DataBaseKind::Measured;
         default:
             return std::nullopt;
     }
@@ -96,6 +99,8 @@ DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFo
                 return readVsdb(readTextFile(path, decoding), format, name);
             case DataBaseKind::Text:
                 return readTextColumn(readTextFile(path, decoding), name);
+            case DataBaseKind::Measured:
+                return readMeasuredFile(path, guessedMeasuredOptions(path, decoding), decoding).db;
         }
     } catch (const std::length_error& e) {
         throw LoadError("\"" + name + "\" cannot be opened: " + e.what() + ".");

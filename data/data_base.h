@@ -36,10 +36,10 @@ struct DataBase {
     }
 };
 
-enum class DataBaseKind { Workbook, Vsdb, Text };
+enum class DataBaseKind { Workbook, Vsdb, Text, Measured };
 
-// The kind chosen by the open dialog's filter index (1 workbooks, 2 .vsdb, 3 .txt), and the
-// index of a kind's filter.
+// The kind chosen by the open dialog's filter index (1 workbooks, 2 .vsdb, 3 .txt, 4 measured
+// data), and the index of a kind's filter.
 std::optional<DataBaseKind> kindForFilterIndex(int filterIndex);
 int filterIndexForKind(DataBaseKind kind);
 
@@ -57,6 +57,7 @@ DataBase readTextColumn(std::string bytes, const std::string& fileName);
 std::optional<DataBaseKind> recognisedKind(const std::string& path);
 
 // Reads the file with the reader of the given kind; text files are decoded as decoding says.
+// Measured data is read with the layout guessed from its head (see data/measured_text.h).
 // Throws LoadError.
 DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFormat& format,
                       const TextDecoding& decoding = {});

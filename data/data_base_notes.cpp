@@ -55,15 +55,19 @@ std::string secondsText(double t) {
 }
 
 std::vector<std::string> dataBaseNotes(const DataBase& db) {
+    return dataBaseNotes(db.timeBase, db.columns, db.dbColCount);
+}
+
+std::vector<std::string> dataBaseNotes(const TimeBase& base, const std::vector<ColumnInfo>& columns,
+                                       std::size_t columnCount) {
     std::vector<std::string> out;
-    const TimeBase& base = db.timeBase;
     if (base.kind == TimeBase::Kind::Column)
         note(out, "time-column " + std::to_string(base.column + 1) +
                       (base.dates ? " dates" : " seconds"));
     if (base.kind == TimeBase::Kind::Interval) note(out, "interval " + secondsText(base.interval));
-    for (std::size_t c = 0; c < db.columns.size() && c < db.dbColCount; ++c)
-        if (!db.columns[c].unit.empty())
-            note(out, "unit " + std::to_string(c + 1) + " " + db.columns[c].unit);
+    for (std::size_t c = 0; c < columns.size() && c < columnCount; ++c)
+        if (!columns[c].unit.empty())
+            note(out, "unit " + std::to_string(c + 1) + " " + columns[c].unit);
     return out;
 }
 

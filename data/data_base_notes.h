@@ -18,6 +18,8 @@ namespace velkora {
 
 // The note lines of db (without line ends); none when there is nothing beyond the cells.
 std::vector<std::string> dataBaseNotes(const DataBase& db);
+std::vector<std::string> dataBaseNotes(const TimeBase& base, const std::vector<ColumnInfo>& columns,
+                                       std::size_t columnCount);
 
 // Reads the notes among the stored columns past db.dbColCount into db's time base and
 // columns; notes it does not know are passed over.

@@ -2,6 +2,9 @@
 
 #include <QFont>
 
+#include <cmath>
+
+#include "data/date_time_text.h"
 #include "data/plain_text.h"
 #include "data/utf8.h"
 
@@ -10,9 +13,23 @@ namespace velkora {
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setTable(DataTable table) {
+    DataBase db;
+    db.table = std::move(table);
+    setDataBase(std::move(db));
+}
+
+void GridModel::setDataBase(DataBase db) {
     beginResetModel();
-    table_ = std::move(table);
+    table_ = std::move(db.table);
+    columns_ = std::move(db.columns);
+    timeBase_ = std::move(db.timeBase);
+    keepsGaps_ = db.keepsGaps;
     endResetModel();
+}
+
+const ColumnInfo& GridModel::columnInfo(std::size_t column) const {
+    static const ColumnInfo kNumber;
+    return column < columns_.size() ? columns_[column] : kNumber;
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -32,10 +49,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return font;
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    const std::string_view text = table_.cell(static_cast<std::size_t>(index.column()),
-                                              static_cast<std::size_t>(index.row()));
+    const auto column = static_cast<std::size_t>(index.column());
+    const auto row = static_cast<std::size_t>(index.row());
+    const std::string_view text = table_.cell(column, row);
     if (text.empty()) return {};
-    return role == Qt::ToolTipRole ? plainToolTip(shownText(text)) : shownText(text);
+    // A time column's cells hold seconds; they are shown as the dates and times they are.
+    QString shown = shownText(text);
+    if (row > 0 && timeBase_.kind == TimeBase::Kind::Column && timeBase_.column == column &&
+        row - 1 < timeBase_.times.size() && !std::isnan(timeBase_.times[row - 1]))
+        shown = QString::fromStdString(timeText(timeBase_.times[row - 1], timeBase_.dates, 6));
+    return role == Qt::ToolTipRole ? plainToolTip(shown) : shown;
 }
 
 QString GridModel::shownText(std::string_view text) {
@@ -43,8 +66,13 @@ QString GridModel::shownText(std::string_view text) {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
-        return data(index(0, section), Qt::ToolTipRole);
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal) {
+        const QString name = data(index(0, section), Qt::DisplayRole).toString();
+        const std::string& unit = columnInfo(static_cast<std::size_t>(section)).unit;
+        return plainToolTip(
+            unit.empty() ? name
+                         : QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(unit)));
+    }
     if (role == Qt::DisplayRole) return section + 1;
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "data/data_base.h"
 #include "data/data_table.h"
 
 namespace velkora {
@@ -15,14 +16,23 @@ class GridModel : public QAbstractTableModel {
     explicit GridModel(QObject* parent = nullptr);
 
     const DataTable& table() const { return table_; }
-    // Replaces the table as a whole (a model reset).
+    // Replaces the table as a whole (a model reset), with no time base, units or gaps.
     void setTable(DataTable table);
+    // Replaces the table with a data base's, keeping what it knows of its columns: a time
+    // column is shown as dates and times, a unit in its column's tool tip.
+    void setDataBase(DataBase db);
+
+    const TimeBase& timeBase() const { return timeBase_; }
+    const ColumnInfo& columnInfo(std::size_t column) const;
+    const std::vector<ColumnInfo>& columns() const { return columns_; }
+    // Empty cells among a column's values are gaps (see DataBase::keepsGaps).
+    bool keepsGaps() const { return keepsGaps_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Columns and rows are numbered from 1, as the file counts them; a column's tool tip is
-    // its name (the text of row 0).
+    // its name (the text of row 0), and its unit when it has one.
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -35,6 +45,9 @@ class GridModel : public QAbstractTableModel {
 
   private:
     DataTable table_;
+    std::vector<ColumnInfo> columns_;
+    TimeBase timeBase_;
+    bool keepsGaps_ = false;
 };
 
 }  // namespace velkora

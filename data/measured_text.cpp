@@ -131,7 +131,10 @@ void decideSeparators(const SeparatorEvidence& e, const DataTable& head, Measure
     }
     const char other = o.decimal == '.' ? ',' : '.';
     const bool groups = other == '.' ? e.pointGroups : e.commaGroups;
-    if (groups || (!e.ambiguousCell.empty() && e.ambiguousSeparator == other)) o.thousands = other;
+    // An undecided cell groups digits with the other separator once the file has decided.
+    const bool decided = e.pointDecimal > 0 || e.commaDecimal > 0;
+    if (groups || (decided && !e.ambiguousCell.empty() && e.ambiguousSeparator == other))
+        o.thousands = other;
 }
 
 // The delimiter whose lines have one number of fields (two at least) most often.
@@ -539,6 +542,13 @@ MeasuredImport readMeasuredFile(const std::string& path, const MeasuredOptions& 
     DelimitedTable read = readDelimitedFile(path, decoding, options.delimiter, layout);
     const std::string name = std::filesystem::path(path).filename().string();
     return finishImport(std::move(read), options, name);
+}
+
+MeasuredOptions guessedMeasuredOptions(const std::string& path, const TextDecoding& decoding) {
+    constexpr std::size_t kHeadBytes = 1 << 20;
+    bool atEnd = false;
+    const std::string head = readTextHead(path, kHeadBytes, decoding, atEnd);
+    return guessMeasuredLayout(head, atEnd).options;
 }
 
 std::string readTextHead(const std::string& path, std::size_t maxBytes,

@@ -72,6 +72,9 @@ MeasuredImport readMeasuredFile(const std::string& path, const MeasuredOptions& 
 std::string readTextHead(const std::string& path, std::size_t maxBytes,
                          const TextDecoding& decoding, bool& atEnd);
 
+// The options guessed from the head of the file at path.
+MeasuredOptions guessedMeasuredOptions(const std::string& path, const TextDecoding& decoding);
+
 // Reads a cell of a number column with the decimal and thousands separators given. Nothing
 // when it is not a number; else its text as the table keeps it ('.' as the decimal separator).
 std::optional<std::string> measuredNumber(std::string_view cell, char decimal, char thousands);

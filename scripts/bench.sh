@@ -5,7 +5,8 @@
 #        schedule_window_bench schedule_3d_window_bench portrait_window_bench
 #        five_schedules_window_bench project_window_bench graph_making_window_bench
 #        hostile_workbook_bench delay_search_bench
-#        workbook, xls and converter (the side-by-side scripts) spline_scipy (the spline's peer)
+#        workbook, xls, converter and measured (the side-by-side scripts) spline_scipy (the
+#        spline's peer)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,7 @@ cmake --build "$build" -j "$(nproc)"
 
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy schedule_bench
-                                 workbook xls converter hostile_workbook_bench
+                                 workbook xls converter measured hostile_workbook_bench
                                  schedule_window_bench schedule_3d_window_bench
                                  portrait_window_bench five_schedules_window_bench
                                  project_bench project_window_bench graph_making_window_bench
@@ -51,6 +52,8 @@ for name in "${names[@]}"; do
             done ;;
         converter)
             VELKORA_BUILD_DIR=$build "$root/bench/converter_bench.sh" ;;
+        measured)
+            VELKORA_BUILD_DIR=$build "$root/bench/measured_bench.sh" ;;
         schedule_window_bench)
             for what in construct memory animate; do in_window "$build/bin/$name" "$what"; done ;;
         portrait_window_bench)

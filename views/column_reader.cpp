@@ -13,7 +13,8 @@ ColumnReader::ColumnReader(const GridModel& grid, ViewBoard& board, QWidget* mes
 std::optional<ColumnSeries> ColumnReader::read(long long column) const {
     board_.setLanguageEnabled(false);
     try {
-        return columnSeries(grid_.table(), column, numberFormatFromLocale());
+        return columnSeries(grid_.table(), column, numberFormatFromLocale(),
+                            grid_.keepsGaps() ? Gaps::KeepRows : Gaps::EndTheSeries);
     } catch (const NoNumberInColumn& e) {
         report(e.what());
         return std::nullopt;

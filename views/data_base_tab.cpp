@@ -42,6 +42,11 @@ void DataBaseTab::setTable(DataTable table) {
     fitColumnsToNames();
 }
 
+void DataBaseTab::setDataBase(DataBase db) {
+    gridModel_->setDataBase(std::move(db));
+    fitColumnsToNames();
+}
+
 void DataBaseTab::fitColumnsToNames() {
     // The names are drawn bold in row 0; the margin is the cell's own on both sides.
     QFont bold = StringGrid1->font();
@@ -52,7 +57,13 @@ void DataBaseTab::fitColumnsToNames() {
     const int columns = gridModel_->columnCount();
     for (int c = 0; c < columns; ++c) {
         const QString name = gridModel_->data(gridModel_->index(0, c)).toString();
-        const int wanted = metrics.horizontalAdvance(name) + kCellMargin;
+        int wanted = metrics.horizontalAdvance(name) + kCellMargin;
+        // A time column is as wide as its dates and times.
+        const TimeBase& time = gridModel_->timeBase();
+        if (time.kind == TimeBase::Kind::Column && time.column == static_cast<std::size_t>(c))
+            wanted = std::max(wanted, metrics.horizontalAdvance(
+                                          gridModel_->data(gridModel_->index(1, c)).toString()) +
+                                          kCellMargin);
         header->resizeSection(c, std::clamp(wanted, kMinColumnWidth, kMaxColumnWidth));
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "data/data_base.h"
 #include "data/data_table.h"
 
 class QTableView;
@@ -27,6 +28,8 @@ class DataBaseTab : public QWidget {
     const DataTable& table() const;
     // Replaces the table as a whole.
     void setTable(DataTable table);
+    // The table with its time base, units and gaps.
+    void setDataBase(DataBase db);
 
   private:
     void fitColumnsToNames();

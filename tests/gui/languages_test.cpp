@@ -157,7 +157,8 @@ class LanguagesTest : public QObject {
         // Texts no language file holds follow the language too.
         QCOMPARE(window->find<QFileDialog>("OpenDialog1")->nameFilters(),
                  (QStringList{"Файлы Excel (*.xls *.xlsx)", "База данных системы VELKORA (*.vsdb)",
-                              "Текстовые файлы (*.txt)"}));
+                              "Текстовые файлы (*.txt)",
+                              "Данные измерений (*.csv *.tsv *.txt *.dat *.asc)"}));
         QCOMPARE(window->find<QFileDialog>("SaveDialog2")->nameFilters(),
                  QStringList{"Проект системы VELKORA (*.vsp)"});
         QCOMPARE(window->find<QWidget>("UpDown2")->toolTip(), QStringLiteral("Степень МНК"));

@@ -264,7 +264,7 @@ void MainWindowTest::dialogs() {
     QCOMPARE(ui.OpenDialog1->windowTitle(), QStringLiteral("Open"));
     QCOMPARE(ui.OpenDialog1->nameFilters(),
              (QStringList{"Excel files (*.xls *.xlsx)", "VELKORA system data base (*.vsdb)",
-                          "TXT (*.txt)"}));
+                          "TXT (*.txt)", "Measured data (*.csv *.tsv *.txt *.dat *.asc)"}));
     QCOMPARE(ui.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(ui.OpenDialog2->windowTitle(), QStringLiteral("Open project"));
     QCOMPARE(ui.OpenDialog2->nameFilters(), (QStringList{"VELKORA system project(*.vsp)"}));

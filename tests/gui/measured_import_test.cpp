@@ -1,0 +1,135 @@
+// The import window of measured data: its preview follows the choices, Cancel changes
+// nothing, Import fills the grid, the selectors and the time base.
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/main_window.h"
+#include "app/measured_import_window.h"
+#include "data/grid_model.h"
+#include "gui_test_support.h"
+#include "views/data_base_tab.h"
+
+using velkora::gui::MeasuredImportWindow;
+using velkora::test::findNamed;
+
+namespace {
+
+QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes);
+    return path;
+}
+
+QString previewCell(const MeasuredImportWindow& window, int column, int row) {
+    return window.preview().index(row, column).data().toString();
+}
+
+// Presses a button of the import window once it is open.
+void pressOnOpen(TForm1& form, const char* buttonName) {
+    form.setImportWindowHook([buttonName](MeasuredImportWindow& window) {
+        QTimer::singleShot(0, &window, [&window, buttonName] {
+            findNamed<QPushButton>(window, buttonName)->click();
+        });
+    });
+}
+
+const QByteArray kLogger =
+    "Logger 7, firmware 2.1\n"
+    "Date;Time;T [°C];wind\n"
+    "01.02.2020;10:00:00;1,5;N\n"
+    "01.02.2020;11:00:00;-200;NE\n"
+    "01.02.2020;12:00:00;2,5;E\n";
+
+}  // namespace
+
+class MeasuredImportTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void thePreviewFollowsTheChoices() {
+        MeasuredImportWindow window(writeBytes(*dir_, "logger.csv", kLogger), {}, false);
+        QCOMPARE(window.preview().columnCount(), 4);
+        QCOMPARE(previewCell(window, 2, 0), QStringLiteral("T [°C]"));
+        QCOMPARE(previewCell(window, 2, 1), QStringLiteral("1.5"));
+        QCOMPARE(previewCell(window, 0, 1), QStringLiteral("2020-02-01 10:00:00"));
+        // -200 is a value until it is typed as a missing value; then its row keeps a gap.
+        QCOMPARE(previewCell(window, 2, 2), QStringLiteral("-200"));
+        findNamed<QLineEdit>(window, "MissingEdit")->setText(QStringLiteral("-200"));
+        QCOMPARE(previewCell(window, 2, 2), QString());
+        QCOMPARE(previewCell(window, 2, 3), QStringLiteral("2.5"));
+        // Another names line: the notes line becomes the names.
+        findNamed<QSpinBox>(window, "NamesLineBox")->setValue(1);
+        QCOMPARE(previewCell(window, 0, 0), QStringLiteral("Logger 7, firmware 2.1"));
+        window.reset();
+        QCOMPARE(previewCell(window, 2, 0), QStringLiteral("T [°C]"));
+    }
+
+    void separatorsTheFileCannotTellWaitForAChoice() {
+        MeasuredImportWindow window(
+            writeBytes(*dir_, "q.csv", "Date,Value\n2020-01-01,\"10,844\"\n2020-01-02,\"9,120\"\n"),
+            {}, false);
+        auto* import = findNamed<QPushButton>(window, "ImportButton");
+        QVERIFY(!import->isEnabled());
+        QVERIFY(findNamed<QLabel>(window, "QuestionsLabel")->text().contains("10,844"));
+        auto* thousands = findNamed<QComboBox>(window, "ThousandsBox");
+        thousands->setCurrentIndex(thousands->findData(QChar(',')));
+        QVERIFY(import->isEnabled());
+        QCOMPARE(previewCell(window, 1, 1), QStringLiteral("10844"));
+    }
+
+    void cancelChangesNothing() {
+        TForm1 form;
+        const QString path = writeBytes(*dir_, "logger.csv", kLogger);
+        pressOnOpen(form, "CancelButton");
+        form.openDataBase(path, 4);
+        QVERIFY(!form.session.dbOpened);
+        QCOMPARE(form.windowTitle().contains("logger.csv"), false);
+        QCOMPARE(form.dataBase().grid().rowCount(), 1);
+    }
+
+    void importFillsTheGridTheSelectorsAndTheTimeBase() {
+        TForm1 form;
+        const QString path = writeBytes(*dir_, "logger.csv", kLogger);
+        pressOnOpen(form, "ImportButton");
+        form.openDataBase(path, 4);
+        QVERIFY(form.session.dbOpened);
+        const velkora::GridModel& grid = form.dataBase().grid();
+        QCOMPARE(grid.rowCount(), 4);
+        QCOMPARE(grid.timeBase().kind, velkora::TimeBase::Kind::Column);
+        QCOMPARE(grid.index(3, 0).data().toString(), QStringLiteral("2020-02-01 12:00:00"));
+        QCOMPARE(grid.index(1, 3).data().toString(), QStringLiteral("N"));
+        QCOMPARE(grid.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("T [°C] (°C)"));
+        QCOMPARE(findNamed<QComboBox>(form, "ComboBox1")->itemText(2), QStringLiteral("T [°C]"));
+        QVERIFY(grid.keepsGaps());
+    }
+
+    void theCommandLineOpensMeasuredData() {
+        TForm1 form;
+        const QString path = writeBytes(*dir_, "logger.dat", kLogger);
+        pressOnOpen(form, "ImportButton");
+        form.FormCreate(path);
+        QCOMPARE(form.dataBase().grid().rowCount(), 4);
+    }
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(MeasuredImportTest)
+#include "measured_import_test.moc"
