@@ -421,8 +421,12 @@ void PortraitTab::constructClick() {
         restore();
         return;
     }
+    // With gaps, Y is paired with X only at the samples both columns have.
+    const bool paired = !delayed && columnY_ && (x->hasGaps() || y->hasGaps());
+    const PairedValues pairs = paired ? pairAtSamples(*x, *y) : PairedValues{};
     PortraitCurve curve =
         delayed    ? readRestoringOnError([&] { return delayedCurve(x->values); }, restore)
+        : paired   ? pseudoPhaseCurve(smoothing, pairs.a, pairs.b, degree_->position())
         : columnY_ ? pseudoPhaseCurve(smoothing, x->values, y->values, degree_->position())
                    : phaseCurve(smoothing, x->values, degree_->position());
     if (!delayed) hideEmbedding();

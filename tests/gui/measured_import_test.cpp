@@ -1,11 +1,13 @@
 // The import window of measured data: its preview follows the choices, Cancel changes
 // nothing, Import fills the grid, the selectors and the time base.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include "data/grid_model.h"
 #include "gui_test_support.h"
 #include "views/data_base_tab.h"
+#include "views/qcustomplot_include.h"
 
 using velkora::gui::MeasuredImportWindow;
 using velkora::test::findNamed;
@@ -125,6 +128,22 @@ class MeasuredImportTest : public QObject {
         pressOnOpen(form, "ImportButton");
         form.FormCreate(path);
         QCOMPARE(form.dataBase().grid().rowCount(), 4);
+    }
+
+    // x has a gap in row 2, y in row 3: the portrait pairs rows 1, 4 and 5 only.
+    void thePseudoPhasePortraitPairsOnlyRowsWhereBothArePresent() {
+        TForm1 form;
+        pressOnOpen(form, "ImportButton");
+        form.openDataBase(
+            writeBytes(*dir_, "g.csv", "t,x,y\n0,1,10\n1,,11\n2,3,\n3,4,13\n4,5,14\n"), 4);
+        findNamed<QRadioButton>(form, "RadioButton6")->setChecked(true);  // LSM
+        findNamed<QCheckBox>(form, "CheckBox3")->setChecked(false);
+        findNamed<QComboBox>(form, "ComboBox3")->setCurrentIndex(1);
+        findNamed<QComboBox>(form, "ComboBox4")->setCurrentIndex(2);
+        findNamed<QPushButton>(form, "Button6")->click();
+        QCPAbstractPlottable* trajectory = findNamed<QCustomPlot>(form, "Chart3")->plottable(0);
+        QCOMPARE(trajectory->interface1D()->dataCount(), 3);
+        QCOMPARE(trajectory->interface1D()->dataMainValue(1), 13.0 / 14.0);  // rows 4 of y
     }
 
   private:
