@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "app/settings_file.h"
 #include "data/date_time_text.h"
@@ -170,6 +171,11 @@ void MeasuredImportWindow::build() {
     zoneRow->addWidget(new QLabel(text("repeated times", "повторы"), numbers));
     zoneRow->addWidget(repeated_);
     numbersForm->addRow(text("Time zone", "Часовой пояс"), zoneRow);
+    interval_ = new QLineEdit(numbers);
+    interval_->setObjectName(QStringLiteral("IntervalEdit"));
+    interval_->setPlaceholderText(text("none: the sample index", "нет: номер отсчёта"));
+    numbersForm->addRow(
+        text("Without a time column, s per sample", "Без столбца времени, с на отсчёт"), interval_);
     choices->addWidget(numbers, 0, 1);
 
     questions_ = new QLabel(this);
@@ -228,7 +234,7 @@ void MeasuredImportWindow::build() {
         updatePreview();
     });
     connect(timeZone_, &QComboBox::currentTextChanged, this, changed);
-    for (QLineEdit* edit : {otherDelimiter_, missing_, timeFormat_})
+    for (QLineEdit* edit : {otherDelimiter_, missing_, timeFormat_, interval_})
         connect(edit, &QLineEdit::textChanged, this, changed);
     for (QSpinBox* spin : {namesLine_, skip_})
         connect(spin, &QSpinBox::valueChanged, this, changed);
@@ -306,6 +312,7 @@ void MeasuredImportWindow::showOptions() {
         timeZone_->setEditText(QString::fromStdString(o.timeZone));
     selectData(repeated_, static_cast<int>(o.repeated));
     selectData(shortRows_, static_cast<int>(o.otherLength));
+    interval_->setText(o.interval > 0 ? QString::number(o.interval, 'g', 15) : QString());
     updating_ = false;
 }
 
@@ -332,6 +339,10 @@ void MeasuredImportWindow::readControls() {
                            : timeZone_->currentText().trimmed().toStdString();
     o.repeated = static_cast<RepeatedTimes>(repeated_->currentData().toInt());
     o.otherLength = static_cast<OtherLengthRows>(shortRows_->currentData().toInt());
+    QString interval = interval_->text().trimmed();
+    interval.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double seconds = interval.toDouble();
+    o.interval = seconds > 0 && std::isfinite(seconds) ? seconds : 0.0;
 }
 
 // A column chosen as the time column gets the form its cells suggest.

@@ -73,6 +73,7 @@ class MeasuredImportWindow : public QDialog {
     QComboBox* timeZone_ = nullptr;
     QComboBox* repeated_ = nullptr;
     QComboBox* shortRows_ = nullptr;
+    QLineEdit* interval_ = nullptr;
     QLabel* questions_ = nullptr;
     QLabel* status_ = nullptr;
     QTableView* grid_ = nullptr;

@@ -8,7 +8,7 @@ namespace velkora {
 namespace {
 
 constexpr std::string_view kPrefix = "velkora:";
-constexpr NumberFormat kPointOnly{'.', false};
+const NumberFormat kPointOnly{'.', false};
 
 void note(std::vector<std::string>& out, const std::string& text) {
     out.push_back(std::string(kPrefix) + text);

@@ -21,7 +21,7 @@
 namespace velkora {
 namespace {
 
-constexpr NumberFormat kPointOnly{'.', false};
+const NumberFormat kPointOnly{'.', false};
 constexpr std::size_t kGuessRows = 500;
 constexpr std::size_t kTimeSamples = 200;
 constexpr std::size_t kMaxUnitBytes = 16;

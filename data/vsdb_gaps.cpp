@@ -11,7 +11,7 @@
 namespace velkora {
 namespace {
 
-constexpr NumberFormat kPointOnly{'.', false};
+const NumberFormat kPointOnly{'.', false};
 
 // A kept column: where it comes from and, for the time column, its times.
 struct Kept {

@@ -122,6 +122,16 @@ class MeasuredImportTest : public QObject {
         QVERIFY(grid.keepsGaps());
     }
 
+    void theNotesSamplingRateIsShownAndCanBeTyped() {
+        MeasuredImportWindow window(
+            writeBytes(*dir_, "ecg.csv", "Sampling Rate (Hz): 500\nI,II\n1,2\n3,4\n"), {}, false);
+        auto* interval = findNamed<QLineEdit>(window, "IntervalEdit");
+        QCOMPARE(interval->text(), QStringLiteral("0.002"));
+        interval->setText(QStringLiteral("0,004"));
+        QCOMPARE(window.options().interval, 0.004);
+        QCOMPARE(window.preview().timeBase().timeOf(2), 0.008);
+    }
+
     void theCommandLineOpensMeasuredData() {
         TForm1 form;
         const QString path = writeBytes(*dir_, "logger.dat", kLogger);
