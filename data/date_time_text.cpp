@@ -393,7 +393,8 @@ std::optional<WrittenTime> parseEpoch(std::string_view text, std::string_view fo
     if (!rest.empty()) return std::nullopt;
     // The whole seconds apart from the rest, so that 19-digit nanoseconds keep what a double can.
     const auto perSecond = static_cast<long long>(std::llround(1.0 / unit));
-    double seconds = static_cast<double>(whole / perSecond) +
+    const long long wholeSeconds = whole / perSecond;  // exact: the division is meant whole
+    double seconds = static_cast<double>(wholeSeconds) +
                      (static_cast<double>(whole % perSecond) + fraction) * unit;
     if (negative) seconds = -seconds;
     return WrittenTime{seconds, 0};

@@ -115,7 +115,7 @@ void decideSeparators(const SeparatorEvidence& e, const DataTable& head, Measure
     MeasuredOptions& o = guess.options;
     if (e.pointDecimal > 0 && e.commaDecimal > 0) {
         o.decimal = e.pointDecimal >= e.commaDecimal ? '.' : ',';
-        guess.questions.push_back(
+        guess.questions.emplace_back(
             "Some numbers have '.' as their decimal separator, others ','; "
             "choose the decimal separator.");
     } else if (e.pointDecimal > 0 || e.commaDecimal > 0) {

@@ -125,7 +125,7 @@ TEST(MeasuredText, GuessesTheLayoutAndReadsTheValuesAtTheirRows) {
          {"t", "x"},
          1,
          {1, kGap, kGap, kGap, 5},
-         [](MeasuredOptions& o) { o.missing.push_back("-999"); }},
+         [](MeasuredOptions& o) { o.missing.emplace_back("-999"); }},
         // pd.read_csv()
         {"a text column",
          "t,dir,v\n0,N,1\n1,NE,2\n",
@@ -164,7 +164,7 @@ TEST(MeasuredText, GuessesTheLayoutAndReadsTheValuesAtTheirRows) {
          {"Date", "Time", "CO"},
          2,
          {2.6, kGap},
-         [](MeasuredOptions& o) { o.missing.push_back("-200"); },
+         [](MeasuredOptions& o) { o.missing.emplace_back("-200"); },
          {},
          {K::Time, K::Time, K::Number}},
     };
