@@ -36,6 +36,8 @@ int filterIndexForKind(DataBaseKind kind) {
             return 2;
         case DataBaseKind::Text:
             return 3;
+        case DataBaseKind::Measured:
+            return 4;
     }
     return 0;
 }
@@ -85,6 +87,13 @@ std::optional<DataBaseKind> recognisedKind(const std::string& path) {
     LineSplitter lines(text);
     if (lines.next(columns) && lines.next(rows) && isWholeCount(columns) && isWholeCount(rows))
         return DataBaseKind::Vsdb;
+    // Lines of several fields, as the measured-data import guesses them.
+    try {
+        const bool whole = head.size() < 4096;
+        const MeasuredOptions options = guessMeasuredLayout(text, whole).options;
+        if (readMeasuredText(text, options, "head").db.dbColCount >= 2) return DataBaseKind::Measured;
+    } catch (const LoadError&) {
+    }
     return std::nullopt;
 }
 

@@ -52,7 +52,8 @@ DataBase readTextColumn(std::string bytes, const std::string& fileName);
 
 // The kind a file's start shows: a workbook by its signature (a zip package, an OLE2 compound
 // file, a bare BIFF stream), a .vsdb file by its first two lines being whole numbers (its
-// counts; a UTF-8 byte-order mark allowed). A one-column text shows no kind of its own.
+// counts; a UTF-8 byte-order mark allowed), measured data by lines of several fields. A
+// one-column text shows no kind of its own.
 // Nothing when the file cannot be read or shows none.
 std::optional<DataBaseKind> recognisedKind(const std::string& path);
 

@@ -453,3 +453,11 @@ TEST(DataBaseNotes, AProjectKeepsTheTimeBaseAndUnits) {
     EXPECT_EQ(back.timeBase.times, db.timeBase.times);
     EXPECT_EQ(back.columnInfo(1).unit, "°C");
 }
+
+TEST_F(MeasuredFile, DelimitedTextIsRecognisedAsMeasuredData) {
+    // So that a text refused under another file type is told the type that reads it.
+    const std::string path = write("data.csv", "t,x\n0,1\n");
+    EXPECT_EQ(velkora::recognisedKind(path), velkora::DataBaseKind::Measured);
+    EXPECT_EQ(velkora::recognisedKind(write("column.txt", "t\n0\n1\n")), std::nullopt);
+    EXPECT_EQ(velkora::loadDataBase(path, velkora::DataBaseKind::Measured, {}).dbRowCount, 2U);
+}
