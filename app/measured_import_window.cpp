@@ -350,6 +350,7 @@ void MeasuredImportWindow::timeColumnChosen() {
     readControls();
     const int index = timeColumn_->currentIndex();
     options_.timeOfDayColumn.reset();
+    options_.timeParts.clear();
     if (index <= 0) {
         options_.timeColumn.reset();
         return;

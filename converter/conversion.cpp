@@ -94,6 +94,7 @@ MeasuredOptions measuredOptions(const std::string& input, const TextDecoding& de
     if (choices.timeColumn) {
         o.timeColumn.reset();
         o.timeOfDayColumn.reset();
+        o.timeParts.clear();
         if (*choices.timeColumn != "none")
             o.timeColumn = namedColumn(input, *choices.timeColumn, o, decoding);
         if (o.timeColumn && o.timeFormat.empty() && !choices.timeFormat)

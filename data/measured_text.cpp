@@ -258,6 +258,17 @@ void guessTimeColumns(const DataTable& t, std::size_t from, std::size_t columns,
     }
     if (!o.timeColumn) return;
     const std::size_t next = *o.timeColumn + 1;
+    if (o.timeFormat == "yyyy") {
+        // year, month, day, hour, ... in columns of their own, as stations write them
+        static constexpr std::string_view kParts[] = {"month", "day", "hour", "minute", "second"};
+        for (std::size_t part = 0; part < std::size(kParts) && next + part < columns; ++part) {
+            const std::string name = lowered(trimBlanks(t.cell(next + part, 0)));
+            if (!std::string_view(kParts[part]).starts_with(name.substr(0, 3)) || name.size() < 2)
+                break;
+            o.timeParts.push_back(next + part);
+        }
+        return;
+    }
     const bool dateOnly = o.timeFormat.find('H') == std::string::npos &&
                           formatHasDate(o.timeFormat) && !o.timeFormat.starts_with("unix-");
     if (dateOnly && next < columns && formatIsTimeOfDay(formats[next])) {
@@ -301,6 +312,26 @@ class TimeReader {
     const date::time_zone* zone_ = nullptr;
 };
 
+// The time of a row whose year, month, day, hour, minute and second stand in columns of their
+// own (the year's column first); nothing when one of them is missing or out of range.
+std::optional<WrittenTime> joinedParts(const DataTable& table, std::size_t yearColumn,
+                                       const std::vector<std::size_t>& parts, std::size_t row) {
+    static constexpr long long kFirst[] = {1000, 1, 1, 0, 0, 0};
+    static constexpr long long kLast[] = {9999, 12, 31, 23, 59, 60};
+    long long value[] = {1970, 1, 1, 0, 0, 0};
+    for (std::size_t i = 0; i <= parts.size() && i < std::size(value); ++i) {
+        const std::size_t column = i == 0 ? yearColumn : parts[i - 1];
+        const std::optional<double> v = parseNumber(table.cell(column, row), kPointOnly);
+        if (!v || *v != std::floor(*v) || *v < kFirst[i] || *v > kLast[i]) return std::nullopt;
+        value[i] = static_cast<long long>(*v);
+    }
+    const std::int64_t day =
+        daysFromCivil(value[0], static_cast<unsigned>(value[1]), static_cast<unsigned>(value[2]));
+    return WrittenTime{static_cast<double>(day) * 86400.0 +
+                           static_cast<double>(value[3] * 3600 + value[4] * 60 + value[5]),
+                       std::nullopt};
+}
+
 void readTimeBase(DataBase& db, const MeasuredOptions& o, const std::string& fileName,
                   std::vector<std::string>& warnings) {
     DataTable& table = db.table;
@@ -320,6 +351,7 @@ void readTimeBase(DataBase& db, const MeasuredOptions& o, const std::string& fil
         const std::string_view cell = table.cell(c, s + 1);
         if (isMissing(cell, o.missing)) continue;
         std::optional<WrittenTime> t = parseWrittenTime(cell, o.timeFormat);
+        if (t && !o.timeParts.empty()) t = joinedParts(table, c, o.timeParts, s + 1);
         if (t && o.timeOfDayColumn) {
             const std::optional<WrittenTime> ofDay =
                 parseWrittenTime(table.cell(*o.timeOfDayColumn, s + 1), o.timeOfDayFormat);

@@ -32,6 +32,9 @@ struct MeasuredOptions {
     std::string timeFormat;                      // see parseWrittenTime
     std::optional<std::size_t> timeOfDayColumn;  // times of day joined to timeColumn's dates
     std::string timeOfDayFormat;
+    // Columns of the month, day, hour, minute and second (as many as the file has, in that
+    // order) joined to a time column of years ("yyyy").
+    std::vector<std::size_t> timeParts;
     std::string timeZone;  // empty: the file's own offsets, times without one as UTC; or a zone
                            // name ("Europe/Berlin") of the local times written
     RepeatedTimes repeated = RepeatedTimes::Earlier;

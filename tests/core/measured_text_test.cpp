@@ -156,6 +156,14 @@ TEST(MeasuredText, GuessesTheLayoutAndReadsTheValuesAtTheirRows) {
          {"a", "b"},
          1,
          {2}},
+        // pd.read_csv(): year, month, day and hour in columns of their own
+        {"year, month, day and hour columns",
+         "year,month,day,hour,pm2.5\n2010,1,1,0,NA\n2010,1,1,1,5\n",
+         ',',
+         0,
+         {"year", "month", "day", "hour", "pm2.5"},
+         4,
+         {kGap, 5}},
         // pd.read_csv(na_values=['-200']): dates and times of day in columns of their own
         {"separate date and time columns",
          "Date,Time,CO\n10/03/2004,18.00.00,2.6\n10/03/2004,19.00.00,-200\n",
@@ -186,6 +194,16 @@ TEST(MeasuredText, GuessesTheLayoutAndReadsTheValuesAtTheirRows) {
         for (std::size_t col = 0; col < c.kinds.size(); ++col)
             EXPECT_EQ(read.db.columnInfo(col).kind, c.kinds[col]) << "column " << col;
     }
+}
+
+TEST(MeasuredText, YearMonthDayHourColumnsAreJoinedIntoTheTimeBase) {
+    // pd.to_datetime(df[["year", "month", "day", "hour"]]).astype("int64") / 1e9
+    const std::string text = "year,month,day,hour,x\n2010,1,1,0,1\n2010,1,1,23,2\n2012,2,29,1,3\n";
+    const MeasuredGuess guess = velkora::guessMeasuredLayout(text, true);
+    EXPECT_EQ(guess.options.timeParts, (std::vector<std::size_t>{1, 2, 3}));
+    const velkora::MeasuredImport read = velkora::readMeasuredText(text, guess.options, "y.csv");
+    EXPECT_EQ(read.db.timeBase.times,
+              (std::vector<double>{1262304000.0, 1262386800.0, 1330477200.0}));
 }
 
 TEST(MeasuredText, TheNotesSamplingRateGivesTheInterval) {
