@@ -8,4 +8,5 @@ set(velkora_fuzz_targets
     text
     project
     settings
+    measured
 )
