@@ -123,9 +123,51 @@ CentreWeights centreWeights(std::size_t half, int degree) {
     return w;
 }
 
+// The weighted sums of one block of deviations d (len + 2 half of them): value[k] and slope[k]
+// from the window d[k .. k + 2 half]. The value's weights are even about the centre and the
+// slope's odd, so each pair of samples at the same distance is added and taken apart once.
+// Each weight is applied across the block, so that the inner loop runs over consecutive
+// samples; it is built for wider vector units too, chosen when the program starts.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void weighBlock(const CentreWeights& w,
+                                                                     const double* d,
+                                                                     std::size_t len, double* value,
+                                                                     double* slope) {
+    const std::size_t half = w.value.size() / 2;
+    const double* centre = d + half;
+    for (std::size_t k = 0; k < len; ++k) {
+        value[k] = w.value[half] * centre[k];
+        slope[k] = 0;
+    }
+    // Four distances at a time, so that the sums are loaded and stored a quarter as often.
+    std::size_t i = 1;
+    for (; i + 3 <= half; i += 4) {
+        const double* a = w.value.data() + half + i;
+        const double* b = w.slope.data() + half + i;
+        const double *after0 = centre + i, *after1 = after0 + 1, *after2 = after0 + 2,
+                     *after3 = after0 + 3;
+        const double *before0 = centre - i, *before1 = before0 - 1, *before2 = before0 - 2,
+                     *before3 = before0 - 3;
+        for (std::size_t k = 0; k < len; ++k) {
+            value[k] += a[0] * (after0[k] + before0[k]) + a[1] * (after1[k] + before1[k]) +
+                        a[2] * (after2[k] + before2[k]) + a[3] * (after3[k] + before3[k]);
+            slope[k] += b[0] * (after0[k] - before0[k]) + b[1] * (after1[k] - before1[k]) +
+                        b[2] * (after2[k] - before2[k]) + b[3] * (after3[k] - before3[k]);
+        }
+    }
+    for (; i <= half; ++i) {
+        const double a = w.value[half + i];
+        const double b = w.slope[half + i];
+        const double* after = centre + i;
+        const double* before = centre - i;
+        for (std::size_t k = 0; k < len; ++k) {
+            value[k] += a * (after[k] + before[k]);
+            slope[k] += b * (after[k] - before[k]);
+        }
+    }
+}
+
 // The interior samples [first, last) of an evenly stepped run, by convolution with the centre
-// weights. Outputs are made a block at a time, each weight applied across the block, so that
-// the inner loop runs over consecutive samples.
+// weights, a block at a time.
 void convolve(const detail::Run& run, const CentreWeights& w, double step, std::size_t first,
               std::size_t last) {
     constexpr std::size_t block = 1024;
@@ -137,17 +179,7 @@ void convolve(const detail::Run& run, const CentreWeights& w, double step, std::
         const std::size_t len = std::min(block, last - b);
         for (std::size_t j = 0; j < len + width - 1; ++j)
             deviations[j] = run.y[b - half + j] - run.offset;
-        std::fill_n(value.begin(), len, 0.0);
-        std::fill_n(slope.begin(), len, 0.0);
-        for (std::size_t j = 0; j < width; ++j) {
-            const double a = w.value[j];
-            const double s = w.slope[j];
-            const double* d = deviations.data() + j;
-            for (std::size_t k = 0; k < len; ++k) {
-                value[k] += a * d[k];
-                slope[k] += s * d[k];
-            }
-        }
+        weighBlock(w, deviations.data(), len, value.data(), slope.data());
         for (std::size_t k = 0; k < len; ++k) {
             run.values[b + k] = value[k];
             run.derivative[b + k] = slope[k] / step;

@@ -2,12 +2,16 @@
 // into runs between gaps, and the result's scales.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "numerics/parallel.h"
 
 #include "numerics/smoothers.h"
 
@@ -30,6 +34,51 @@ inline void checkWindow(int window) {
                                     std::to_string(window));
 }
 
+// Adds the run's offset back to its values and raises the scales to the run's largest
+// magnitudes; in pieces across the cores.
+inline void finishRun(const Run& run, Smoothed& out) {
+    constexpr std::size_t piece = 1 << 16;
+    const std::size_t count = run.y.size();
+    struct Scales {
+        double values = 0, derivative = 0;
+    };
+    std::vector<Scales> pieces((count + piece - 1) / piece);
+    forEachPiece(count, piece, [&](std::size_t first, std::size_t last) {
+        double* values = run.values.data();
+        const double* derivative = run.derivative.data();
+        const double offset = run.offset;
+        double valuesMax = 0, derivativeMax = 0;
+        for (std::size_t k = first; k < last; ++k) {
+            values[k] += offset;
+            const double v = std::fabs(values[k]), d = std::fabs(derivative[k]);
+            valuesMax = v > valuesMax ? v : valuesMax;
+            derivativeMax = d > derivativeMax ? d : derivativeMax;
+        }
+        pieces[first / piece] = {valuesMax, derivativeMax};
+    });
+    for (const Scales& m : pieces) {
+        out.absMax = std::max(out.absMax, m.values);
+        out.derivAbsMax = std::max(out.derivAbsMax, m.derivative);
+    }
+}
+
+// The end of the run of samples that starts at `first` (the first gap after it, or the end).
+inline std::size_t runEnd(std::span<const double> y, std::span<const double> times,
+                          std::size_t first) {
+    std::size_t end = first + 1;
+    if (times.empty()) {
+        while (end < y.size() && std::isfinite(y[end])) ++end;
+        return end;
+    }
+    for (; end < y.size() && std::isfinite(y[end]) && std::isfinite(times[end]); ++end) {
+        if (!(times[end] > times[end - 1]))
+            throw std::invalid_argument("the sample times must increase: time " +
+                                        std::to_string(end + 1) + " is not after time " +
+                                        std::to_string(end));
+    }
+    return end;
+}
+
 // Smooths each run of y between gaps with smoothRun(run), which writes the deviations from the
 // run's offset into run.values and the derivative into run.derivative; the offset is added
 // back here. Gaps are NaN in both outputs.
@@ -40,38 +89,22 @@ Smoothed smoothRuns(std::span<const double> y, std::span<const double> times,
     if (!times.empty() && times.size() != n)
         throw std::invalid_argument("there are " + std::to_string(times.size()) +
                                     " sample times for " + std::to_string(n) + " values");
-    const auto isGap = [&](std::size_t k) {
-        return !std::isfinite(y[k]) || (!times.empty() && !std::isfinite(times[k]));
-    };
     Smoothed out{Samples(n), Samples(n)};
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    std::size_t k = 0;
-    while (k < n) {
-        if (isGap(k)) {
+    for (std::size_t k = 0; k < n;) {
+        if (!std::isfinite(y[k]) || (!times.empty() && !std::isfinite(times[k]))) {
             out.values[k] = out.derivative[k] = nan;
             ++k;
             continue;
         }
-        std::size_t end = k + 1;
-        while (end < n && !isGap(end)) {
-            if (!times.empty() && !(times[end] > times[end - 1]))
-                throw std::invalid_argument("the sample times must increase: time " +
-                                            std::to_string(end + 1) + " is not after time " +
-                                            std::to_string(end));
-            ++end;
-        }
+        const std::size_t end = runEnd(y, times, k);
         const std::size_t len = end - k;
-        Run run{y.subspan(k, len), times.empty() ? times : times.subspan(k, len), y[k],
-                std::span<double>(out.values).subspan(k, len),
-                std::span<double>(out.derivative).subspan(k, len)};
+        const Run run{y.subspan(k, len), times.empty() ? times : times.subspan(k, len), y[k],
+                      std::span<double>(out.values).subspan(k, len),
+                      std::span<double>(out.derivative).subspan(k, len)};
         smoothRun(run);
-        for (double& v : run.values) v += run.offset;
+        finishRun(run, out);
         k = end;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::isnan(out.values[i])) continue;
-        out.absMax = std::max(out.absMax, std::fabs(out.values[i]));
-        out.derivAbsMax = std::max(out.derivAbsMax, std::fabs(out.derivative[i]));
     }
     return out;
 }

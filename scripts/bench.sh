@@ -7,6 +7,7 @@
 #        hostile_workbook_bench delay_search_bench
 #        workbook, xls, converter and measured (the side-by-side scripts) spline_scipy (the
 #        spline's peer)
+#        smoothers (the local smoothers beside scipy and pandas)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy schedule_bench
+[ ${#names[@]} -gt 0 ] || names=(data_base_bench numerics_bench spline_scipy smoothers schedule_bench
                                  workbook xls converter measured hostile_workbook_bench
                                  schedule_window_bench schedule_3d_window_bench
                                  portrait_window_bench five_schedules_window_bench
@@ -39,6 +40,8 @@ for name in "${names[@]}"; do
         numerics_bench)
             "$build/bin/$name"
             "$build/bin/$name" --warm --benchmark_filter='spline|write' ;;
+        smoothers)
+            /usr/bin/python3 "$root/bench/smoothers_vs_scipy.py" "$build/bin/smoothers_bench" ;;
         spline_scipy)
             /usr/bin/python3 "$root/bench/spline_scipy.py" ;;  # Debian's, where python3-scipy is
         workbook)
