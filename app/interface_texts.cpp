@@ -17,6 +17,7 @@
 #include "app/about_box.h"
 #include "data/plain_text.h"
 #include "views/portrait_tab.h"
+#include "views/tab_widgets.h"
 
 namespace velkora {
 
@@ -216,6 +217,7 @@ void InterfaceTexts::showUnlistedTexts(bool russian) const {
             setControlText(
                 control, TextProperty::Caption,
                 QString::fromUtf8(russian ? trailTexts[i].russian : trailTexts[i].english));
+    gui::showLocalSmoothingTexts(main_, russian);
 
     if (auto* label =
             qobject_cast<QLabel*>(findControl(options_, QStringLiteral("OldTextEncodingLabel"))))

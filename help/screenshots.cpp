@@ -1,12 +1,15 @@
-// help_screenshots PICTURES_FOLDER LANGUAGE EXAMPLES_FOLDER: takes the help pages' pictures of
-// the program's windows in the interface language LANGUAGE ("Eng" or "Rus"), with the examples'
-// data bases opened and graphs built in them. scripts/help_screenshots.sh runs it under a
-// private X server, so that the pictures show the windows as a user's desktop draws them.
+// help_screenshots PICTURES_FOLDER LANGUAGE EXAMPLES_FOLDER [CASES_FOLDER]: takes the help
+// pages' pictures of the program's windows in the interface language LANGUAGE ("Eng" or
+// "Rus"), with the examples' data bases opened and graphs built in them; with the folder of real
+// cases, also the Phase portrait of a noisy measured column smoothed by S-G.
+// scripts/help_screenshots.sh runs it under a private X server, so that the pictures show the
+// windows as a user's desktop draws them.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -192,12 +195,52 @@ void takeGraphMaking(Camera& camera) {
     camera.take(window, "graph-making");
 }
 
+// The z column of a phone's accelerometer (timeseries/BennyJHui__Accelerometer.csv, columns
+// time,seconds_elapsed,z,y,x) as a one-column data base in the working folder.
+QString accelerometerDataBase(const QDir& cases) {
+    QFile csv(cases.filePath(QStringLiteral("timeseries/BennyJHui__Accelerometer.csv")));
+    if (!csv.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(csv.fileName()));
+    QStringList values;
+    csv.readLine();  // the header
+    while (!csv.atEnd()) {
+        const QList<QByteArray> cells = csv.readLine().trimmed().split(',');
+        if (cells.size() >= 3) values.append(QString::fromLatin1(cells[2]));
+    }
+    const QString path = QDir::current().filePath(QStringLiteral("accelerometer.vsdb"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    out.write(QStringLiteral("1\n%1\nz\n%2\n")
+                  .arg(values.size() + 1)
+                  .arg(values.join(QLatin1Char('\n')))
+                  .toUtf8());
+    return path;
+}
+
+// The accelerometer's z against its rate of change, S-G of degree 3 over 21 samples.
+void takeNoisyPortrait(Camera& camera, const QDir& cases, const std::string& language) {
+    TForm1 form;
+    form.resize(1040, 660);
+    form.show();
+    if (language != "Eng") form.options().landvibor(language);
+    form.openDataBase(accelerometerDataBase(cases), 2);
+    velkora::gui::PortraitTab& phase = form.phasePortrait();
+    phase.setAnimated(false);
+    velkora::PortraitChoice choice{0, "z", 0, "z", velkora::Smoothing::SavitzkyGolay, 3, "3"};
+    choice.window = 21;
+    phase.setChoice(choice);
+    phase.construct();
+    showTab(form, 2);
+    camera.take(form, "phase-portrait-noisy");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     velkora::Application app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "Usage: help_screenshots PICTURES_FOLDER Eng|Rus EXAMPLES_FOLDER\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr,
+                     "Usage: help_screenshots PICTURES_FOLDER Eng|Rus EXAMPLES_FOLDER "
+                     "[CASES_FOLDER]\n");
         return 2;
     }
     Camera camera(QString::fromLocal8Bit(argv[1]));
@@ -206,6 +249,7 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     takeMainWindow(camera, examples, argv[2]);
+    if (argc == 5) takeNoisyPortrait(camera, QDir(QString::fromLocal8Bit(argv[4])), argv[2]);
     takeConverter(camera, examples);
     takeGraphMaking(camera);
     return 0;

@@ -16,6 +16,7 @@
 #include "data/load_error.h"
 #include "data/number_format.h"
 #include "data/whole_number.h"
+#include "project/rebuild_plan.h"
 
 namespace velkora {
 namespace {
@@ -223,6 +224,14 @@ class HeaderReader {
         return static_cast<int>(number.value);
     }
 
+    // A smoothing code above the highest this version knows is a kind of a later version.
+    void knownSmoothing(int code, int highest, std::size_t lineIndex) const {
+        if (code > highest)
+            fail(lineIndex, "the smoothing " + std::to_string(code) +
+                                " is of a kind this version does not know (1 to " +
+                                std::to_string(highest) + ")");
+    }
+
     [[noreturn]] void tooShort(std::size_t lines) const {
         throw LoadError(prefix_ + "it has " + std::to_string(lines) + " line" +
                         (lines == 1 ? "" : "s") + ", and a project has at least " +
@@ -241,6 +250,20 @@ class HeaderReader {
 
     std::string prefix_;
 };
+
+// The smoothing of every construction the project replays is of a kind this version knows.
+void checkSmoothingKinds(const ProjectSlots& slots, const HeaderReader& reader) {
+    for (std::size_t group = 0; group < kProjectGroups; ++group) {
+        const std::size_t first = group * kProjectGroupLines;
+        if (slots[first] < 0) break;
+        reader.knownSmoothing(slots[first + 1], kHighestScheduleSmoothingCode, first + 3);
+    }
+    if (slots[kPhaseSlot] >= 0)
+        reader.knownSmoothing(slots[kPhaseSlot + 1], kHighestPortraitSmoothingCode, kPhaseSlot + 3);
+    if (slots[kPseudoSlot] >= 0 && slots[kPseudoSlot + 1] >= 0)
+        reader.knownSmoothing(slots[kPseudoSlot + 2], kHighestPortraitSmoothingCode,
+                              kPseudoSlot + 4);
+}
 
 // The offset of the text that follows line, past its line break (CR LF, LF or CR).
 std::size_t offsetAfter(const std::string& text, std::string_view line) {
@@ -344,6 +367,7 @@ ProjectFile readProject(std::string bytes, const NumberFormat& format,
     data.dbRowCount = reader.count(header[1], 1, "row count", DataTable::kMaxRows);
     for (std::size_t i = 0; i < kProjectSlotLines; ++i)
         project.slots[i] = reader.slot(header[i + 2], i + 2);
+    checkSmoothingKinds(project.slots, reader);
     const std::size_t tableAt = readExtras(*text, offsetAfter(*text, header.back()),
                                            kProjectHeaderLines, reader, project.extras);
     reader.checkHoldsATable(data.dbColCount, tableAt < text->size());

@@ -1,7 +1,9 @@
 // The project file (.vsp): the table and the parameters of the constructions made on it, one
 // value a line. Lines 0 and 1 hold the table's column and row counts; lines 2 to 25 six
-// Schedule groups of four lines (column, smoothing 1 No / 2 LSM / 3 Spline, derivative, degree);
-// lines 26 to 28 the Phase portrait (column, smoothing 1 LSM / 2 Spline, degree); lines 29 to 32
+// Schedule groups of four lines (column, smoothing 1 No / 2 LSM / 3 Spline / 4 S-G / 5 Mean /
+// 6 smoothing spline, derivative, degree or a local kind's parameter); lines 26 to 28 the Phase
+// portrait (column, smoothing 1 LSM / 2 Spline / 3 S-G / 4 Mean / 5 smoothing spline, degree
+// or parameter); lines 29 to 32
 // the Pseudo-phase portrait (X column, Y column, smoothing, degree); "-1" in every empty slot.
 // From line 33 on, the table's non-empty cells column by column, read back as a column-major
 // cell list. Every line ends with CR LF.
@@ -89,7 +91,8 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
 
 // Reads a project from text decoded to UTF-8, checking all 33 header lines and the extras
 // before the table is read: both counts (whole numbers within the table's limits), the slot
-// lines (whole numbers) and the extras' values. Throws LoadError naming fileName and the line.
+// lines (whole numbers), the smoothing of every construction replayed (no kind of a later
+// version) and the extras' values. Throws LoadError naming fileName and the line.
 ProjectFile readProject(std::string bytes, const NumberFormat& format, const std::string& fileName);
 
 // Reads the project file at path (its text decoded as decoding says). Throws LoadError.

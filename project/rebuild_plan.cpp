@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "views/local_smoothing.h"
+
 namespace velkora {
 namespace {
 
@@ -10,30 +12,28 @@ namespace {
 constexpr int kMinDegree = 1;
 constexpr int kMaxDegree = 10;
 
-// A Schedule group's smoothing code: 1 No, 2 LSM, 3 Spline.
+// A Schedule group's smoothing code: 1 No, 2 LSM, 3 Spline, 4 S-G, 5 Mean, 6 smoothing spline.
 std::optional<Smoothing> scheduleSmoothing(int code) {
-    switch (code) {
-        case 1:
-            return Smoothing::None;
-        case 2:
-            return Smoothing::Lsm;
-        case 3:
-            return Smoothing::Spline;
-        default:
-            return std::nullopt;
-    }
+    if (code < 1 || code > kHighestScheduleSmoothingCode) return std::nullopt;
+    return static_cast<Smoothing>(code - 1);
 }
 
-// A portrait's smoothing code: 1 LSM, 2 Spline.
+// A portrait's smoothing code: the Schedule's less one (1 LSM ... 5 smoothing spline).
 std::optional<Smoothing> portraitSmoothing(int code) {
-    if (code == 1) return Smoothing::Lsm;
-    if (code == 2) return Smoothing::Spline;
-    return std::nullopt;
+    if (code < 1 || code > kHighestPortraitSmoothingCode) return std::nullopt;
+    return static_cast<Smoothing>(code);
 }
 
 std::optional<int> lsmDegree(const std::optional<Smoothing>& smoothing, int line) {
+    if (smoothing == Smoothing::SavitzkyGolay)
+        return parameterFromCode(Smoothing::SavitzkyGolay, line).degree;
     if (smoothing != Smoothing::Lsm) return std::nullopt;
     return std::clamp(line, kMinDegree, kMaxDegree);
+}
+
+std::optional<int> localWindow(const std::optional<Smoothing>& smoothing, int line) {
+    if (!smoothing || !isLocal(*smoothing)) return std::nullopt;
+    return parameterFromCode(*smoothing, line).window;
 }
 
 ScheduleReplay scheduleGroup(const ProjectSlots& slots, std::size_t first) {
@@ -42,6 +42,7 @@ ScheduleReplay scheduleGroup(const ProjectSlots& slots, std::size_t first) {
     r.smoothing = scheduleSmoothing(slots[first + 1]);
     r.derivative = r.smoothing && *r.smoothing != Smoothing::None && slots[first + 2] == 1;
     r.degree = lsmDegree(r.smoothing, slots[first + 3]);
+    r.window = localWindow(r.smoothing, slots[first + 3]);
     return r;
 }
 
@@ -51,6 +52,7 @@ PortraitReplay portrait(int columnX, int columnY, int smoothingCode, int degree)
     r.columnY = columnY;
     r.smoothing = portraitSmoothing(smoothingCode);
     r.degree = lsmDegree(r.smoothing, degree);
+    r.window = localWindow(r.smoothing, degree);
     return r;
 }
 
@@ -142,6 +144,7 @@ ScheduleChoice replayed(ScheduleChoice current, const ScheduleReplay& replay) {
         current.degree = *replay.degree;
         current.degreeLabel = std::to_string(*replay.degree);
     }
+    if (replay.window) current.window = *replay.window;
     return current;
 }
 
@@ -153,6 +156,7 @@ PortraitChoice replayed(PortraitChoice current, const PortraitReplay& replay) {
         current.degree = *replay.degree;
         current.degreeLabel = std::to_string(*replay.degree);
     }
+    if (replay.window) current.window = *replay.window;
     return current;
 }
 

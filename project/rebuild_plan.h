@@ -14,12 +14,14 @@
 namespace velkora {
 
 // One Schedule group. What it leaves unset keeps the tab's current setting: the smoothing for
-// an unknown code, the degree unless the group is LSM. The derivative box is always set.
+// an unknown code, the degree unless the group is LSM or S-G, the window unless it is a local
+// kind. The derivative box is always set.
 struct ScheduleReplay {
     int column = 0;
     std::optional<Smoothing> smoothing;
     bool derivative = false;
     std::optional<int> degree;
+    std::optional<int> window = std::nullopt;
     friend bool operator==(const ScheduleReplay&, const ScheduleReplay&) = default;
 };
 
@@ -29,6 +31,7 @@ struct PortraitReplay {
     int columnY = 0;  // the Pseudo-phase portrait's Y column
     std::optional<Smoothing> smoothing;
     std::optional<int> degree;
+    std::optional<int> window = std::nullopt;
     friend bool operator==(const PortraitReplay&, const PortraitReplay&) = default;
 };
 
@@ -40,6 +43,11 @@ struct RebuildPlan {
     std::optional<PortraitReplay> pseudo;
     friend bool operator==(const RebuildPlan&, const RebuildPlan&) = default;
 };
+
+// The highest smoothing codes this version knows: a Schedule group's (6, the smoothing spline)
+// and a portrait's (5). readProject refuses higher ones.
+inline constexpr int kHighestScheduleSmoothingCode = 6;
+inline constexpr int kHighestPortraitSmoothingCode = 5;
 
 // The selector entry that a portrait the project does not construct is left on.
 inline constexpr int kUnbuiltPortraitColumn = 1;

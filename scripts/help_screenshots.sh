@@ -19,8 +19,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 # A settings file of the design defaults instead of the user's: the windows as designed.
 mkdir -p "$work/config/SoftWare"
 cp "$root/settings/default_settings.ini" "$work/config/SoftWare/Velkora System.ini"
+# The Phase portrait of a noisy measured column comes from the real cases, where they are.
+cases=${VELKORA_CASES_DIR:-$root/../shared/cases}
+[ -d "$cases/timeseries" ] || { echo "no cases at $cases: the noisy portrait is not taken" >&2; cases=; }
 for language in Eng Rus; do
     DISPLAY=":$(cat "$work/display")" XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8 \
         QT_QPA_PLATFORM=xcb "$build/bin/help_screenshots" "$root/help/$language/images" \
-        "$language" "$root/examples"
+        "$language" "$root/examples" ${cases:+"$cases"}
 done

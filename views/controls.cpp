@@ -118,4 +118,12 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
                           shownText(), foregroundRole());
 }
 
+QValidator::State WindowBox::validate(QString& text, int& position) const {
+    const QValidator::State state = QSpinBox::validate(text, position);
+    if (state != QValidator::Acceptable || text == specialValueText()) return state;
+    return valueFromText(text) % 2 == 0 ? QValidator::Intermediate : state;
+}
+
+void WindowBox::fixup(QString& text) const { text = textFromValue(value()); }
+
 }  // namespace velkora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -71,6 +72,18 @@ class ClickLabel : public QLabel {
 
   private:
     bool pressed_ = false;
+};
+
+// The window of a local smoothing: odd numbers only, stepping by two. An even number typed is
+// not taken (the box keeps the last odd one); the minimum may show a special text ("GCV").
+class WindowBox : public QSpinBox {
+    Q_OBJECT
+  public:
+    using QSpinBox::QSpinBox;
+
+  protected:
+    QValidator::State validate(QString& text, int& position) const override;
+    void fixup(QString& text) const override;
 };
 
 }  // namespace velkora

@@ -78,7 +78,7 @@ FiveControls FiveSchedules::endControls() {
 }
 
 FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoothing, int degree,
-                                     const NumberFormat& format) {
+                                     const NumberFormat& format, int window) {
     FiveOutcome out;
     if (std::none_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); })) {
         out.controls = endControls();
@@ -93,7 +93,7 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         series_[k]->clear();
         if (!columns[k] || columns[k]->values.empty()) continue;
         const FiveColumn& column = *columns[k];
-        const Samples curve = smoothedValues(smoothing, column.values, degree);
+        const Samples curve = smoothedValues(smoothing, column.values, degree, window);
         FiveSlotView& view = out.slots[k];
         view.used = true;
         view.name = column.name;

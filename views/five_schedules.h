@@ -91,8 +91,9 @@ class FiveSchedules final : public BoardMember {
     // on every used chart per tick, or one whole spline interval, until the longest curve is
     // drawn. Without a column named in any slot nothing changes; when none of the named
     // columns has values, the charts stay empty. In both cases the controls come back.
+    // window: the window of a local smoothing (views/local_smoothing.h).
     FiveOutcome construct(const FiveColumns& columns, Smoothing smoothing, int degree,
-                          const NumberFormat& format);
+                          const NumberFormat& format, int window = kDefaultSmoothingWindow);
     // One animation tick. Each curve stops where its own points end.
     FiveTick tick();
     // Ends a running or paused animation and empties the five curves; nothing otherwise.

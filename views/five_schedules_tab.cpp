@@ -14,6 +14,7 @@
 #include "views/animation_driver.h"
 #include "views/column_reader.h"
 #include "views/controls.h"
+#include "views/local_smoothing.h"
 #include "views/locale_format.h"
 #include "views/qcustomplot_include.h"
 #include "views/tab_widgets.h"
@@ -84,7 +85,7 @@ void FiveSchedulesTab::createControls() {
                        {{&RadioButton8, "RadioButton8", "No"},
                         {&RadioButton9, "RadioButton9", "LSM"},
                         {&RadioButton10, "RadioButton10", "Spline"}},
-                       1);
+                       1, local_);
 
     GroupBox9 = groupBox(this, "GroupBox9", QString(), QRect(0, y, kPanelWidth, 140));
     QWidget* g = GroupBox9;
@@ -147,6 +148,7 @@ void FiveSchedulesTab::connectHandlers() {
     connect(RadioButton10, &QRadioButton::toggled, this, [this](bool on) {
         if (on) RadioButton10Click();
     });
+    local_.onChosen(this, [this](Smoothing kind) { showDegreeEnabled(usesDegree(kind)); });
     connect(TrackBar4, &QSlider::valueChanged, this, &FiveSchedulesTab::TrackBar4Change);
     // The label follows every change of the degree, also one the arrows' repeat makes.
     connect(UpDown4, &UpDown::mouseDown, this, &FiveSchedulesTab::UpDown4MouseDown);
@@ -195,7 +197,7 @@ void FiveSchedulesTab::Button9Click() {
     const FiveColumns columns = readRestoringOnError(
         [this] { return readColumns(); }, [this] { present(FiveSchedules::endControls()); });
     const FiveOutcome out = five_->construct(columns, checkedSmoothing(), UpDown4->position(),
-                                             numberFormatFromLocale());
+                                             numberFormatFromLocale(), local_.window->value());
     present(out.controls);
     if (!out.chosen) return;
     g5abort();
@@ -272,6 +274,7 @@ void FiveSchedulesTab::UpDown4MouseDown() {
 // ---- Helpers
 
 Smoothing FiveSchedulesTab::checkedSmoothing() const {
+    if (const auto local = local_.checked()) return *local;
     if (RadioButton10->isChecked()) return Smoothing::Spline;
     if (RadioButton8->isChecked()) return Smoothing::None;
     return Smoothing::Lsm;
@@ -312,11 +315,14 @@ void FiveSchedulesTab::present(const FiveControls& c) {
     for (QComboBox* selector : selectors_) applyEnabled(selector, c[C::Selectors]);
     for (QRadioButton* r : {RadioButton8, RadioButton9, RadioButton10})
         applyEnabled(r, c[C::Smoothing]);
+    for (QRadioButton* r : local_.buttons()) applyEnabled(r, c[C::Smoothing]);
+    local_.follow(checkedSmoothing(), RadioButton8->isEnabled());
     applyEnabled(Button10, c[C::Pause]);
     applyEnabled(Button11, c[C::Abort]);
 }
 
 void FiveSchedulesTab::showDegreeEnabled(bool enabled) {
+    local_.follow(checkedSmoothing(), RadioButton8->isEnabled());
     UpDown4->setEnabled(enabled);
     for (QLabel* label : {Label17, Label19})
         setTextColour(label, enabled ? QColor(Qt::black) : kDegreeGrey);

@@ -11,6 +11,7 @@
 
 #include "views/chart_adaptor.h"
 #include "views/five_schedules.h"
+#include "views/tab_widgets.h"
 #include "views/view_board.h"
 
 class QComboBox;
@@ -108,6 +109,7 @@ class FiveSchedulesTab : public QWidget {
     QRadioButton* RadioButton8;                   // "No"
     QRadioButton* RadioButton9;                   // "LSM"
     QRadioButton* RadioButton10;                  // "Spline"
+    LocalSmoothing local_;                        // "S-G", "Mean", "Smooth spline", the window
     QGroupBox* GroupBox9;                         // the buttons
     QPushButton* Button9;                         // "Construct"
     QPushButton* Button10;                        // "Stop"

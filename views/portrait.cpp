@@ -12,6 +12,7 @@
 #include "numerics/parallel.h"
 #include "numerics/spline.h"
 #include "numerics/vkd.h"
+#include "views/local_smoothing.h"
 
 namespace velkora {
 
@@ -20,10 +21,6 @@ namespace {
 using C = PortraitControl;
 
 std::uint32_t index32(std::size_t i) { return static_cast<std::uint32_t>(i); }
-
-std::string smoothingSuffix(Smoothing smoothing) {
-    return smoothing == Smoothing::Spline ? "-Spline" : "-LSM";
-}
 
 std::string maximumText(const std::string& name, double max, const NumberFormat& format) {
     return name + " max= " + formatGeneral(max, format);
@@ -76,11 +73,18 @@ double PortraitCurve::blue(std::size_t i) const {
     return NormirMM(y.data(), index32(i), yMax, yMin);
 }
 
-PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column, int degree) {
+PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+                         int window) {
     PortraitCurve curve;
     curve.sampleCount = column.size();
     curve.columnMaxX = vkd::max(column);
-    if (smoothing == Smoothing::Spline) {
+    if (isLocal(smoothing)) {
+        Smoothed s = localSmoothing(smoothing, column, degree, window);
+        curve.x = std::move(s.values);
+        curve.y = std::move(s.derivative);
+        curve.xScale = s.absMax;
+        curve.yScale = s.derivAbsMax;
+    } else if (smoothing == Smoothing::Spline) {
         SplineResult s = spline(column);
         curve.x = std::move(s.values);
         curve.y = std::move(s.derivative);
@@ -100,13 +104,13 @@ PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column,
 }
 
 PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& columnX,
-                               const std::vector<double>& columnY, int degree) {
+                               const std::vector<double>& columnY, int degree, int window) {
     PortraitCurve curve;
     curve.sampleCount = std::min(columnX.size(), columnY.size());
     curve.columnMaxX = vkd::max(columnX);
     curve.columnMaxY = vkd::max(columnY);
-    curve.x = smoothedValues(smoothing, columnX, degree);
-    curve.y = smoothedValues(smoothing, columnY, degree);
+    curve.x = smoothedValues(smoothing, columnX, degree, window);
+    curve.y = smoothedValues(smoothing, columnY, degree, window);
     curve.xScale = vkd::maxAbs(curve.x);
     curve.yScale = vkd::maxAbs(curve.y);
     curve.spline = smoothing == Smoothing::Spline;
@@ -115,13 +119,18 @@ PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& c
     return curve;
 }
 
+int portraitSmoothingCode(Smoothing smoothing) {
+    // 1 LSM, 2 Spline, 3 S-G, 4 Mean, 5 smoothing spline: the Schedule's codes less one.
+    return std::max(static_cast<int>(smoothing), 1);
+}
+
 PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
-                         std::size_t delay) {
+                         std::size_t delay, int window) {
     if (delay == 0 || delay >= column.size())
         throw std::invalid_argument("A delay of " + std::to_string(delay) +
                                     " samples leaves no point of a column of " +
                                     std::to_string(column.size()) + " values.");
-    const Samples smoothed = smoothedValues(smoothing, column, degree);
+    const Samples smoothed = smoothedValues(smoothing, column, degree, window);
     const bool spline = smoothing == Smoothing::Spline;
     const std::size_t shift = delay * (spline ? kSplinePointsPerInterval : 1);
     PortraitCurve curve;
@@ -139,9 +148,10 @@ PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column,
     return curve;
 }
 
-DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree) {
+DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree,
+                        int window) {
     if (smoothing == Smoothing::Spline) return findDelay(column);
-    const Samples smoothed = smoothedValues(smoothing, column, degree);
+    const Samples smoothed = smoothedValues(smoothing, column, degree, window);
     return findDelay(smoothed);
 }
 
@@ -154,7 +164,7 @@ PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
         named.nameY = choice.nameX + "(t+" + std::to_string(delay.samples) + ")";
         return portraitTexts(kind, named, curve, format);
     }
-    const std::string suffix = smoothingSuffix(choice.smoothing);
+    const std::string suffix = longSuffix(choice.smoothing);
     PortraitTexts t;
     t.redLabel = maximumText(choice.nameX, curve.columnMaxX, format);
     if (kind == PortraitKind::Phase) {
@@ -197,7 +207,7 @@ PortraitControls Portrait::columnRejected(Smoothing checked) const {
     if (kind_ == PortraitKind::PseudoPhase) return endControls(checked);
     PortraitControls c;
     c.set({C::Smoothing, C::Language}, true);
-    c[C::Degree] = checked == Smoothing::Lsm;
+    c[C::Degree] = usesDegree(checked);
     return c;
 }
 
@@ -241,8 +251,10 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     record_.built = true;
     record_.columnX = choice.columnX;
     record_.columnY = choice.columnY;
-    record_.smoothing = choice.smoothing == Smoothing::Spline ? 2 : 1;
-    record_.degree = degree;
+    record_.smoothing = portraitSmoothingCode(choice.smoothing);
+    record_.degree = isLocal(choice.smoothing)
+                         ? parameterCode(choice.smoothing, choice.degree, choice.window)
+                         : degree;
     if (kind_ == PortraitKind::PseudoPhase) delayRecord_ = delay.on ? delay : PortraitDelay{};
     c[C::SaveProject] = true;
     return out;
@@ -318,7 +330,7 @@ PortraitControls Portrait::endControls(Smoothing checked) const {
     c.set({C::Pause, C::Abort}, false);
     c.set({C::Construct, C::AnimateBox, C::Smoothing, C::Language}, true);
     // The Phase portrait gives its degree up-down back in either smoothing mode.
-    c[C::Degree] = kind_ == PortraitKind::Phase || checked == Smoothing::Lsm;
+    c[C::Degree] = kind_ == PortraitKind::Phase || usesDegree(checked);
     // The other views' Construct buttons are offered back; the board enables each only when
     // its view is idle and has room.
     c.set({C::OtherConstruct, C::ScheduleConstruct}, true);

@@ -37,9 +37,10 @@ struct PortraitChoice {
     std::string nameX;
     int columnY = 0;  // item index of the Y column selector
     std::string nameY;
-    Smoothing smoothing = Smoothing::Lsm;  // Lsm or Spline
-    int degree = 7;                        // the up-down's position, used by LSM
+    Smoothing smoothing = Smoothing::Lsm;  // any but None
+    int degree = 7;                        // the up-down's position, used by LSM and S-G
     std::string degreeLabel = "7";         // the degree label's caption, recorded
+    int window = kDefaultSmoothingWindow;  // the window of the local kinds
 };
 
 // What a portrait draws: point i is (x[i] / xScale, y[i] / yScale); the companion curves show
@@ -62,18 +63,21 @@ struct PortraitCurve {
 };
 
 // The smoothed column (x) and its derivative (y).
-PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column, int degree);
+PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+                         int window = kDefaultSmoothingWindow);
 // The smoothed X column against the smoothed Y column. Columns of different lengths give as
 // many points as the shorter one.
 PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& columnX,
-                               const std::vector<double>& columnY, int degree);
+                               const std::vector<double>& columnY, int degree,
+                               int window = kDefaultSmoothingWindow);
 // The smoothed column against itself `delay` samples later: both axes are the same smoothed
 // signal. Throws std::invalid_argument when the delay leaves no point.
 PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
-                         std::size_t delay);
+                         std::size_t delay, int window = kDefaultSmoothingWindow);
 // The delay found in the smoothed column at its samples (the spline passes through the
 // column's own values). Throws DelayRefused.
-DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree);
+DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree,
+                        int window = kDefaultSmoothingWindow);
 
 struct PortraitTexts {
     std::string title;            // the portrait's legend title
@@ -110,8 +114,8 @@ struct PortraitRecord {
     bool built = false;  // set by the first construction, never cleared
     int columnX = 0;     // the Phase portrait's column, the Pseudo-phase portrait's X column
     int columnY = 0;     // the Pseudo-phase portrait's Y column
-    int smoothing = 0;   // 1 LSM, 2 Spline
-    int degree = 0;      // the degree label read as an integer
+    int smoothing = 0;   // 1 LSM, 2 Spline, 3 S-G, 4 Mean, 5 smoothing spline
+    int degree = 0;      // the degree label read as an integer; a local kind's parameter code
     friend bool operator==(const PortraitRecord&, const PortraitRecord&) = default;
 };
 
@@ -188,6 +192,9 @@ class Portrait final : public BoardMember {
     PortraitDelay delayRecord_;
     std::size_t trail_ = 0;
 };
+
+// A portrait's record code of a smoothing.
+int portraitSmoothingCode(Smoothing smoothing);
 
 // The degree label's caption as an integer; throws std::invalid_argument when it is none.
 int degreeFromLabel(const std::string& caption);

@@ -18,6 +18,7 @@
 #include "views/chart_adaptor.h"
 #include "views/column_reader.h"
 #include "views/controls.h"
+#include "views/local_smoothing.h"
 #include "views/locale_format.h"
 #include "views/qcustomplot_include.h"
 #include "views/tab_widgets.h"
@@ -207,7 +208,7 @@ void PortraitTab::createControls(const PortraitDesign& d) {
     }
     QGroupBox* smoothing = nullptr;
     y = smoothingGroup(this, smoothing, d.smoothing, y,
-                       {{&lsm_, d.lsm, "LSM"}, {&spline_, d.spline, "Spline"}}, 0);
+                       {{&lsm_, d.lsm, "LSM"}, {&spline_, d.spline, "Spline"}}, 0, local_);
 
     buttons_ = groupBox(this, d.buttons, QString(), QRect(0, y, kPanelWidth, d.buttonsHeight));
     QWidget* g = buttons_;
@@ -279,6 +280,7 @@ void PortraitTab::connectHandlers() {
     connect(spline_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) smoothingClick(Smoothing::Spline);
     });
+    local_.onChosen(this, [this](Smoothing kind) { smoothingClick(kind); });
     // The label follows every change of the degree, also one the arrows' repeat makes, so that
     // the recorded degree (the label's text) is the one the curve was fitted with.
     connect(degree_, &UpDown::mouseDown, this, &PortraitTab::degreeMouseDown);
@@ -342,6 +344,7 @@ PortraitChoice PortraitTab::choice() const {
     c.smoothing = checkedSmoothing();
     c.degree = degree_->position();
     c.degreeLabel = degreeLabel_->text().toStdString();
+    c.window = local_.window->value();
     return c;
 }
 
@@ -360,7 +363,12 @@ void PortraitTab::setDelay(const PortraitDelay& d) {
 void PortraitTab::setChoice(const PortraitChoice& c) {
     columnX_->setCurrentIndex(c.columnX);
     if (columnY_) columnY_->setCurrentIndex(c.columnY);
-    (c.smoothing == Smoothing::Spline ? spline_ : lsm_)->setChecked(true);
+    if (isLocal(c.smoothing)) {
+        local_.check(c.smoothing);
+        local_.window->setValue(c.window);
+    } else {
+        (c.smoothing == Smoothing::Spline ? spline_ : lsm_)->setChecked(true);
+    }
     degree_->setPosition(c.degree);
     degreeLabel_->setText(qText(c.degreeLabel));
 }
@@ -426,9 +434,11 @@ void PortraitTab::constructClick() {
     const PairedValues pairs = paired ? pairAtSamples(*x, *y) : PairedValues{};
     PortraitCurve curve =
         delayed    ? readRestoringOnError([&] { return delayedCurve(x->values); }, restore)
-        : paired   ? pseudoPhaseCurve(smoothing, pairs.a, pairs.b, degree_->position())
-        : columnY_ ? pseudoPhaseCurve(smoothing, x->values, y->values, degree_->position())
-                   : phaseCurve(smoothing, x->values, degree_->position());
+        : paired   ? pseudoPhaseCurve(smoothing, pairs.a, pairs.b, degree_->position(),
+                                      local_.window->value())
+        : columnY_ ? pseudoPhaseCurve(smoothing, x->values, y->values, degree_->position(),
+                                      local_.window->value())
+                   : phaseCurve(smoothing, x->values, degree_->position(), local_.window->value());
     if (!delayed) hideEmbedding();
     const PortraitChoice c = choice();
     const bool animate = animate_->isChecked();
@@ -479,10 +489,11 @@ void PortraitTab::fatRedClick(bool fat) { red_->setLineWidth(lineWidth(fat)); }
 void PortraitTab::fatBlueClick(bool fat) { blue_->setLineWidth(lineWidth(fat)); }
 
 void PortraitTab::smoothingClick(Smoothing s) {
-    const bool lsm = s == Smoothing::Lsm;
-    degree_->setEnabled(lsm);
+    const bool degree = usesDegree(s);
+    degree_->setEnabled(degree);
     for (QLabel* label : {degreeLabel_, degreeCaption_})
-        setTextColour(label, lsm ? QColor(Qt::black) : kDegreeGrey);
+        setTextColour(label, degree ? QColor(Qt::black) : kDegreeGrey);
+    local_.follow(s, lsm_->isEnabled());
 }
 
 void PortraitTab::degreeMouseDown() { degreeLabel_->setText(QString::number(degree_->position())); }
@@ -514,7 +525,7 @@ PortraitCurve PortraitTab::delayedCurve(const std::vector<double>& column) {
     std::optional<DelaySearch> search;
     if (delayAuto_->isChecked()) {
         try {
-            search = searchDelay(smoothing, column, degree);
+            search = searchDelay(smoothing, column, degree, local_.window->value());
         } catch (const DelayRefused& refused) {
             throw std::runtime_error(refusal(refused).toStdString());
         }
@@ -528,7 +539,7 @@ PortraitCurve PortraitTab::delayedCurve(const std::vector<double>& column) {
                 .arg(samples)
                 .arg(column.size())
                 .toStdString());
-    PortraitCurve curve = delayCurve(smoothing, column, degree, samples);
+    PortraitCurve curve = delayCurve(smoothing, column, degree, samples, local_.window->value());
     if (search)
         showEmbedding(*search);
     else
@@ -634,6 +645,7 @@ void PortraitTab::setRussian(bool russian) {
 // ---- Helpers
 
 Smoothing PortraitTab::checkedSmoothing() const {
+    if (const auto local = local_.checked()) return *local;
     return spline_->isChecked() ? Smoothing::Spline : Smoothing::Lsm;
 }
 
@@ -649,12 +661,14 @@ void PortraitTab::present(const PortraitControls& c) {
     applyEnabled(abort_, c[C::Abort]);
     applyEnabled(lsm_, c[C::Smoothing]);
     applyEnabled(spline_, c[C::Smoothing]);
+    for (QRadioButton* r : local_.buttons()) applyEnabled(r, c[C::Smoothing]);
     applyEnabled(degree_, c[C::Degree]);
     // The delay controls are available when the smoothing buttons are.
     if (delayOn_ && c[C::Smoothing]) {
         delayOn_->setEnabled(*c[C::Smoothing]);
         delayClick();
     }
+    local_.follow(checkedSmoothing(), lsm_->isEnabled());
 }
 
 void PortraitTab::showOutcome(const PortraitOutcome& out) {

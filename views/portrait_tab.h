@@ -12,6 +12,7 @@
 
 #include "views/chart_adaptor.h"
 #include "views/portrait.h"
+#include "views/tab_widgets.h"
 
 class QCheckBox;
 class QComboBox;
@@ -145,7 +146,8 @@ class PortraitTab : public QWidget {
     QComboBox* columnY_ = nullptr;  // the Pseudo-phase tab's Y column
     QRadioButton* lsm_;
     QRadioButton* spline_;
-    QGroupBox* buttons_;  // taller while "Animate" is checked
+    LocalSmoothing local_;  // "S-G", "Mean", "Smooth spline" and the window
+    QGroupBox* buttons_;    // taller while "Animate" is checked
     QPushButton* construct_;
     QPushButton* pause_;
     QPushButton* abort_;

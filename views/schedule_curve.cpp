@@ -7,6 +7,7 @@
 #include "numerics/spline.h"
 #include "numerics/vkd.h"
 #include "views/curve_cursor.h"
+#include "views/local_smoothing.h"
 
 namespace velkora {
 
@@ -22,8 +23,8 @@ double ScheduleCurve::y(std::size_t k) const {
 }
 
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
-                            const std::vector<double>& columnData, double columnAbsMax,
-                            int degree) {
+                            const std::vector<double>& columnData, double columnAbsMax, int degree,
+                            int window) {
     ScheduleCurve curve;
     curve.sampleCount = columnData.size();
     curve.pointCount = columnData.size();
@@ -47,32 +48,45 @@ ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
             curve.spline = true;
             break;
         }
+        case Smoothing::SavitzkyGolay:
+        case Smoothing::Mean:
+        case Smoothing::SmoothSpline: {
+            Smoothed s = localSmoothing(smoothing, columnData, degree, window);
+            curve.array = std::move(derivative ? s.derivative : s.values);
+            curve.scale = derivative ? s.derivAbsMax : s.absMax;
+            break;
+        }
     }
     return curve;
 }
 
 std::string scheduleTitle(const ScheduleChoice& choice) {
-    std::string title = choice.columnName;
-    if (choice.smoothing == Smoothing::Lsm) title += "-L";
-    if (choice.smoothing == Smoothing::Spline) title += "-S";
+    std::string title = choice.columnName + shortSuffix(choice.smoothing);
     if (choice.derivative) title = "d(" + title + ")";
     return title;
 }
 
 std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice) {
-    const char* smoothingCode = choice.smoothing == Smoothing::None  ? "1"
-                                : choice.smoothing == Smoothing::Lsm ? "2"
-                                                                     : "3";
-    return {std::to_string(choice.column), smoothingCode, choice.derivative ? "1" : "0",
-            choice.degreeLabel};
+    const int smoothingCode = static_cast<int>(choice.smoothing) + 1;  // 1 No ... 6 smooth spline
+    const std::string parameter =
+        isLocal(choice.smoothing)
+            ? std::to_string(parameterCode(choice.smoothing, choice.degree, choice.window))
+            : choice.degreeLabel;
+    return {std::to_string(choice.column), std::to_string(smoothingCode),
+            choice.derivative ? "1" : "0", parameter};
 }
 
-Samples smoothedValues(Smoothing smoothing, const std::vector<double>& column, int degree) {
+Samples smoothedValues(Smoothing smoothing, const std::vector<double>& column, int degree,
+                       int window) {
     switch (smoothing) {
         case Smoothing::Lsm:
             return mnk(column, degree).values;
         case Smoothing::Spline:
             return spline(column).values;
+        case Smoothing::SavitzkyGolay:
+        case Smoothing::Mean:
+        case Smoothing::SmoothSpline:
+            return localSmoothing(smoothing, column, degree, window).values;
         case Smoothing::None:
             break;
     }

@@ -11,7 +11,10 @@
 
 namespace velkora {
 
-enum class Smoothing { None, Lsm, Spline };
+// The designed kinds (None, Lsm, Spline) and the local ones (views/local_smoothing.h).
+enum class Smoothing { None, Lsm, Spline, SavitzkyGolay, Mean, SmoothSpline };
+// The window of the local kinds that the views start with.
+inline constexpr int kDefaultSmoothingWindow = 21;
 
 // The choices on the Schedule tab that make one construction.
 struct ScheduleChoice {
@@ -19,8 +22,9 @@ struct ScheduleChoice {
     std::string columnName;
     Smoothing smoothing = Smoothing::Lsm;
     bool derivative = false;
-    int degree = 7;                 // LSM degree
-    std::string degreeLabel = "7";  // the degree as its label shows it
+    int degree = 7;                        // LSM degree (and S-G's)
+    std::string degreeLabel = "7";         // the degree as its label shows it
+    int window = kDefaultSmoothingWindow;  // the window of the local kinds
     friend bool operator==(const ScheduleChoice&, const ScheduleChoice&) = default;
 };
 
@@ -44,19 +48,22 @@ struct ScheduleCurve {
 // Smooths the column as chosen and returns the curve to draw. The derivative is drawn only
 // for a smoothed curve.
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
-                            const std::vector<double>& columnData, double columnAbsMax, int degree);
+                            const std::vector<double>& columnData, double columnAbsMax, int degree,
+                            int window = kDefaultSmoothingWindow);
 
-// The layer's legend title: the column name, "-L" for LSM or "-S" for the spline, wrapped as
-// "d(...)" for the derivative.
+// The layer's legend title: the column name, "-L" for LSM, "-S" for the spline, "-G", "-M" or
+// "-P" for S-G, Mean or the smoothing spline, wrapped as "d(...)" for the derivative.
 std::string scheduleTitle(const ScheduleChoice& choice);
 
 // The four lines a construction adds to the project record: column index, smoothing code
-// ("1" none, "2" LSM, "3" spline), derivative ("1" or "0") and the degree as shown.
+// ("1" none, "2" LSM, "3" spline, "4" S-G, "5" Mean, "6" smoothing spline), derivative ("1" or
+// "0") and the degree as shown, or a local kind's parameter code (views/local_smoothing.h).
 std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice);
 
 // The column smoothed as chosen: the column itself ("No"), the least-squares polynomial of the
-// degree, or the spline's sub-points.
-Samples smoothedValues(Smoothing smoothing, const std::vector<double>& column, int degree);
+// degree, the spline's sub-points, or a local kind's values over the window.
+Samples smoothedValues(Smoothing smoothing, const std::vector<double>& column, int degree,
+                       int window = kDefaultSmoothingWindow);
 
 // "T= <seconds> s.", the time label.
 std::string durationText(std::size_t seconds);

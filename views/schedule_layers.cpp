@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "views/local_smoothing.h"
+
 namespace velkora {
 
 namespace {
@@ -22,7 +24,7 @@ void removeLastLines(std::vector<std::string>& lines, std::size_t n) {
 ScheduleControls smoothingControlsFor(Smoothing checked) {
     ScheduleControls c;
     c[C::Smoothing] = true;
-    c[C::Degree] = checked == Smoothing::Lsm;
+    c[C::Degree] = usesDegree(checked);
     c[C::Derivative] = checked != Smoothing::None;
     return c;
 }
@@ -51,7 +53,7 @@ ConstructOutcome ScheduleLayers::construct(const ScheduleChoice& choice,
         return out;
     }
     ScheduleCurve curve = scheduleCurve(choice.smoothing, choice.derivative, column->values,
-                                        column->absMax, choice.degree);
+                                        column->absMax, choice.degree, choice.window);
     out.info = remember(choice, curve, format);
     out.controls = drawLayer(choice, std::move(curve), animate);
     out.controls.then(ScheduleLayers::record(choice, record, animate));

@@ -41,7 +41,7 @@ enum class ScheduleControl {
 };
 using ScheduleControls = ControlStates<ScheduleControl>;
 
-// The smoothing controls as the checked smoothing allows them: the degree only for LSM, the
+// The smoothing controls as the checked smoothing allows them: the degree for LSM and S-G, the
 // derivative box for any smoothing but "No".
 ScheduleControls smoothingControlsFor(Smoothing checked);
 

@@ -16,6 +16,7 @@
 #include "views/chart_adaptor.h"
 #include "views/column_reader.h"
 #include "views/controls.h"
+#include "views/local_smoothing.h"
 #include "views/locale_format.h"
 #include "views/qcustomplot_include.h"
 #include "views/tab_widgets.h"
@@ -64,7 +65,7 @@ void ScheduleTab::createControls() {
                        {{&RadioButton3, "RadioButton3", "No"},
                         {&RadioButton1, "RadioButton1", "LSM"},
                         {&RadioButton2, "RadioButton2", "Spline"}},
-                       1);
+                       1, local_);
 
     GroupBox2 = groupBox(this, "GroupBox2", QString(), QRect(0, y, kPanelWidth, kButtonsHeight));
     QWidget* g = GroupBox2;
@@ -135,6 +136,7 @@ void ScheduleTab::connectHandlers() {
     connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
         if (on) RadioButton3Click();
     });
+    local_.onChosen(this, [this](Smoothing kind) { showSmoothingChoice(kind); });
 }
 
 // ---- The tab's interface
@@ -153,14 +155,20 @@ ScheduleChoice ScheduleTab::choice() const {
     c.derivative = CheckBox5->isChecked();
     c.degree = UpDown2->position();
     c.degreeLabel = Label11->text().toStdString();
+    c.window = local_.window->value();
     return c;
 }
 
 void ScheduleTab::setChoice(const ScheduleChoice& c) {
-    QRadioButton* smoothing = c.smoothing == Smoothing::Lsm      ? RadioButton1
-                              : c.smoothing == Smoothing::Spline ? RadioButton2
-                                                                 : RadioButton3;
-    smoothing->setChecked(true);
+    if (isLocal(c.smoothing)) {
+        local_.check(c.smoothing);
+        local_.window->setValue(c.window);
+    } else {
+        QRadioButton* smoothing = c.smoothing == Smoothing::Lsm      ? RadioButton1
+                                  : c.smoothing == Smoothing::Spline ? RadioButton2
+                                                                     : RadioButton3;
+        smoothing->setChecked(true);
+    }
     CheckBox5->setChecked(c.derivative);
     ComboBox1->setCurrentIndex(c.column);
     UpDown2->setPosition(c.degree);
@@ -264,6 +272,7 @@ void ScheduleTab::Chart1UndoZoom() { chart_->setTimeAxisVisible(true); }
 // ---- Helpers
 
 Smoothing ScheduleTab::checkedSmoothing() const {
+    if (const auto local = local_.checked()) return *local;
     if (RadioButton2->isChecked()) return Smoothing::Spline;
     if (RadioButton3->isChecked()) return Smoothing::None;
     return Smoothing::Lsm;
@@ -284,7 +293,7 @@ void ScheduleTab::showSmoothingChoice(Smoothing chosen) {
     c[C::Smoothing].reset();  // the buttons themselves stay as they are
     present(c);
     if (chosen == Smoothing::None) CheckBox5->setChecked(false);
-    setTextColour(Label11, chosen == Smoothing::Lsm ? QColor(Qt::black) : kDegreeGrey);
+    setTextColour(Label11, usesDegree(chosen) ? QColor(Qt::black) : kDegreeGrey);
 }
 
 void ScheduleTab::present(const ScheduleControls& c) {
@@ -296,6 +305,8 @@ void ScheduleTab::present(const ScheduleControls& c) {
     applyEnabled(CheckBox1, c[C::AnimateBox]);
     for (QRadioButton* r : {RadioButton3, RadioButton1, RadioButton2})
         applyEnabled(r, c[C::Smoothing]);
+    for (QRadioButton* r : local_.buttons()) applyEnabled(r, c[C::Smoothing]);
+    local_.follow(checkedSmoothing(), RadioButton1->isEnabled());
     applyEnabled(UpDown2, c[C::Degree]);
     applyEnabled(CheckBox5, c[C::Derivative]);
     applyEnabled(actions_.pause, c[C::Pause]);

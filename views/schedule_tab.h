@@ -8,6 +8,7 @@
 
 #include "data/session_state.h"
 #include "views/schedule_layers.h"
+#include "views/tab_widgets.h"
 
 class QAction;
 class QCheckBox;
@@ -120,6 +121,7 @@ class ScheduleTab : public QWidget {
     QRadioButton* RadioButton3;  // "No"
     QRadioButton* RadioButton1;  // "LSM"
     QRadioButton* RadioButton2;  // "Spline"
+    LocalSmoothing local_;       // "S-G", "Mean", "Smooth spline" and the window
     QGroupBox* GroupBox2;        // the buttons; 102 high, 149 with "Animate:"
     QPushButton* consGraph;      // "Construct"
     QPushButton* BClear;         // the Clear action

@@ -1,10 +1,13 @@
 #include "views/tab_widgets.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "views/controls.h"
+#include "views/local_smoothing.h"
 #include "views/qcustomplot_include.h"
 
 namespace velkora::gui {
@@ -136,6 +140,117 @@ int smoothingGroup(QWidget* parent, QGroupBox*& group, const char* name, int y,
     const int height = group->sizeHint().height();
     group->setGeometry(0, y, kPanelWidth, height);
     return y + height + kGap;
+}
+
+namespace {
+
+constexpr const char* kLocalProperty = "localSmoothing";
+
+// A local control, marked so that the language switch finds it, with its English text.
+template <class Widget>
+Widget* localControl(Widget* widget, const QString& name, const char* what) {
+    widget->setObjectName(name);
+    widget->setProperty(kLocalProperty, QString::fromLatin1(what));
+    return widget;
+}
+
+}  // namespace
+
+// The designed buttons keep their column on the left; S-G, Mean and the window box take the
+// right-hand column beside them, and "Smooth spline", too long for a column, the row below.
+int smoothingGroup(QWidget* parent, QGroupBox*& group, const char* name, int y,
+                   std::initializer_list<Radio> radios, int checked, LocalSmoothing& local) {
+    group = named(new QGroupBox(QStringLiteral("Smoothing"), parent), name);
+    auto* layout = new QGridLayout(group);
+    // One row more than the designed group, and two columns: as low and as narrow as can be.
+    layout->setContentsMargins(6, 0, 2, 1);
+    layout->setHorizontalSpacing(0);
+    layout->setVerticalSpacing(0);
+    int row = 0;
+    for (const Radio& radio : radios) {
+        *radio.member =
+            named(new QRadioButton(QString::fromUtf8(radio.caption), group), radio.name);
+        (*radio.member)->setChecked(row == checked);
+        layout->addWidget(*radio.member, row++, 0);
+    }
+    const QString base = QString::fromLatin1(name);
+    local.savitzkyGolay = localControl(new QRadioButton(QStringLiteral("S-G"), group),
+                                       base + QStringLiteral("SG"), "sg");
+    local.mean = localControl(new QRadioButton(QStringLiteral("Mean"), group),
+                              base + QStringLiteral("Mean"), "mean");
+    local.smoothSpline = localControl(new QRadioButton(QStringLiteral("Smooth spline"), group),
+                                      base + QStringLiteral("SmoothSpline"), "spline");
+    local.window = localControl(new WindowBox(group), base + QStringLiteral("Window"), "window");
+    local.window->setRange(kMinSmoothingWindow, kMaxSmoothingWindow);
+    local.window->setSingleStep(2);
+    local.window->setValue(kDefaultSmoothingWindow);
+    local.window->setEnabled(false);
+    local.window->setToolTip(
+        QStringLiteral("Window, samples (odd); GCV: by generalised "
+                       "cross-validation"));
+    layout->addWidget(local.savitzkyGolay, 0, 1);
+    layout->addWidget(local.mean, 1, 1);
+    layout->addWidget(local.window, 2, 1);
+    layout->addWidget(local.smoothSpline, std::max(row, 3), 0, 1, 2);
+    // The captions keep their whole width, in either language; the window box takes what is
+    // left beside them.
+    local.window->setMinimumWidth(0);
+    local.window->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    local.window->setFixedHeight(local.mean->sizeHint().height());  // a row as high as a button's
+    const int height = group->sizeHint().height();
+    group->setGeometry(0, y, kPanelWidth, height);
+    return y + height + kGap;
+}
+
+std::optional<Smoothing> LocalSmoothing::checked() const {
+    if (savitzkyGolay->isChecked()) return Smoothing::SavitzkyGolay;
+    if (mean->isChecked()) return Smoothing::Mean;
+    if (smoothSpline->isChecked()) return Smoothing::SmoothSpline;
+    return std::nullopt;
+}
+
+void LocalSmoothing::check(Smoothing kind) const {
+    if (kind == Smoothing::SavitzkyGolay) savitzkyGolay->setChecked(true);
+    if (kind == Smoothing::Mean) mean->setChecked(true);
+    if (kind == Smoothing::SmoothSpline) smoothSpline->setChecked(true);
+}
+
+void LocalSmoothing::follow(Smoothing kind, bool choosable) const {
+    const bool spline = kind == Smoothing::SmoothSpline;
+    window->setMinimum(spline ? kCrossValidatedWindow : kMinSmoothingWindow);
+    const QString gcv = window->property("gcvText").toString();
+    window->setSpecialValueText(spline ? (gcv.isEmpty() ? QStringLiteral("GCV") : gcv) : QString());
+    window->setEnabled(choosable && isLocal(kind));
+}
+
+void showLocalSmoothingTexts(QWidget* root, bool russian) {
+    struct Texts {
+        const char* what;
+        QString english, russian;
+    };
+    const Texts texts[] = {
+        {"sg", QStringLiteral("S-G"), QStringLiteral("С-Г")},
+        {"mean", QStringLiteral("Mean"), QStringLiteral("Сред.")},
+        {"spline", QStringLiteral("Smooth spline"), QStringLiteral("Сгл. сплайн")},
+    };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const QString what = w->property(kLocalProperty).toString();
+        if (what.isEmpty()) continue;
+        for (const Texts& t : texts) {
+            if (what != QLatin1String(t.what)) continue;
+            const QString& text = russian ? t.russian : t.english;
+            if (auto* button = qobject_cast<QRadioButton*>(w)) button->setText(text);
+        }
+        if (auto* box = qobject_cast<WindowBox*>(w)) {
+            const QString gcv = russian ? QStringLiteral("ОПК") : QStringLiteral("GCV");
+            box->setProperty("gcvText", gcv);
+            if (!box->specialValueText().isEmpty()) box->setSpecialValueText(gcv);
+            box->setToolTip(russian ? QStringLiteral("Окно, отсчётов (нечётное); ОПК: по "
+                                                     "обобщённой перекрёстной проверке")
+                                    : QStringLiteral("Window, samples (odd); GCV: by generalised "
+                                                     "cross-validation"));
+        }
+    }
 }
 
 QCustomPlot* chart(QWidget* parent, const char* name, double limit, bool portrait) {

@@ -5,13 +5,17 @@
 #pragma once
 
 #include <QColor>
+#include <QRadioButton>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "views/schedule_curve.h"
 #include "views/view_board.h"
 
 class QAction;
@@ -24,7 +28,6 @@ class QLabel;
 class QObject;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QSlider;
 class QTimer;
 class QWidget;
@@ -32,6 +35,7 @@ class QWidget;
 namespace velkora {
 class ClickLabel;
 class UpDown;
+class WindowBox;
 }  // namespace velkora
 
 namespace velkora::gui {
@@ -87,6 +91,33 @@ struct Radio {
 int smoothingGroup(QWidget* parent, QGroupBox*& group, const char* name, int y,
                    std::initializer_list<Radio> radios, int checked);
 
+// The local smoothings' three buttons beside and under a smoothing group's designed ones, and
+// the window box, which is enabled only while a local kind is checked.
+struct LocalSmoothing {
+    QRadioButton* savitzkyGolay = nullptr;  // "S-G"
+    QRadioButton* mean = nullptr;           // "Mean"
+    QRadioButton* smoothSpline = nullptr;   // "Smooth spline"
+    WindowBox* window = nullptr;
+
+    // The local kind checked, if one is.
+    std::optional<Smoothing> checked() const;
+    // Checks the kind's button (a local kind's).
+    void check(Smoothing kind) const;
+    std::array<QRadioButton*, 3> buttons() const { return {savitzkyGolay, mean, smoothSpline}; }
+    // chosen(kind) runs when a local button becomes checked.
+    template <class Chosen>
+    void onChosen(QObject* context, Chosen chosen) const;
+    // The window box as the checked kind has it: enabled for a local kind while the smoothing
+    // can be chosen; its least window 1, shown "GCV", for the smoothing spline, else 3.
+    void follow(Smoothing kind, bool choosable) const;
+};
+// A smoothing group with the designed buttons and the local ones (named after the group:
+// GroupBox5SG, GroupBox5Mean, GroupBox5SmoothSpline, GroupBox5Window).
+int smoothingGroup(QWidget* parent, QGroupBox*& group, const char* name, int y,
+                   std::initializer_list<Radio> radios, int checked, LocalSmoothing& local);
+// The texts of every local smoothing control under root, in English or in Russian.
+void showLocalSmoothingTexts(QWidget* root, bool russian);
+
 // A chart with its value axis fixed at -limit..limit; a portrait's key axis too, a time
 // chart's at 0..1.
 QCustomPlot* chart(QWidget* parent, const char* name, double limit, bool portrait = false);
@@ -108,5 +139,18 @@ void setTextColour(QLabel* label, const QColor& colour);
 // designed size and the text stays whole.
 void setFittingText(QLabel* label, const QString& text, QFont font);
 inline QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+template <class Chosen>
+void LocalSmoothing::onChosen(QObject* context, Chosen chosen) const {
+    const std::pair<QRadioButton*, Smoothing> kinds[] = {{savitzkyGolay, Smoothing::SavitzkyGolay},
+                                                         {mean, Smoothing::Mean},
+                                                         {smoothSpline, Smoothing::SmoothSpline}};
+    for (const auto& entry : kinds) {
+        const Smoothing kind = entry.second;
+        QObject::connect(entry.first, &QAbstractButton::toggled, context, [chosen, kind](bool on) {
+            if (on) chosen(kind);
+        });
+    }
+}
 
 }  // namespace velkora::gui

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/load_error.h"
@@ -340,6 +342,12 @@ std::string headerWith(std::size_t line, const std::string& text) {
     lines[line - 1] = text;
     return crlf(lines + kTwoColumns);
 }
+// A good header with some lines replaced.
+std::string headerWith(std::initializer_list<std::pair<std::size_t, std::string>> replaced) {
+    Cells lines = Cells{"2", "4"} + repeated("-1", 31);
+    for (const auto& [line, text] : replaced) lines[line - 1] = text;
+    return crlf(lines + kTwoColumns);
+}
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,8 +380,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"slotBelowAnInteger", headerWith(5, "-2147483649"),
                 "line 5: \"-2147483649\" is too small (-2147483648 at least)"},
         BadFile{"columnCountBeyondLongLong", headerWith(1, "9223372036854775808"),
-                "line 1: the column count 9223372036854775808 is larger than can be shown"}),
+                "line 1: the column count 9223372036854775808 is larger than can be shown"},
+        // Smoothing kinds of a later version: a Schedule group's above 6, a portrait's above 5.
+        BadFile{"scheduleKindUnknown", headerWith({{3, "0"}, {4, "7"}}),
+                "line 4: the smoothing 7 is of a kind this version does not know"},
+        BadFile{"secondLayerKindUnknown", headerWith({{3, "0"}, {4, "6"}, {7, "1"}, {8, "12"}}),
+                "line 8: the smoothing 12"},
+        BadFile{"phaseKindUnknown", headerWith({{27, "0"}, {28, "6"}}), "line 28: the smoothing 6"},
+        BadFile{"pseudoKindUnknown", headerWith({{30, "0"}, {31, "1"}, {32, "6"}}),
+                "line 32: the smoothing 6"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// The kinds this version knows read, and so does any code where nothing is replayed (after a
+// layer whose column ends the replay, or in a portrait that was not built).
+TEST(ProjectReader, ReadsEveryKnownKindAndIgnoresWhatIsNotReplayed) {
+    for (const std::string& text :
+         {headerWith({{3, "0"}, {4, "6"}, {7, "1"}, {8, "4"}, {27, "0"}, {28, "5"}}),
+          headerWith({{3, "-1"}, {4, "9"}, {28, "9"}, {32, "9"}})})
+        EXPECT_NO_THROW(read(text));
+}
 
 // ---- Saves that fail
 

@@ -194,3 +194,51 @@ TEST(LeaveOutMissingColumns, NamesTheViewTheColumnAndTheTablesColumns) {
         EXPECT_EQ(plan.pseudo.has_value(), c.pseudo);
     }
 }
+
+// A construction with a local kind, recorded and replayed, sets the controls as they were.
+TEST(RebuildPlan, LocalKindsComeBackWithTheirParameter) {
+    struct Case {
+        ScheduleChoice made;
+        std::vector<std::string> lines;  // column, code, derivative, parameter
+    };
+    ScheduleChoice sg;
+    sg.column = 2, sg.smoothing = Smoothing::SavitzkyGolay, sg.derivative = true;
+    sg.degree = 4, sg.degreeLabel = "4", sg.window = 51;
+    ScheduleChoice mean;
+    mean.column = 1, mean.smoothing = Smoothing::Mean, mean.window = 10001;
+    ScheduleChoice gcv;
+    gcv.smoothing = Smoothing::SmoothSpline, gcv.derivative = true, gcv.window = 1;
+    for (const Case& c : {Case{sg, {"2", "4", "1", "514"}}, Case{mean, {"1", "5", "0", "10001"}},
+                          Case{gcv, {"0", "6", "1", "1"}}}) {
+        EXPECT_EQ(velkora::scheduleRecordLines(c.made), c.lines);
+        ProjectSlots slots = emptySlots();
+        for (std::size_t i = 0; i < 4; ++i) slots[i] = std::stoi(c.lines[i]);
+        const RebuildPlan plan = velkora::rebuildPlan(slots);
+        ASSERT_EQ(plan.schedule.size(), 1u);
+        ScheduleChoice before;  // the tab as it was: LSM of degree 7, window 21
+        const ScheduleChoice after = velkora::replayed(before, plan.schedule[0]);
+        EXPECT_EQ(after.smoothing, c.made.smoothing);
+        EXPECT_EQ(after.derivative, c.made.derivative);
+        EXPECT_EQ(after.window, c.made.window);
+        EXPECT_EQ(after.degree, c.made.smoothing == Smoothing::SavitzkyGolay ? 4 : 7);
+    }
+    // Parameters the controls do not offer are brought into their ranges.
+    const ProjectSlots odd = with(emptySlots(), 0, {0, 4, 0, 209, 1, 5, 0, 2, 2, 6, 0, -5});
+    const RebuildPlan plan = velkora::rebuildPlan(odd);
+    ASSERT_EQ(plan.schedule.size(), 3u);
+    EXPECT_EQ(plan.schedule[0].window, 21);  // S-G window 20 made odd, degree 9 taken as 6
+    EXPECT_EQ(plan.schedule[0].degree, 6);
+    EXPECT_EQ(plan.schedule[1].window, 3);
+    EXPECT_EQ(plan.schedule[2].window, 1);  // the smoothing spline by cross-validation
+}
+
+TEST(RebuildPlan, PortraitsReplayTheLocalKinds) {
+    const ProjectSlots slots = with(with(emptySlots(), 24, {3, 3, 72}), 27, {0, 1, 5, 31});
+    const RebuildPlan plan = velkora::rebuildPlan(slots);
+    EXPECT_EQ(plan.phase, (PortraitReplay{3, 0, Smoothing::SavitzkyGolay, 2, 7}));
+    EXPECT_EQ(plan.pseudo, (PortraitReplay{0, 1, Smoothing::SmoothSpline, std::nullopt, 31}));
+    PortraitChoice choice;
+    choice.smoothing = Smoothing::SmoothSpline, choice.window = 31, choice.degree = 5;
+    EXPECT_EQ(velkora::portraitSmoothingCode(choice.smoothing), 5);
+    EXPECT_EQ(velkora::replayed(PortraitChoice{}, *plan.pseudo).window, 31);
+}

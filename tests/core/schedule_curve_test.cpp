@@ -140,3 +140,37 @@ TEST(ScheduleTexts, DurationLabel) {
     EXPECT_EQ(velkora::durationText(0), "T= 0 s.");
     EXPECT_EQ(velkora::durationText(1234), "T= 1234 s.");
 }
+
+// The local kinds' titles, and their curves: one point per value, exactly flat for a constant
+// column, also with a window longer than the column.
+TEST(ScheduleCurve, LocalKindsTitlesAndCurves) {
+    struct Case {
+        velkora::Smoothing smoothing;
+        const char* title;
+        const char* derivativeTitle;
+    };
+    for (const Case& c : {Case{velkora::Smoothing::SavitzkyGolay, "T-G", "d(T-G)"},
+                          Case{velkora::Smoothing::Mean, "T-M", "d(T-M)"},
+                          Case{velkora::Smoothing::SmoothSpline, "T-P", "d(T-P)"}}) {
+        velkora::ScheduleChoice choice;
+        choice.columnName = "T";
+        choice.smoothing = c.smoothing;
+        EXPECT_EQ(velkora::scheduleTitle(choice), c.title);
+        choice.derivative = true;
+        EXPECT_EQ(velkora::scheduleTitle(choice), c.derivativeTitle);
+        for (const int window : {3, 101}) {
+            const std::vector<double> flat(5, 2.5);
+            const velkora::ScheduleCurve values =
+                velkora::scheduleCurve(c.smoothing, false, flat, 2.5, 3, window);
+            const velkora::ScheduleCurve slope =
+                velkora::scheduleCurve(c.smoothing, true, flat, 2.5, 3, window);
+            EXPECT_EQ(values.pointCount, 5u);
+            EXPECT_FALSE(values.spline);
+            for (std::size_t k = 0; k < 5; ++k) {
+                EXPECT_EQ(values.array[k], 2.5);
+                EXPECT_EQ(slope.array[k], 0.0);
+            }
+            EXPECT_EQ(slope.scale, 0.0);
+        }
+    }
+}
