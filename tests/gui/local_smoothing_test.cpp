@@ -149,6 +149,31 @@ class LocalSmoothingTest : public QObject {
         }
     }
 
+    // A project keeps the kinds and their windows: opened again, it sets them and draws them.
+    void projectRebuildsTheLocalKinds() {
+        named<QRadioButton>(QStringLiteral("GroupBox5SG"))->setChecked(true);
+        named<velkora::WindowBox>(QStringLiteral("GroupBox5Window"))->setValue(15);
+        named<QPushButton>(QStringLiteral("consGraph"))->click();
+        named<QRadioButton>(QStringLiteral("GroupBox6Mean"))->setChecked(true);
+        named<velkora::WindowBox>(QStringLiteral("GroupBox6Window"))->setValue(9);
+        named<QPushButton>(QStringLiteral("Button5"))->click();
+        const QString path = dir.filePath(QStringLiteral("local.vsp"));
+        QVERIFY(form->saveProject(path));
+
+        named<QRadioButton>(QStringLiteral("RadioButton1"))->setChecked(true);
+        named<QRadioButton>(QStringLiteral("RadioButton4"))->setChecked(true);
+        for (const char* box : {"GroupBox5Window", "GroupBox6Window"})
+            named<velkora::WindowBox>(QString::fromLatin1(box))->setValue(21);
+        form->openProject(path);
+        QVERIFY(named<QRadioButton>(QStringLiteral("GroupBox5SG"))->isChecked());
+        QCOMPARE(named<velkora::WindowBox>(QStringLiteral("GroupBox5Window"))->value(), 15);
+        QCOMPARE(named<QCustomPlot>(QStringLiteral("Chart1"))->graph(0)->name(),
+                 QStringLiteral("A-G"));
+        QVERIFY(named<QRadioButton>(QStringLiteral("GroupBox6Mean"))->isChecked());
+        QCOMPARE(named<velkora::WindowBox>(QStringLiteral("GroupBox6Window"))->value(), 9);
+        QCOMPARE(named<QLabel>(QStringLiteral("Label2"))->text(), QStringLiteral("A-Mean"));
+    }
+
     // The portraits name the kind on their axes; the 5 Schedules draw it.
     void portraitsAndFiveSchedulesDrawEachKind() {
         named<QRadioButton>(QStringLiteral("GroupBox6Mean"))->setChecked(true);
