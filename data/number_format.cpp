@@ -169,12 +169,19 @@ double readBack(const std::string& text) {
 
 namespace {
 
+// Where a number's text is in fixed notation: from 10^lowest up to below 10^end of its first
+// significant digit; scientific elsewhere.
+struct FixedRange {
+    int lowest = -5;
+    int end = 15;
+};
+
 // The general format's text of a number whose significant digits (no trailing zeros) are
 // digits, the first of them at 10^exponent.
 void appendGeneral(std::string& out, bool negative, std::string_view digits, int exponent,
-                   char separator) {
+                   char separator, FixedRange fixed = {}) {
     if (negative) out += '-';
-    if (exponent >= -5 && exponent < 15) {
+    if (exponent >= fixed.lowest && exponent < fixed.end) {
         if (exponent < 0) {
             out += '0';
             out += separator;
@@ -336,6 +343,28 @@ std::string formatGeneral(double value, const NumberFormat& format) {
     std::string out;
     appendGeneral(out, negative, withoutTrailingZeros(std::string_view(digits, count)), exponent,
                   format.decimalSeparator);
+    return out;
+}
+
+std::string formatSignificant(double value, int digits, const NumberFormat& format) {
+    if (!std::isfinite(value) || value == 0.0) return "0";
+    digits = std::clamp(digits, 1, 17);
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, digits - 1);
+    // buffer is [-]d[.ddd]e±xx
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    const std::size_t exponentAt = text[e + 1] == '+' ? e + 2 : e + 1;
+    std::from_chars(text.data() + exponentAt, text.data() + text.size(), exponent);
+    std::string significant;
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') significant += c;
+    std::string out;
+    // Fixed notation only where it needs no more digits than these and no long run of zeros.
+    appendGeneral(out, text.front() == '-', withoutTrailingZeros(significant), exponent,
+                  format.decimalSeparator, FixedRange{-3, digits});
     return out;
 }
 

@@ -46,6 +46,12 @@ std::string formatGeneral(double value, const NumberFormat& format);
 // The same, appended to out.
 void appendFormatGeneral(double value, const NumberFormat& format, std::string& out);
 
+// The value rounded to the given number of significant digits, for a short text that is still
+// the number and not a cut-off part of it: fixed notation from 0.001 up to below 10^digits
+// ("0.9975", "1.095", "25.5"), scientific as the general format writes it elsewhere
+// ("1.761E+18", "1.235E+04", "-2.5E-05").
+std::string formatSignificant(double value, int digits, const NumberFormat& format);
+
 // Appends to out what formatGeneral gives for the value of decimal, a plain decimal as
 // workbooks store numbers (an optional '-', digits, at most one '.', no exponent), made from its
 // digits without converting to binary and back. False, with out unchanged, when decimal is not

@@ -57,7 +57,7 @@ struct FiveSchedules::Slot {
 };
 
 std::string fiveLabelMessage(const std::string& name, const std::string& maximum) {
-    return name + "\n\r" + name + " max = " + maximum;
+    return name + "\n" + name + " max = " + maximum;
 }
 
 FiveSchedules::FiveSchedules(std::array<Series*, kFiveSlots> series) : series_(series) {}
@@ -97,8 +97,9 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         FiveSlotView& view = out.slots[k];
         view.used = true;
         view.name = column.name;
-        view.maximum = formatGeneral(vkd::max(column.values), format);
-        view.axisMaximum = static_cast<double>(spline_ ? curve.size() : column.values.size() - 1);
+        const double maximum = vkd::max(column.values);
+        view.maximum = formatGeneral(maximum, format);
+        view.shortMaximum = formatSignificant(maximum, kShortMaximumDigits, format);
         slots_.push_back({series_[k], ValuesAhead(curve), vkd::max(curve), vkd::min(curve)});
         longestCurve = std::max(longestCurve, curve.size());
         longestColumn = std::max(longestColumn, column.values.size());
@@ -107,6 +108,11 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         out.controls = endControls();
         return out;
     }
+    // One time axis for all five charts, so that samples of the same index stand above one
+    // another: it ends with the longest curve's last sample (the spline's point count).
+    const double axisMaximum = static_cast<double>(spline_ ? longestCurve : longestColumn - 1);
+    for (FiveSlotView& view : out.slots)
+        if (view.used) view.axisMaximum = axisMaximum;
     cursor_ = CurveCursor(longestCurve, spline_ ? kSplineWholeIntervals : kPointByPoint,
                           ProgressShows::TicksBefore);
     out.animated = true;

@@ -47,10 +47,13 @@ using FiveControls = ControlStates<FiveControl>;
 
 // What a slot's labels and chart show once a construction has begun.
 struct FiveSlotView {
-    bool used = false;       // the slot took a column (its chart shows the time grid)
-    std::string name;        // the name label: the column's name
-    std::string maximum;     // the maximum label: the raw column's largest value
-    double axisMaximum = 0;  // the time axis ends here: the last sample, or the spline's count
+    bool used = false;         // the slot took a column (its chart shows the time grid)
+    std::string name;          // the name label: the column's name
+    std::string maximum;       // the raw column's largest value in the general format
+    std::string shortMaximum;  // the same to four significant digits, where that is too wide
+    // The time axis ends here, the same for every used slot: the longest column's last sample,
+    // or the longest spline's point count.
+    double axisMaximum = 0;
 };
 
 struct FiveOutcome {
@@ -65,6 +68,8 @@ struct FiveTick {
     AnimationStep step;
     std::string timeText;  // "T= ... s." at the first point of the tick
 };
+
+inline constexpr int kShortMaximumDigits = 4;
 
 // The text shown when a slot's name or maximum label is clicked: the name on the first line,
 // then the name, " max = " and the maximum.

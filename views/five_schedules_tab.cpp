@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 
@@ -234,8 +235,11 @@ void FiveSchedulesTab::t45e() {
 
 void FiveSchedulesTab::g5abort() {
     for (int k = 0; k < kSlots; ++k) {
-        nameLabels_[k]->clear();
-        maxLabels_[k]->clear();
+        for (ClickLabel* label : {nameLabels_[k], maxLabels_[k]}) {
+            label->clear();
+            label->setToolTip(QString());
+        }
+        labelled_[k] = {};
     }
 }
 
@@ -247,10 +251,9 @@ void FiveSchedulesTab::hideTimeGrids() {
     }
 }
 
-// A plain box: no icon, one OK button. The texts are read from the labels as they are now.
+// A plain box: no icon, one OK button, the name and the maximum whole.
 void FiveSchedulesTab::labelClick(int k) {
-    const std::string message =
-        fiveLabelMessage(nameLabels_[k]->text().toStdString(), maxLabels_[k]->text().toStdString());
+    const std::string message = fiveLabelMessage(labelled_[k].name, labelled_[k].maximum);
     QMessageBox box(QMessageBox::NoIcon, window()->windowTitle(), qText(message), QMessageBox::Ok,
                     this);
     box.setTextFormat(Qt::PlainText);
@@ -297,12 +300,28 @@ void FiveSchedulesTab::showOutcome(const FiveOutcome& out) {
     for (int k = 0; k < kSlots; ++k) {
         const FiveSlotView& slot = out.slots[k];
         if (!slot.used) continue;
-        nameLabels_[k]->setText(qText(slot.name));
-        maxLabels_[k]->setText(qText(slot.maximum));
+        showSlotLabels(k, slot);
         charts_[k]->xAxis->setRange(0, std::max(slot.axisMaximum, 1.0));
         charts_[k]->xAxis->grid()->setVisible(true);
         stacked_[k]->repaint();
     }
+}
+
+// The name is drawn cut short with "…" where it is too wide. A maximum is never cut: the general
+// form where it fits, else four significant digits, in a smaller font if even they do not fit.
+// The tool tips hold both texts whole.
+void FiveSchedulesTab::showSlotLabels(int k, const FiveSlotView& slot) {
+    labelled_[k] = slot;
+    const QString name = qText(slot.name);
+    const QString maximum = qText(slot.maximum);
+    nameLabels_[k]->setText(name);
+    QFont font = maxLabels_[k]->font();
+    font.setPixelSize(kClickLabelPixels);
+    const bool wholeFits =
+        QFontMetrics(font).horizontalAdvance(maximum) <= maxLabels_[k]->contentsRect().width();
+    setFittingText(maxLabels_[k], wholeFits ? maximum : qText(slot.shortMaximum), font);
+    nameLabels_[k]->setToolTip(Qt::convertFromPlainText(name));
+    maxLabels_[k]->setToolTip(Qt::convertFromPlainText(maximum));
 }
 
 void FiveSchedulesTab::present(const FiveControls& c) {

@@ -92,6 +92,7 @@ class FiveSchedulesTab : public QWidget {
     // values.
     FiveColumns readColumns() const;
     void showOutcome(const FiveOutcome& out);
+    void showSlotLabels(int k, const FiveSlotView& slot);
     void present(const FiveControls& c);
     void showDegreeEnabled(bool enabled);
     // The driver of the timer the animation runs on.
@@ -125,6 +126,8 @@ class FiveSchedulesTab : public QWidget {
     QTimer* Timer4;   // "No" and "LSM"
     QTimer* Timer5;   // "Spline"
 
+    // What each slot's labels stand for, whole, for the message their click shows.
+    std::array<FiveSlotView, kSlots> labelled_;
     std::array<Chart*, kSlots> stacked_;
     // The series each chart draws its column in: LineSeries2, 9, 16, 23 and 30.
     std::array<GraphSeries*, kSlots> drawing_;

@@ -36,7 +36,7 @@ ClickLabel* clickLabel(QWidget* parent, const char* name, const QRect& geometry)
     l->setTextFormat(Qt::PlainText);
     l->setGeometry(geometry);
     QFont font = l->font();
-    font.setPixelSize(17);
+    font.setPixelSize(kClickLabelPixels);
     l->setFont(font);
     return l;
 }

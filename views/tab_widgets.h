@@ -42,6 +42,8 @@ namespace velkora::gui {
 
 inline constexpr int kPanelWidth = 137;
 inline constexpr int kGap = 4;
+// The font height of the labels that clickLabel makes.
+inline constexpr int kClickLabelPixels = 17;
 // Rows of the button groups, in pixels from the group's top.
 inline constexpr int kRow1 = 4, kRow2 = 29, kRow3 = 56, kRow4 = 76;
 inline constexpr int kButtonHeight = 24;

@@ -141,12 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
         //        name                          smoothing         lengths          ticks points               axis maxima
         TickCase{"OnlyTheThirdSlotRaw",        Smoothing::None,   {0, 0, 7, 0, 0},  7, {0, 0, 7, 0, 0},     {0, 0, 6, 0, 0}},
         TickCase{"LsmFirstAndLast",            Smoothing::Lsm,    {5, 0, 0, 0, 5},  5, {5, 0, 0, 0, 5},     {4, 0, 0, 0, 4}},
-        TickCase{"AllFiveOfDifferentLengths",  Smoothing::Lsm,    {3, 6, 1, 4, 2},  6, {3, 6, 1, 4, 2},     {2, 5, 0, 3, 1}},
+        TickCase{"AllFiveOfDifferentLengths",  Smoothing::Lsm,    {3, 6, 1, 4, 2},  6, {3, 6, 1, 4, 2},     {5, 5, 5, 5, 5}},
         // Every sample interval is drawn, the last one too: n - 1 ticks of 50 points.
         TickCase{"SplineOfTenValues",          Smoothing::Spline, {10, 0, 0, 0, 0}, 9, {450, 0, 0, 0, 0},   {450, 0, 0, 0, 0}},
         TickCase{"SplineOfTwoValues",          Smoothing::Spline, {0, 2, 0, 0, 0},  1, {0, 50, 0, 0, 0},    {0, 50, 0, 0, 0}},
         TickCase{"SplineOfOneValueEndsAtOnce", Smoothing::Spline, {1, 0, 0, 0, 0},  1, {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0}},
-        TickCase{"SplinesOfDifferentLengths",  Smoothing::Spline, {3, 0, 5, 0, 1},  4, {100, 0, 200, 0, 0}, {100, 0, 200, 0, 0}}),
+        TickCase{"SplinesOfDifferentLengths",  Smoothing::Spline, {3, 0, 5, 0, 1},  4, {100, 0, 200, 0, 0}, {200, 0, 200, 0, 200}}),
     [](const testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -241,14 +241,18 @@ TEST(FiveSchedules, TheLabelsNameTheColumnAndItsLargestRawValue) {
     Fixture f;
     FiveColumns columns;
     columns[2] = FiveColumn{"Temp", {3, 25.5, -4, 12, 7}};
+    columns[4] = FiveColumn{"Ratio", {0.5, 0.9975123, 0.25}};
     f.format.decimalSeparator = ',';
     const FiveOutcome out = f.view.construct(columns, Smoothing::Spline, kDegree, f.format);
     EXPECT_EQ(out.slots[2].name, "Temp");
     EXPECT_EQ(out.slots[2].maximum, "25,5");  // the raw column's, not the spline's
+    EXPECT_EQ(out.slots[2].shortMaximum, "25,5");
+    EXPECT_EQ(out.slots[4].maximum, "0,9975123");
+    EXPECT_EQ(out.slots[4].shortMaximum, "0,9975");
     EXPECT_FALSE(out.slots[0].used);
     EXPECT_EQ(out.slots[0].name, "");
-    EXPECT_EQ(velkora::fiveLabelMessage("Temp", "25.5"), "Temp\n\rTemp max = 25.5");
-    EXPECT_EQ(velkora::fiveLabelMessage("", ""), "\n\r max = ");
+    EXPECT_EQ(velkora::fiveLabelMessage("Temp", "25.5"), "Temp\nTemp max = 25.5");
+    EXPECT_EQ(velkora::fiveLabelMessage("", ""), "\n max = ");
 }
 
 }  // namespace

@@ -153,6 +153,25 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{0.00001, '.', "0.00001"}, FormatCase{0.000001, '.', "1E-06"},
                     FormatCase{-3.25e-7, ',', "-3,25E-07"}, FormatCase{100.0, '.', "100"}));
 
+class FormatSignificant : public testing::TestWithParam<FormatCase> {};
+
+// Four significant digits, rounded (never cut), the exponent where fixed notation would need
+// more digits or a run of zeros.
+TEST_P(FormatSignificant, RoundsToFourDigits) {
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(velkora::formatSignificant(c.value, 4, NumberFormat{c.separator}), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatSignificant,
+    testing::Values(FormatCase{0.9975, '.', "0.9975"}, FormatCase{1.09876, '.', "1.099"},
+                    FormatCase{25.5, ',', "25,5"}, FormatCase{1234.4, '.', "1234"},
+                    FormatCase{9999.6, '.', "1E+04"}, FormatCase{12345.678, '.', "1.235E+04"},
+                    FormatCase{1.76056590625865e18, '.', "1.761E+18"},
+                    FormatCase{0.00123456, '.', "0.001235"},
+                    FormatCase{-0.0004567, ',', "-4,567E-04"}, FormatCase{1e-300, '.', "1E-300"},
+                    FormatCase{0.0, '.', "0"}, FormatCase{-7.0, '.', "-7"}));
+
 namespace {
 
 // The general format as the C library's correctly rounded printf gives it: 15 significant

@@ -190,9 +190,10 @@ class FiveSchedulesViewTest : public QObject {
             }
         QCOMPARE(ui->Chart4->graph(0)->pen().color(), QColor(Qt::red));
         QCOMPARE(ui->Chart6->graph(2)->pen().color(), QColor(0x00, 0x80, 0x00));
-        // The last point of each curve lies on its chart's right edge.
+        // One time axis for both, ending with the longer column: samples of one index stand
+        // above one another.
         QCOMPARE(ui->Chart4->xAxis->range().upper, spline ? 300.0 : 6.0);
-        QCOMPARE(ui->Chart6->xAxis->range().upper, spline ? 150.0 : 3.0);
+        QCOMPARE(ui->Chart6->xAxis->range(), ui->Chart4->xAxis->range());
         QVERIFY(ui->Chart4->xAxis->grid()->visible());
         QVERIFY(!ui->Chart5->xAxis->grid()->visible());
         QCOMPARE(ui->Label6->text(), QStringLiteral("A"));
@@ -268,40 +269,53 @@ class FiveSchedulesViewTest : public QObject {
         expectIdle();
     }
 
-    // A name or a maximum wider than its label is drawn cut short with "…", so that
-    // "1.76056" is not read as the maximum; the message box shows both whole.
-    void longLabelsAreDrawnCutShortVisibly() {
-        form->openDataBase(
-            velkora::test::writeFile(dir, QStringLiteral("epoch.vsdb"),
-                                     {"2", "3", "seconds_elapsed", "1760565906248623000",
-                                      "1760565906258652200", "A", "1", "2"}),
-            2);
-        construct({1, 2, 0, 0, 0}, ui->RadioButton9);
+    // A name wider than its label is drawn cut short with "…". A maximum is never cut: the
+    // whole number where it fits, else four significant digits (in a smaller font if even they
+    // would not fit). The tool tips and the message box show both whole.
+    void longLabelsKeepTheirNumbersWhole() {
+        const QString path = dir.filePath("epoch.vsdb");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "3\n3\nseconds_elapsed\n1760565906248623000\n1760565906258652200\n"
+            "A\n0.5\n0.9975\nB\n1.0987654321\n1\n");
+        file.close();
+        form->openDataBase(path, 2);
+        construct({1, 2, 3, 0, 0}, ui->RadioButton9);
         waitForTheEnd();
         auto* name = static_cast<velkora::ClickLabel*>(ui->Label6);
-        auto* maximum = static_cast<velkora::ClickLabel*>(ui->Label7);
         QCOMPARE(name->text(), QStringLiteral("seconds_elapsed"));
-        QCOMPARE(maximum->text(), QStringLiteral("1.76056590625865E+18"));
-        for (velkora::ClickLabel* label : {name, maximum}) {
-            const QString shown = label->shownText();
-            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
-            QVERIFY(label->text().startsWith(shown.chopped(1)));
-            QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+        QVERIFY2(name->shownText().endsWith(QChar(0x2026)), qPrintable(name->shownText()));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->shownText()) <= name->width());
+        QVERIFY(name->toolTip().contains(QStringLiteral("seconds_elapsed")));
+
+        const struct {
+            QLabel* label;
+            QString shown;
+            QString whole;
+        } maxima[] = {
+            {ui->Label7, QStringLiteral("1.761E+18"), QStringLiteral("1.76056590625865E+18")},
+            {ui->Label25, QStringLiteral("0.9975"), QStringLiteral("0.9975")},
+            {ui->Label27, QStringLiteral("1.099"), QStringLiteral("1.0987654321")}};
+        for (const auto& m : maxima) {
+            auto* label = static_cast<velkora::ClickLabel*>(m.label);
+            QCOMPARE(label->text(), m.shown);
+            QCOMPARE(label->shownText(), m.shown);
+            QVERIFY(label->toolTip().contains(m.whole));
         }
-        // A text that fits is drawn as it is.
+        // The name label of a short name draws it as it is.
         auto* shortName = static_cast<velkora::ClickLabel*>(ui->Label24);
-        QCOMPARE(shortName->text(), QStringLiteral("A"));
         QCOMPARE(shortName->shownText(), QStringLiteral("A"));
 
         MessageBoxWatcher watcher;
-        QTest::mouseClick(maximum, Qt::LeftButton);
+        QTest::mouseClick(ui->Label7, Qt::LeftButton);
         QTRY_COMPARE(watcher.texts.size(), 1);
         QCOMPARE(watcher.texts[0],
-                 QStringLiteral("seconds_elapsed\n\rseconds_elapsed max = 1.76056590625865E+18"));
+                 QStringLiteral("seconds_elapsed\nseconds_elapsed max = 1.76056590625865E+18"));
     }
 
-    // Both labels of a slot show the same plain box: the name, a line feed and a carriage
-    // return, the name, " max = " and the maximum; an empty slot gives empty texts.
+    // Both labels of a slot show the same plain box: the name, one line break, the name,
+    // " max = " and the maximum; an empty slot gives empty texts.
     void theLabelsShowTheirMessage() {
         open();
         form->resize(1000, 700);
@@ -314,9 +328,9 @@ class FiveSchedulesViewTest : public QObject {
         for (QLabel* label : {ui->Label24, ui->Label25, ui->Label6})
             QTest::mouseClick(label, Qt::LeftButton);
         QTRY_COMPARE(watcher.texts.size(), 3);
-        QCOMPARE(watcher.texts[0], QStringLiteral("Temp\n\rTemp max = 25.5"));
+        QCOMPARE(watcher.texts[0], QStringLiteral("Temp\nTemp max = 25.5"));
         QCOMPARE(watcher.texts[1], watcher.texts[0]);
-        QCOMPARE(watcher.texts[2], QStringLiteral("\n\r max = "));
+        QCOMPARE(watcher.texts[2], QStringLiteral("\n max = "));
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(watcher.icons[i], QMessageBox::NoIcon);
             QCOMPARE(watcher.buttonCounts[i], 1);
