@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSvgGenerator>
@@ -43,6 +44,26 @@ bool saveSvg(QCustomPlot& chart, const QString& path, QSize size) {
     return painter.end();
 }
 
+// A page of the chart's size at the screen's resolution, so that the drawing has the physical
+// size the BMP picture records, as the SVG drawing has.
+bool savePdf(QCustomPlot& chart, const QString& path, QSize size) {
+    QPdfWriter pdf(path);
+    pdf.setResolution(static_cast<int>(kScreenDpi));
+    pdf.setCreator(QStringLiteral("VELKORA system"));
+    pdf.setTitle(QStringLiteral("VELKORA system"));
+    const QSizeF points = QSizeF(size) * (72.0 / kScreenDpi);
+    const QPageLayout page(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                           QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
+    if (!pdf.setPageLayout(page)) return false;
+    QCPPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.setMode(QCPPainter::pmNonCosmetic);
+    chart.toPainter(&painter, size.width(), size.height());
+    return painter.end();
+}
+
 }  // namespace
 
 QList<PictureFilter> pictureFilters() {
@@ -75,10 +96,8 @@ void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat for
         return;
     }
     if (size.isEmpty()) size = chart.size();
-    const bool written = format == PictureFormat::Svg
-                             ? saveSvg(chart, path, size)
-                             : chart.savePdf(path, size.width(), size.height(), QCP::epNoCosmetic,
-                                             QStringLiteral("VELKORA system"));
+    const bool written =
+        format == PictureFormat::Svg ? saveSvg(chart, path, size) : savePdf(chart, path, size);
     if (!written) cannotWrite(path);
 }
 

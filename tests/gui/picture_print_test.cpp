@@ -93,6 +93,18 @@ int unmatchedPixels(const QImage& expected, const QImage& drawn, QPoint offset, 
     return differing;
 }
 
+// The first page of a PDF file as poppler renders it, independently of Qt, at the screen's
+// 96 dpi; a null image when pdftoppm is missing or fails.
+QImage renderedPdfPage(const QString& pdf, const QString& pngBase) {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) return {};
+    QProcess render;
+    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                            QStringLiteral("-singlefile"), pdf, pngBase});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0) return {};
+    return QImage(pngBase + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
 QByteArray head(const QString& path, int bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -127,6 +139,7 @@ class PicturePrintTest : public QObject {
     void thePictureHoldsTheChartAlone();
     void aPictureThatCannotBeWrittenSaysWhichAndWhy();
     void anSvgDrawingIsTheChartAsTheScreenShowsIt();
+    void aPdfDocumentIsTheChartAtTheBmpsPhysicalSize();
     void printingPutsTheChartOnALandscapePageInsideItsMargins_data();
     void printingPutsTheChartOnALandscapePageInsideItsMargins();
     void printingOnTabsWithoutAChartDoesNothing();
@@ -283,6 +296,27 @@ void PicturePrintTest::anSvgDrawingIsTheChartAsTheScreenShowsIt() {
     QVERIFY2(std::abs(width.toDouble() - bitmap.width() * 25.4 / 96) < 0.1, width.constData());
 }
 
+// The PDF document has the BMP picture's physical size, as the SVG drawing has: rendered at
+// 96 dpi its page is the chart's pixels, showing what the BMP shows.
+void PicturePrintTest::aPdfDocumentIsTheChartAtTheBmpsPhysicalSize() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QCOMPARE(saveThroughTheDialog(1, QStringLiteral("run1"), 1), QStringLiteral("run1.bmp"));
+    QCOMPARE(saveThroughTheDialog(1, QStringLiteral("run1"), 4),
+             QStringLiteral("run1.bmp|run1.pdf"));
+    const QImage bitmap =
+        QImage(files.filePath(QStringLiteral("run1.bmp"))).convertToFormat(QImage::Format_RGB32);
+    const QImage page = renderedPdfPage(files.filePath(QStringLiteral("run1.pdf")),
+                                        files.filePath(QStringLiteral("page")));
+    QVERIFY(!page.isNull());
+    QVERIFY2(std::abs(page.width() - bitmap.width()) <= 1 &&
+                 std::abs(page.height() - bitmap.height()) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
+    const int differing = unmatchedPixels(bitmap, page, QPoint(0, 0), 100);
+    QVERIFY2(differing < bitmap.width() * bitmap.height() / 5000,
+             qPrintable(QString::number(differing)));
+}
+
 void PicturePrintTest::printingPutsTheChartOnALandscapePageInsideItsMargins_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<double>("margin");  // of the page's width and height, each side
@@ -305,14 +339,9 @@ void PicturePrintTest::printingPutsTheChartOnALandscapePageInsideItsMargins() {
     printer.setOutputFileName(files.filePath(QStringLiteral("print.pdf")));
     form->printActiveChart(printer);
 
-    QProcess render;
     // At screen resolution a page pixel is a chart pixel.
-    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                            QStringLiteral("-singlefile"), printer.outputFileName(),
-                            files.filePath(QStringLiteral("page"))});
-    QVERIFY(render.waitForFinished(60000));
-    QCOMPARE(render.exitCode(), 0);
-    const QImage page(files.filePath(QStringLiteral("page.png")));
+    const QImage page =
+        renderedPdfPage(printer.outputFileName(), files.filePath(QStringLiteral("page")));
     QVERIFY(!page.isNull());
     QVERIFY2(page.width() > page.height(), "the page is not landscape");
     const QRect ink = inkBounds(page);
