@@ -228,6 +228,10 @@ void TForm1::createTabs() {
     PageControl1->addTab(pseudo_, QStringLiteral("Pseudo-phase portait"));
     five_ = new FiveSchedulesTab(board_, *columns_, PageControl1);
     PageControl1->addTab(five_, QStringLiteral("5 Schedules"));
+    // The "Data Base" tab has no picture to save.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        SaveToBitmapAction->setEnabled(velkora::pictureChartOfPage(index).has_value());
+    });
     PageControl1->setCurrentIndex(1);  // starts on "Schedule"
     // The tab area is watched as well as the window, so that the charts follow it also when
     // the tool bar is shown or hidden.
@@ -661,9 +665,11 @@ QCustomPlot* TForm1::pictureChart(velkora::PictureChart chart) const {
         case velkora::PictureChart::Phase:
             return phase_->mainChart();
         case velkora::PictureChart::PseudoPhase:
+            return pseudo_->mainChart();
+        case velkora::PictureChart::FiveSchedules:
             break;
     }
-    return pseudo_->mainChart();
+    return nullptr;
 }
 
 QCustomPlot* TForm1::activeChart() const {
@@ -681,8 +687,12 @@ void TForm1::SaveToBitmapActionExecute() {
     const qsizetype filter = SaveDialog1->nameFilters().indexOf(SaveDialog1->selectedNameFilter());
     const velkora::PictureFormat format =
         filter < 0 ? velkora::PictureFormat::Bmp : filters.at(filter).format;
-    const std::string name = velkora::pictureFileName(files.first().toStdString(), *chart, format);
-    velkora::gui::saveChartPicture(*pictureChart(*chart), QString::fromStdString(name), format);
+    const QString name = QString::fromStdString(
+        velkora::pictureFileName(files.first().toStdString(), *chart, format));
+    if (*chart == velkora::PictureChart::FiveSchedules)
+        velkora::gui::saveWidgetsPicture(five_->pictureWidgets(), name, format);
+    else
+        velkora::gui::saveChartPicture(*pictureChart(*chart), name, format);
 }
 
 void TForm1::PrintActionExecute() {
@@ -692,7 +702,7 @@ void TForm1::PrintActionExecute() {
 
 void TForm1::printActiveChart(QPrinter& printer) {
     const auto chart = velkora::pictureChartOfPage(PageControl1->currentIndex());
-    if (!chart) return;
+    if (!chart || !pictureChart(*chart)) return;
     // The job's name in the printer's queue.
     printer.setDocName(programTitle() + QStringLiteral(" - ") +
                        PageControl1->tabText(PageControl1->currentIndex()));

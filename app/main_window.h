@@ -77,8 +77,9 @@ class TForm1 : public QMainWindow, public OptionsTarget {
 
     // ---- Pictures and printing ---------------------------------------------------------------
     // Shows SaveDialog1 and writes the active tab's chart to the chosen name with the chart's
-    // suffix and the chosen format's extension; the "Data Base" and "5 Schedules" tabs save
-    // nothing. A picture that cannot be written throws (to the general error report).
+    // suffix and the chosen format's extension; on the "5 Schedules" tab the five charts with
+    // their labels make one picture. It is disabled on the "Data Base" tab. A picture that
+    // cannot be written throws (to the general error report).
     void SaveToBitmapActionExecute();
     // Prints the active tab's chart on the default printer; with no printer, throws a message
     // that says so and nothing else happens.
@@ -87,7 +88,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // over the page inside that chart's margins, without a dialog. Nothing on the "Data Base"
     // and "5 Schedules" tabs.
     void printActiveChart(QPrinter& printer);
-    // The chart that pictures and prints take of each chart kind: Chart1, Chart2, Chart3.
+    // The chart that pictures and prints take of each chart kind: Chart1, Chart2, Chart3; none
+    // for the five stacked charts.
     QCustomPlot* pictureChart(velkora::PictureChart chart) const;
 
     // ---- The Management window ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "views/qcustomplot_include.h"
@@ -27,7 +28,10 @@ constexpr double kScreenDpi = 96.0;
                                  .toStdString());
 }
 
-bool saveSvg(QCustomPlot& chart, const QString& path, QSize size) {
+// What a picture shows, drawn with the painter from the picture's top left corner.
+using Drawing = std::function<void(QCPPainter&)>;
+
+bool saveSvg(const QString& path, QSize size, const Drawing& draw) {
     QSvgGenerator svg;
     svg.setFileName(path);
     svg.setSize(size);
@@ -40,13 +44,13 @@ bool saveSvg(QCustomPlot& chart, const QString& path, QSize size) {
     QCPPainter painter;
     if (!painter.begin(&svg)) return false;
     painter.setMode(QCPPainter::pmVectorized);
-    chart.toPainter(&painter, size.width(), size.height());
+    draw(painter);
     return painter.end();
 }
 
-// A page of the chart's size at the screen's resolution, so that the drawing has the physical
-// size the BMP picture records, as the SVG drawing has.
-bool savePdf(QCustomPlot& chart, const QString& path, QSize size) {
+// A page of the picture's size at the screen's resolution, so that the drawing has the
+// physical size the BMP picture records, as the SVG drawing has.
+bool savePdf(const QString& path, QSize size, const Drawing& draw) {
     QPdfWriter pdf(path);
     pdf.setResolution(static_cast<int>(kScreenDpi));
     pdf.setCreator(QStringLiteral("VELKORA system"));
@@ -60,8 +64,42 @@ bool savePdf(QCustomPlot& chart, const QString& path, QSize size) {
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
     painter.setMode(QCPPainter::pmNonCosmetic);
-    chart.toPainter(&painter, size.width(), size.height());
+    draw(painter);
     return painter.end();
+}
+
+void recordScreenResolution(QImage& image) {
+    const int dotsPerMeter = static_cast<int>(kScreenDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+}
+
+void savePicture(const QString& path, PictureFormat format, QSize size, const Drawing& draw) {
+    bool written = false;
+    switch (format) {
+        case PictureFormat::Bmp:
+        case PictureFormat::Png: {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QCPPainter painter(&image);
+            draw(painter);
+            painter.end();
+            recordScreenResolution(image);
+            writeChartImage(image, path, format);
+            return;
+        }
+        case PictureFormat::Svg:
+            written = saveSvg(path, size, draw);
+            break;
+        case PictureFormat::Pdf:
+            written = savePdf(path, size, draw);
+            break;
+    }
+    if (!written) cannotWrite(path);
+}
+
+void drawChart(QCPPainter& painter, QCustomPlot& chart, QSize size) {
+    chart.toPainter(&painter, size.width(), size.height());
 }
 
 }  // namespace
@@ -80,9 +118,7 @@ bool isRaster(PictureFormat format) {
 QImage chartImage(QCustomPlot& chart, QSize size) {
     if (size.isEmpty()) size = chart.size();
     QImage image = chart.toPixmap(size.width(), size.height()).toImage();
-    const int dotsPerMeter = static_cast<int>(kScreenDpi / 0.0254);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
+    recordScreenResolution(image);
     return image;
 }
 
@@ -96,9 +132,35 @@ void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat for
         return;
     }
     if (size.isEmpty()) size = chart.size();
-    const bool written =
-        format == PictureFormat::Svg ? saveSvg(chart, path, size) : savePdf(chart, path, size);
-    if (!written) cannotWrite(path);
+    savePicture(path, format, size,
+                [&chart, size](QCPPainter& painter) { drawChart(painter, chart, size); });
+}
+
+void saveWidgetsPicture(const QList<QWidget*>& widgets, const QString& path, PictureFormat format) {
+    if (widgets.isEmpty()) return;
+    QWidget* parent = widgets.first()->parentWidget();
+    QRect area;
+    for (const QWidget* w : widgets)
+        if (w->isVisibleTo(parent)) area |= w->geometry();
+    area &= parent->rect();
+    if (area.isEmpty()) return;
+    savePicture(path, format, area.size(), [&](QCPPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), area.size()), parent->palette().window());
+        // The parent's children are in their stacking order, the topmost last.
+        for (QObject* child : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (!w || !widgets.contains(w) || !w->isVisibleTo(parent)) continue;
+            const QPoint at = w->pos() - area.topLeft();
+            if (auto* chart = qobject_cast<QCustomPlot*>(w)) {
+                painter.save();
+                painter.translate(at);
+                drawChart(painter, *chart, chart->size());
+                painter.restore();
+            } else {
+                w->render(&painter, at, QRegion(), QWidget::DrawChildren);
+            }
+        }
+    });
 }
 
 void printChart(QCustomPlot& chart, const PrintMargins& margins, QPrinter& printer) {

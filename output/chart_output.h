@@ -12,6 +12,7 @@
 
 class QCustomPlot;
 class QPrinter;
+class QWidget;
 
 namespace velkora::gui {
 
@@ -27,6 +28,12 @@ QList<PictureFilter> pictureFilters();
 // Throws std::runtime_error naming the file when it cannot be written.
 void saveChartPicture(QCustomPlot& chart, const QString& path, PictureFormat format,
                       QSize size = {});
+
+// Writes widgets of one parent as one picture of the part of the parent they cover, drawn as
+// the screen shows them in their stacking order over the parent's background: charts as
+// saveChartPicture draws them (vector in SVG and PDF), other widgets as they paint themselves.
+// Throws as saveChartPicture does.
+void saveWidgetsPicture(const QList<QWidget*>& widgets, const QString& path, PictureFormat format);
 
 // The two halves of a BMP or PNG picture: the chart drawn (on the GUI thread) at the size
 // saveChartPicture takes, with the screen's resolution recorded, and that image written in the

@@ -13,6 +13,8 @@ std::optional<PictureChart> pictureChartOfPage(int pageIndex) {
             return PictureChart::Phase;
         case 3:
             return PictureChart::PseudoPhase;
+        case 4:
+            return PictureChart::FiveSchedules;
         default:
             return std::nullopt;
     }
@@ -46,6 +48,7 @@ std::string pictureFileName(std::string_view chosen, PictureChart chart, Picture
     std::string name(chosen);
     if (chart == PictureChart::Phase) name += "-Phase portait";
     if (chart == PictureChart::PseudoPhase) name += "-Pseudo-phase portait";
+    if (chart == PictureChart::FiveSchedules) name += "-5 Schedules";
     name += pictureExtension(format);
     return name;
 }

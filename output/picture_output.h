@@ -8,11 +8,12 @@
 
 namespace velkora {
 
-// The charts that pictures and prints take: Chart1, Chart2 and Chart3.
-enum class PictureChart { Schedule, Phase, PseudoPhase };
+// The charts that pictures and prints take: Chart1, Chart2 and Chart3, and the five stacked
+// charts of the "5 Schedules" tab with their labels, which make one picture (and no print).
+enum class PictureChart { Schedule, Phase, PseudoPhase, FiveSchedules };
 
-// The chart of the tab at pageIndex of PageControl1 (1, 2, 3); the "Data Base" and
-// "5 Schedules" tabs and any other index give none.
+// The chart of the tab at pageIndex of PageControl1 (1 to 4); the "Data Base" tab and any
+// other index give none.
 std::optional<PictureChart> pictureChartOfPage(int pageIndex);
 
 // Picture formats; BMP is the default.
@@ -24,7 +25,8 @@ std::optional<PictureFormat> pictureFormatNamed(std::string_view name);
 std::string_view pictureExtension(PictureFormat format);
 
 // The picture file for the chosen name: the name exactly as given, folder included, then the
-// chart's suffix ("", "-Phase portait", "-Pseudo-phase portait") and the format's extension.
+// chart's suffix ("", "-Phase portait", "-Pseudo-phase portait", "-5 Schedules") and the
+// format's extension.
 // They are appended whatever the name ends with, so "run1.bmp" gives "run1.bmp.bmp": scripts
 // that collect the pictures rely on the names being built one way only.
 std::string pictureFileName(std::string_view chosen, PictureChart chart, PictureFormat format);

@@ -191,6 +191,12 @@ void FiveSchedulesTab::setLineWidth(int width) {
 
 void FiveSchedulesTab::setTimeShown(bool shown) { Label20->setVisible(shown); }
 
+QList<QWidget*> FiveSchedulesTab::pictureWidgets() const {
+    QList<QWidget*> widgets;
+    for (int k = 0; k < kSlots; ++k) widgets << nameLabels_[k] << maxLabels_[k] << charts_[k];
+    return widgets;
+}
+
 // ---- Handlers
 
 void FiveSchedulesTab::Button9Click() {

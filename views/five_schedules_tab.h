@@ -64,6 +64,8 @@ class FiveSchedulesTab : public QWidget {
     void setLineWidth(int width);
     // The time label shown or hidden (the Options window's "Show time").
     void setTimeShown(bool shown);
+    // What its picture shows: the label pairs and the five charts.
+    QList<QWidget*> pictureWidgets() const;
 
   private:
     void createControls();

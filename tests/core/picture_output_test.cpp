@@ -8,12 +8,13 @@
 using velkora::PictureChart;
 using velkora::PictureFormat;
 
-TEST(PictureOutput, OnlyTheScheduleAndPortraitTabsGiveAChart) {
+TEST(PictureOutput, EveryTabButTheDataBaseGivesAChart) {
     EXPECT_EQ(velkora::pictureChartOfPage(0), std::nullopt);  // "Data Base"
     EXPECT_EQ(velkora::pictureChartOfPage(1), PictureChart::Schedule);
     EXPECT_EQ(velkora::pictureChartOfPage(2), PictureChart::Phase);
     EXPECT_EQ(velkora::pictureChartOfPage(3), PictureChart::PseudoPhase);
-    EXPECT_EQ(velkora::pictureChartOfPage(4), std::nullopt);  // "5 Schedules"
+    EXPECT_EQ(velkora::pictureChartOfPage(4), PictureChart::FiveSchedules);
+    EXPECT_EQ(velkora::pictureChartOfPage(5), std::nullopt);
     EXPECT_EQ(velkora::pictureChartOfPage(-1), std::nullopt);
 }
 
@@ -43,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "run-Pseudo-phase portait.svg"),
         std::make_tuple("Отчёт", PictureChart::Phase, PictureFormat::Pdf,
                         "Отчёт-Phase portait.pdf"),
+        std::make_tuple("out/run1", PictureChart::FiveSchedules, PictureFormat::Png,
+                        "out/run1-5 Schedules.png"),
         std::make_tuple("", PictureChart::Schedule, PictureFormat::Bmp, ".bmp")));
 
 TEST(PictureOutput, FormatsByName) {

@@ -135,6 +135,9 @@ class PicturePrintTest : public QObject {
 
     void namesAndFormatsOfEveryTab_data();
     void namesAndFormatsOfEveryTab();
+    void saveToFileIsDisabledOnTheDataBaseTab();
+    void theFiveSchedulesMakeOnePicture_data();
+    void theFiveSchedulesMakeOnePicture();
     void anExistingBmpGetsASecondExtension();
     void thePictureHoldsTheChartAlone();
     void aPictureThatCannotBeWrittenSaysWhichAndWhy();
@@ -168,8 +171,7 @@ void PicturePrintTest::namesAndFormatsOfEveryTab_data() {
     QTest::newRow("Phase portrait") << 2 << 1 << "run1-Phase portait.bmp" << QByteArray("BM");
     QTest::newRow("Pseudo-phase portait")
         << 3 << 1 << "run1-Pseudo-phase portait.bmp" << QByteArray("BM");
-    QTest::newRow("Data Base saves nothing") << 0 << 1 << "" << QByteArray();
-    QTest::newRow("5 Schedules saves nothing") << 4 << 1 << "" << QByteArray();
+    QTest::newRow("5 Schedules") << 4 << 1 << "run1-5 Schedules.bmp" << QByteArray("BM");
     QTest::newRow("PNG") << 1 << 2 << "run1.png" << QByteArray("\x89PNG");
     QTest::newRow("SVG") << 2 << 3 << "run1-Phase portait.svg" << QByteArray("<?xml");
     QTest::newRow("PDF") << 3 << 4 << "run1-Pseudo-phase portait.pdf" << QByteArray("%PDF");
@@ -184,11 +186,73 @@ void PicturePrintTest::namesAndFormatsOfEveryTab() {
     if (written.isEmpty()) return;
     const QString path = files.filePath(written);
     QCOMPARE(head(path, signature.size()), signature);
-    if (filter <= 2) {  // raster pictures have the chart's size on the screen
+    if (filter <= 2 && tab < 4) {  // raster pictures have the chart's size on the screen
         const QCustomPlot* chart =
             form->findChild<QCustomPlot*>(QStringLiteral("Chart%1").arg(tab));
         QCOMPARE(QImage(path).size(), chart->size());
     }
+}
+
+// The "Data Base" tab has no picture: "Save to file" is disabled there, and only there.
+void PicturePrintTest::saveToFileIsDisabledOnTheDataBaseTab() {
+    auto* pages = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* save = form->findChild<QAction*>(QStringLiteral("SaveToBitmapAction"));
+    for (int tab : {0, 1, 2, 3, 4, 0}) {
+        pages->setCurrentIndex(tab);
+        QCOMPARE(save->isEnabled(), tab != 0);
+    }
+}
+
+void PicturePrintTest::theFiveSchedulesMakeOnePicture_data() {
+    QTest::addColumn<int>("filter");  // from 1: bmp, png, svg, pdf
+    QTest::addColumn<QString>("written");
+    QTest::newRow("BMP") << 1 << "five-5 Schedules.bmp";
+    QTest::newRow("PNG") << 2 << "five-5 Schedules.png";
+    QTest::newRow("SVG") << 3 << "five-5 Schedules.svg";
+    QTest::newRow("PDF") << 4 << "five-5 Schedules.pdf";
+}
+
+// The five stacked charts with the labels beside them, as the tab shows them, in one picture
+// of every format.
+void PicturePrintTest::theFiveSchedulesMakeOnePicture() {
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    const velkora::test::WindowControls ui(*form);
+    ui.PageControl1->setCurrentIndex(4);
+    ui.TrackBar4->setValue(1);
+    ui.ComboBox5->setCurrentIndex(1);
+    ui.ComboBox6->setCurrentIndex(2);
+    ui.Button9->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->fiveSchedules().animating(), 10000);
+    QTest::qWait(50);  // the charts repaint at screen rate
+    QCOMPARE(saveThroughTheDialog(4, QStringLiteral("five"), filter), written);
+    const QString path = files.filePath(written);
+    QImage picture;
+    if (filter <= 2) {
+        picture = QImage(path).convertToFormat(QImage::Format_RGB32);
+    } else if (filter == 3) {
+        QSvgRenderer svg(path);
+        QVERIFY(svg.isValid());
+        picture = QImage(svg.viewBox().size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture.size())));
+    } else {
+        picture = renderedPdfPage(path, files.filePath(QStringLiteral("page")));
+        if (picture.isNull()) QSKIP("pdftoppm (poppler-utils) is not installed");
+    }
+    // From the labels' left edge to the tab's right, the five charts' height.
+    const QRect area = QRect(ui.Label6->geometry().topLeft(), ui.Chart8->geometry().bottomRight()) &
+                       ui.TabSheet5->rect();
+    QVERIFY2(std::abs(picture.width() - area.width()) <= 1 &&
+                 std::abs(picture.height() - area.height()) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())));
+    const QImage screen = ui.TabSheet5->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(pixelsOf(screen, qRgb(255, 0, 0)) > 50);  // the first chart's red curve
+    // Vector lines and text are smoothed their own way (a line of one pixel drawn over two).
+    const int differing = unmatchedPixels(screen, picture, QPoint(0, 0), 150);
+    QVERIFY2(differing < area.width() * area.height() / 5000,
+             qPrintable(QString::number(differing)));
 }
 
 void PicturePrintTest::anExistingBmpGetsASecondExtension() {
