@@ -61,7 +61,7 @@ void showErrorReportWhenShown(QWidget* window, const QString& message) {
     new ReportWhenExposed(window, message);
 }
 
-QString programTitle() { return QStringLiteral("VELKORA system"); }
+QString programTitle() { return QCoreApplication::translate("velkora", "VELKORA system"); }
 
 QFont designedFont(QFont font) {
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),

@@ -7,15 +7,15 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTranslator>
 #include <array>
 #include <utility>
 
 #include "app/about_box.h"
+#include "app/translations.h"
 #include "data/plain_text.h"
+#include "views/view_words.h"
 #include "views/portrait_tab.h"
 #include "views/tab_widgets.h"
 
@@ -103,26 +103,28 @@ QWidget* openWindow(const char* name) {
 
 // ---- Texts no language file holds
 
-struct Translation {
-    const char* english;
-    const char* russian;
+// The descriptions of the file types the dialogs offer, translated by their English text.
+constexpr const char* kFileTypes[] = {
+    QT_TRANSLATE_NOOP("FileTypes", "Excel files"),
+    QT_TRANSLATE_NOOP("FileTypes", "VELKORA system data base"),
+    QT_TRANSLATE_NOOP("FileTypes", "TXT"),
+    QT_TRANSLATE_NOOP("FileTypes", "VELKORA system project"),
+    QT_TRANSLATE_NOOP("FileTypes", "bitmap file"),
+    QT_TRANSLATE_NOOP("FileTypes", "PNG picture"),
+    QT_TRANSLATE_NOOP("FileTypes", "SVG drawing"),
+    QT_TRANSLATE_NOOP("FileTypes", "PDF document"),
+    QT_TRANSLATE_NOOP("FileTypes", "Measured data"),
 };
 
-// The descriptions of the file types the dialogs offer.
-constexpr Translation kFileTypes[] = {
-    {"Excel files", "Файлы Excel"}, {"VELKORA system data base", "База данных системы VELKORA"},
-    {"TXT", "Текстовые файлы"},     {"VELKORA system project", "Проект системы VELKORA"},
-    {"bitmap file", "Рисунок BMP"}, {"Measured data", "Данные измерений"},
-};
-
-// "Description (patterns)" with the description in the other language, where it is known.
+// "Description (patterns)" with the description translated, where it is one of the file types.
 QString translatedFilter(const QString& filter) {
     const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
     if (open < 0) return filter;
     const QString description = filter.left(open).trimmed();
-    for (const Translation& t : kFileTypes)
-        if (description == QLatin1String(t.english))
-            return QString::fromUtf8(t.russian) + QLatin1Char(' ') + filter.mid(open);
+    for (const char* type : kFileTypes)
+        if (description == QLatin1String(type))
+            return QCoreApplication::translate("FileTypes", type) + QLatin1Char(' ') +
+                   filter.mid(open);
     return filter;
 }
 
@@ -138,26 +140,6 @@ void showFileTypes(const QWidget* main, bool russian) {
         if (russian)
             for (QString& filter : filters) filter = translatedFilter(filter);
         dialog->setNameFilters(filters);
-    }
-}
-
-// The toolkit's own texts (the buttons of message boxes, the file dialogs) from its
-// translations, where they are installed.
-void showToolkitTexts(bool russian) {
-    static QTranslator* translator = nullptr;
-    if (translator) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-        translator = nullptr;
-    }
-    if (!russian) return;
-    auto* russianTexts = new QTranslator;
-    if (russianTexts->load(QStringLiteral("qtbase_ru"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        translator = russianTexts;
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete russianTexts;
     }
 }
 
@@ -191,11 +173,20 @@ void InterfaceTexts::set(const TextTarget& target, const QString& text) const {
         setControlText(control, target.property, text);
 }
 
-void InterfaceTexts::showUnlistedTexts(bool russian) const {
+void InterfaceTexts::showUnlistedTexts(bool russian, const QString& programFolder) const {
+    showTranslatedTexts(russian, programFolder);
     showFileTypes(main_, russian);
-    showToolkitTexts(russian);
     if (auto* about = qobject_cast<TAboutBox*>(window(TextWindow::About)))
         about->setRussian(russian);
+
+    // The texts the views compose name the smoothing as its choice is captioned.
+    const auto caption = [this](const char* name) {
+        const auto* button =
+            qobject_cast<QAbstractButton*>(findControl(main_, QLatin1String(name)));
+        return button ? withoutAccessKey(button->text()).toStdString() : std::string();
+    };
+    setViewWords({caption("RadioButton1"), caption("RadioButton2"),
+                  QCoreApplication::translate("ViewWords", "max").toStdString()});
 
     // The degree arrows and the Schedule's degree tell what they set in their tool tips.
     if (const auto* degree = qobject_cast<QLabel*>(findControl(main_, QStringLiteral("Label3")))) {
@@ -206,27 +197,7 @@ void InterfaceTexts::showUnlistedTexts(bool russian) const {
     }
 
     for (gui::PortraitTab* tab : main_->findChildren<gui::PortraitTab*>()) tab->setRussian(russian);
-    const Translation trailTexts[] = {{"Trail", "След"},
-                                      {"All points", "Все точки"},
-                                      {"The last", "Последние"},
-                                      {"samples", "отсчётов"}};
-    const char* const trailControls[] = {"TrailGroup", "TrailAllRadio", "TrailLastRadio",
-                                         "TrailUnitLabel"};
-    for (std::size_t i = 0; i < std::size(trailControls); ++i)
-        if (QObject* control = findControl(options_, QLatin1String(trailControls[i])))
-            setControlText(
-                control, TextProperty::Caption,
-                QString::fromUtf8(russian ? trailTexts[i].russian : trailTexts[i].english));
     gui::showLocalSmoothingTexts(main_, russian);
-
-    if (auto* label =
-            qobject_cast<QLabel*>(findControl(options_, QStringLiteral("OldTextEncodingLabel"))))
-        label->setText(russian ? QStringLiteral("Кодировка старых текстовых файлов:")
-                               : QStringLiteral("Encoding of old text files:"));
-    if (auto* box =
-            qobject_cast<QComboBox*>(findControl(options_, QStringLiteral("OldTextEncodingBox"))))
-        box->setItemText(0,
-                         russian ? QStringLiteral("Автоматически") : QStringLiteral("Automatic"));
 }
 
 }  // namespace velkora

@@ -21,8 +21,9 @@ class InterfaceTexts {
     // Sets the text of one target. An ampersand marks a caption's access key; a hint or a
     // window title, which have none, show the text without it.
     void set(const TextTarget& target, const QString& text) const;
-    // The texts no language file holds, in English or in Russian.
-    void showUnlistedTexts(bool russian) const;
+    // The texts no language file holds, in English or in Russian: the translations beside the
+    // program in programFolder.
+    void showUnlistedTexts(bool russian, const QString& programFolder) const;
 
   private:
     QWidget* window(TextWindow window) const;

@@ -49,8 +49,6 @@ using velkora::gui::ScheduleTab;
 
 namespace {
 
-const QString kCaption = QStringLiteral("\"VELKORA\" system");
-
 QAction* makeAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
                     const QKeySequence& shortcut, bool enabled) {
     auto* action = new QAction(caption, parent);
@@ -106,7 +104,6 @@ QFileDialog* makeDialog(QWidget* parent, const char* name, const QString& title,
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
     setMinimumSize(800, 500);
     resize(934, 657);
     // The tool bar is fixed; no menu of tool bars on a right click.
@@ -139,6 +136,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // Aborting a Schedule animation also empties the axis captions of the Phase portrait.
     connect(schedule_, &ScheduleTab::aborted, phase_, &PortraitTab::clearAxisLabels);
 
+    showTranslatedTexts();
     FormResize();
 }
 
@@ -163,9 +161,9 @@ void TForm1::createActions() {
     SaveProjectasAction = makeAction(this, "SaveProjectasAction", QStringLiteral("Save project as"),
                                      QStringLiteral("Save project as"),
                                      QKeySequence(QStringLiteral("Ctrl+Alt+S")), false);
-    SaveToBitmapAction = makeAction(this, "SaveToBitmapAction", QStringLiteral("&Save to file"),
-                                    QStringLiteral("Save as a picture"),
-                                    QKeySequence(QStringLiteral("Shift+Ctrl+S")), true);
+    SaveToBitmapAction =
+        makeAction(this, "SaveToBitmapAction", QString(), QStringLiteral("Save as a picture"),
+                   QKeySequence(QStringLiteral("Shift+Ctrl+S")), true);
     PrintAction = makeAction(this, "PrintAction", QStringLiteral("&Print"), QStringLiteral("Print"),
                              QKeySequence(QStringLiteral("Ctrl+P")), true);
     ExitAction = makeAction(this, "ExitAction", QStringLiteral("E&xit"), QStringLiteral("Exit"),
@@ -180,10 +178,9 @@ void TForm1::createActions() {
     OptionsAction =
         makeAction(this, "OptionsAction", QStringLiteral("Options"), QStringLiteral("Options"),
                    QKeySequence(QStringLiteral("Shift+F1")), true);
-    mwaction =
-        makeAction(this, "mwaction", QStringLiteral("Management window"), QString(), {}, true);
-    HelpAction = makeAction(this, "HelpAction", QStringLiteral("VELKORA system help"),
-                            QStringLiteral("Help"), QKeySequence(QStringLiteral("F1")), true);
+    mwaction = makeAction(this, "mwaction", QString(), QString(), {}, true);
+    HelpAction = makeAction(this, "HelpAction", QString(), QStringLiteral("Help"),
+                            QKeySequence(QStringLiteral("F1")), true);
     AboutAction = makeAction(this, "AboutAction", QStringLiteral("&About"), QStringLiteral("About"),
                              QKeySequence(QStringLiteral("Ctrl+A")), true);
 
@@ -273,9 +270,9 @@ void TForm1::createMenus() {
 
     ools1 = menuBar()->addMenu(QStringLiteral("Tools"));
     ools1->setObjectName(QStringLiteral("ools1"));
-    Converter1 = ools1->addAction(QStringLiteral("VELKORA converter"));
+    Converter1 = ools1->addAction(QString());
     Converter1->setObjectName(QStringLiteral("Converter1"));
-    Graphmaking1 = ools1->addAction(QStringLiteral("Graph making"));
+    Graphmaking1 = ools1->addAction(QString());
     Graphmaking1->setObjectName(QStringLiteral("Graphmaking1"));
     ools1->addAction(mwaction);
 
@@ -290,7 +287,7 @@ void TForm1::createMenus() {
 }
 
 void TForm1::createToolBar() {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1 = addToolBar(QString());
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
@@ -557,7 +554,8 @@ void TForm1::showOpenedDataBase(velkora::DataBase db, const QString& shownName) 
     ZapolnenieComboboxov();          // replaces the selectors' entries
     offerConstructs();
     session.dbOpened = true;
-    setWindowTitle(kCaption + QStringLiteral(" - ") + shownName);
+    captionFile_ = shownName;
+    showCaption();
     board_.setLanguageEnabled(true);
     // A new, empty project record.
     session.projectRecord.clear();
@@ -616,7 +614,31 @@ void TForm1::installDataBase(velkora::DataBase db) {
 }
 
 void TForm1::showFileInCaption(const QString& path) {
-    setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(path).fileName());
+    captionFile_ = QFileInfo(path).fileName();
+    showCaption();
+}
+
+void TForm1::showCaption() {
+    const QString program = tr("\"VELKORA\" system");
+    setWindowTitle(captionFile_.isEmpty() ? program
+                                          : program + QStringLiteral(" - ") + captionFile_);
+}
+
+void TForm1::showTranslatedTexts() {
+    SaveToBitmapAction->setText(tr("&Save to file"));
+    mwaction->setText(tr("Management window"));  // its tool tip as well
+    HelpAction->setText(tr("VELKORA system help"));
+    Converter1->setText(tr("VELKORA converter"));
+    Graphmaking1->setText(tr("Graph making"));
+    ToolBar1->setWindowTitle(tr("ToolBar1"));
+    // The menu item's hint is the action's, which the language file gives.
+    Save1->setStatusTip(SaveToBitmapAction->statusTip());
+    showCaption();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) showTranslatedTexts();
+    QMainWindow::changeEvent(event);
 }
 
 void TForm1::offerConstructs() {

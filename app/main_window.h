@@ -198,6 +198,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void createActions();
@@ -220,6 +221,10 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void installDataBase(velkora::DataBase db);
     // The caption naming the file: "\"VELKORA\" system - " and the name without its folder.
     void showFileInCaption(const QString& path);
+    void showCaption();
+    // The texts of the window that no language file holds, in the language of the installed
+    // translations: at creation and on every change of language.
+    void showTranslatedTexts();
     // The four Construct buttons become available.
     void offerConstructs();
     // The chart that pictures and prints take on the active tab; null on the others.
@@ -258,6 +263,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     bool created_ = false;
     QString argument_;
     std::function<void(const QString&)> startUpReport_;
+    QString captionFile_;  // the file the caption names, without its folder
     // Windows of their own (no parent), as the main window is; they live as long as it does.
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TAboutBox> AboutBox;

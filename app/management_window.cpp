@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +42,7 @@ TForm5::TForm5(Links links, QWidget* parent)
     Image1->setPixmap(TForm2::picture(Image1->size(), devicePixelRatioF()));
 
     Button1 = makeButton(this, "Button1", QStringLiteral("Open data base"), 8, 276);
-    Button7 = makeButton(this, "Button7", QStringLiteral("VELKORA system help"), 174, 276);
+    Button7 = makeButton(this, "Button7", QString(), 174, 276);
     Button5 = makeButton(this, "Button5", QStringLiteral("Exit"), 340, 276);
     Button6 = makeButton(this, "Button6", QStringLiteral("Data base"), 8, 307);
     Button2 = makeButton(this, "Button2", QStringLiteral("Schedule"), 174, 307);
@@ -67,6 +68,15 @@ TForm5::TForm5(Links links, QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    showTranslatedTexts();
+}
+
+// The texts no language file holds, in the language of the installed translations.
+void TForm5::showTranslatedTexts() { Button7->setText(tr("VELKORA system help")); }
+
+void TForm5::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) showTranslatedTexts();
+    QDialog::changeEvent(event);
 }
 
 void TForm5::done(int result) {

@@ -40,8 +40,10 @@ class TForm5 : public QDialog {
   protected:
     // Every way of closing (a button, the close box, Escape) ends here.
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void showTranslatedTexts();
     void Button1Click();
     void Button5Click();
     // Button6Click, Button2Click, Button4Click, Button3Click, Button8Click.

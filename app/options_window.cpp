@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,7 +123,23 @@ TForm4::TForm4(OptionsTarget& main)
     setAutoFillBackground(true);
     createControls();
     connectHandlers();
+    showTranslatedTexts();
     fitToTexts();
+}
+
+void TForm4::showTranslatedTexts() {
+    Button1->setText(tr("OK"));
+    OldTextEncodingLabel->setText(tr("Encoding of old text files:"));
+    OldTextEncodingBox->setItemText(0, tr("Automatic"));
+    TrailGroup->setTitle(tr("Trail"));
+    TrailAllRadio->setText(tr("All points"));
+    TrailLastRadio->setText(tr("The last"));
+    TrailUnitLabel->setText(tr("samples"));
+}
+
+void TForm4::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) showTranslatedTexts();
+    QDialog::changeEvent(event);
 }
 
 void TForm4::createControls() {
@@ -132,8 +149,7 @@ void TForm4::createControls() {
     CheckBox3 = checkBox("CheckBox3", "Hide Toolbar", false);
     GroupBox7 = group("GroupBox7", "Menu", {CheckBox3});
     CheckBox10 = checkBox("CheckBox10", "Management window", true);
-    OldTextEncodingLabel =
-        named(new QLabel(QStringLiteral("Encoding of old text files:")), "OldTextEncodingLabel");
+    OldTextEncodingLabel = named(new QLabel, "OldTextEncodingLabel");
     OldTextEncodingLabel->setWordWrap(true);
     OldTextEncodingBox = named(new QComboBox, "OldTextEncodingBox");
     OldTextEncodingBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -176,14 +192,14 @@ void TForm4::createControls() {
     GroupBox10 =
         viewGroup("GroupBox10", "Pseudo-phase portait", {GroupBox12, GroupBox11}, {CheckBox9});
 
-    TrailAllRadio = radioButton("TrailAllRadio", "All points", true);
-    TrailLastRadio = radioButton("TrailLastRadio", "The last", false);
+    TrailAllRadio = radioButton("TrailAllRadio", "", true);
+    TrailLastRadio = radioButton("TrailLastRadio", "", false);
     TrailSpinBox = named(new QSpinBox, "TrailSpinBox");
     TrailSpinBox->setRange(1, std::numeric_limits<int>::max());
     TrailSpinBox->setValue(500);
     TrailSpinBox->setEnabled(false);
-    TrailUnitLabel = named(new QLabel(QStringLiteral("samples")), "TrailUnitLabel");
-    TrailGroup = named(new QGroupBox(QStringLiteral("Trail")), "TrailGroup");
+    TrailUnitLabel = named(new QLabel, "TrailUnitLabel");
+    TrailGroup = named(new QGroupBox, "TrailGroup");
     auto* trailRow = new QHBoxLayout(TrailGroup);
     trailRow->setContentsMargins(6, 2, 6, 4);
     for (QWidget* control : std::initializer_list<QWidget*>{TrailAllRadio, TrailLastRadio,
@@ -191,7 +207,7 @@ void TForm4::createControls() {
         trailRow->addWidget(control);
     trailRow->addStretch();
 
-    Button1 = named(new QPushButton(QStringLiteral("OK")), "Button1");
+    Button1 = named(new QPushButton, "Button1");
     Button1->setDefault(true);
 
     auto* layout = new QGridLayout(this);
@@ -375,7 +391,7 @@ void TForm4::landvibor(const std::string& lan) {
         fitToTexts();
         throw velkora::LanguageFileError("\"" + path + "\": " + e.what());
     }
-    texts.showUnlistedTexts(russianShown_);
+    texts.showUnlistedTexts(russianShown_, programFolder_);
     fitToTexts();
 }
 

@@ -61,9 +61,14 @@ class TForm4 : public QDialog {
     // test gives another.
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void createControls();
     void connectHandlers();
+    // The texts no language file holds, in the language of the installed translations.
+    void showTranslatedTexts();
     // Shows the part of the state one stored value set.
     void showSetting(const velkora::OptionsState& s, velkora::OptionsItem item);
     // A portrait's line type follows its tab's "Fat portait" box.

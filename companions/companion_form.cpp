@@ -40,7 +40,7 @@ QLineEdit* CompanionForm::addPathRow(const QString& caption, const char* name,
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setPlaceholderText(placeholder);
-    auto* button = new QPushButton(QStringLiteral("Browse..."), this);
+    auto* button = new QPushButton(tr("Browse..."), this);
     button->setObjectName(QString::fromLatin1(browseName));
     connect(button, &QPushButton::clicked, this, std::move(browse));
     grid_->addWidget(new QLabel(caption, this), rows_, 0);

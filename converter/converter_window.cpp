@@ -19,6 +19,7 @@
 #include <exception>
 #include <new>
 
+#include "app/translations.h"
 #include "converter/conversion.h"
 
 namespace velkora::converter {
@@ -39,21 +40,22 @@ T* named(T* widget, const char* name) {
 
 ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ConverterWindow"));
-    setWindowTitle(QStringLiteral("VELKORA converter"));
+    setWindowTitle(tr("VELKORA converter"));
 
     input_ = named(new QLineEdit, "InputEdit");
-    input_->setPlaceholderText(QStringLiteral("a workbook, a .txt file or delimited text"));
-    inputButton_ = named(new QPushButton(QStringLiteral("Browse...")), "InputButton");
+    input_->setPlaceholderText(tr("a workbook, a .txt file or delimited text"));
+    inputButton_ = named(new QPushButton(tr("Browse...")), "InputButton");
     output_ = named(new QLineEdit, "OutputEdit");
-    output_->setPlaceholderText(QStringLiteral("the .vsdb data base to write"));
-    outputButton_ = named(new QPushButton(QStringLiteral("Browse...")), "OutputButton");
+    output_->setPlaceholderText(tr("the .vsdb data base to write"));
+    outputButton_ = named(new QPushButton(tr("Browse...")), "OutputButton");
     encoding_ = named(new QComboBox, "EncodingBox");
     for (TextEncoding encoding : kTextEncodings)
         encoding_->addItem(QString::fromLatin1(encodingName(encoding)), static_cast<int>(encoding));
+    encoding_->setItemText(0, tr("Automatic"));
     encoding_->setToolTip(
-        QStringLiteral("The code page of old text files that are not UTF-8 (Automatic: "
-                       "Windows-1251 under a Russian locale, else Windows-1252)"));
-    convertButton_ = named(new QPushButton(QStringLiteral("Convert")), "ConvertButton");
+        tr("The code page of old text files that are not UTF-8 (Automatic: "
+           "Windows-1251 under a Russian locale, else Windows-1252)"));
+    convertButton_ = named(new QPushButton(tr("Convert")), "ConvertButton");
     convertButton_->setDefault(true);
     progress_ = named(new QProgressBar, "ProgressBar");
     progress_->setRange(0, 0);  // busy: the conversion does not tell how far it is
@@ -69,13 +71,13 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     warnings_->setVisible(false);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Input file:")), 0, 0);
+    grid->addWidget(new QLabel(tr("Input file:")), 0, 0);
     grid->addWidget(input_, 0, 1);
     grid->addWidget(inputButton_, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Output data base:")), 1, 0);
+    grid->addWidget(new QLabel(tr("Output data base:")), 1, 0);
     grid->addWidget(output_, 1, 1);
     grid->addWidget(outputButton_, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Old text files:")), 2, 0);
+    grid->addWidget(new QLabel(tr("Old text files:")), 2, 0);
     grid->addWidget(encoding_, 2, 1, Qt::AlignLeft);
     grid->addWidget(progress_, 3, 1);
     grid->addWidget(convertButton_, 3, 2);
@@ -106,15 +108,14 @@ ConverterWindow::~ConverterWindow() {
 
 void ConverterWindow::chooseInput() {
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("File to convert"), QFileInfo(input_->text()).path(),
-        QStringLiteral("Workbooks and texts (*.xlsx *.xls *.txt *.csv *.tsv);;All files (*)"));
+        this, tr("File to convert"), QFileInfo(input_->text()).path(),
+        tr("Workbooks and texts (*.xlsx *.xls *.txt *.csv *.tsv);;All files (*)"));
     if (!path.isEmpty()) input_->setText(path);
 }
 
 void ConverterWindow::chooseOutput() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Data base to write"), output_->text(),
-                                     QStringLiteral("VELKORA system data base (*.vsdb)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Data base to write"), output_->text(), tr("VELKORA system data base (*.vsdb)"));
     if (path.isEmpty()) return;
     output_->setText(path);
     outputFollowsInput_ = false;
@@ -133,8 +134,8 @@ void ConverterWindow::convert() {
     clearResult();
     const QString input = input_->text().trimmed();
     const QString output = output_->text().trimmed();
-    if (input.isEmpty()) return showStatus(QStringLiteral("Choose the file to convert."), true);
-    if (output.isEmpty()) return showStatus(QStringLiteral("Choose the data base to write."), true);
+    if (input.isEmpty()) return showStatus(tr("Choose the file to convert."), true);
+    if (output.isEmpty()) return showStatus(tr("Choose the data base to write."), true);
     const QFileInfo file(input);
     if (!file.isFile())
         return showStatus(QStringLiteral("The file \"%1\" does not exist.").arg(input), true);
@@ -158,16 +159,16 @@ void ConverterWindow::convert() {
         try {
             resultWarnings_ = velkora::converter::convert(inputPath, outputPath, format, decoding);
         } catch (const std::bad_alloc&) {
-            resultError_ = QStringLiteral("There is not enough memory to convert the file.");
+            resultError_ = tr("There is not enough memory to convert the file.");
         } catch (const std::exception& e) {
             resultError_ = QString::fromUtf8(e.what());
         }
     });
     connect(worker_, &QThread::finished, this, &ConverterWindow::conversionEnded);
     setBusy(true);
-    showStatus(QStringLiteral("Converting %1 (%2)...")
-                   .arg(file.fileName(), QLocale().formattedDataSize(file.size())),
-               false);
+    showStatus(
+        tr("Converting %1 (%2)...").arg(file.fileName(), QLocale().formattedDataSize(file.size())),
+        false);
     worker_->start();
 }
 
@@ -178,7 +179,7 @@ void ConverterWindow::conversionEnded() {
     setBusy(false);
     const bool ok = resultError_.isEmpty();
     if (ok) {
-        QString text = QStringLiteral("Written %1.").arg(runningOutput_);
+        QString text = tr("Written %1.").arg(runningOutput_);
         if (!resultWarnings_.empty())
             text += QStringLiteral(
                         " It will not read back exactly as the input: %1 warning(s) "
@@ -234,13 +235,13 @@ void ConverterWindow::closeEvent(QCloseEvent* event) {
     if (!worker_) return QWidget::closeEvent(event);
     // The output is being written; the window closes once it is complete.
     closeWhenDone_ = true;
-    showStatus(QStringLiteral("Finishing the conversion; the window closes when it is done."),
-               false);
+    showStatus(tr("Finishing the conversion; the window closes when it is done."), false);
     event->ignore();
 }
 
 int runWindow(int& argc, char** argv) {
     QApplication app(argc, argv);
+    showTranslatedTexts(companionsInRussian(), QCoreApplication::applicationDirPath());
     ConverterWindow window;
     window.show();
     return app.exec();

@@ -19,36 +19,32 @@ namespace velkora {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Graph making");
-
 QSpinBox* sideBox(QWidget* parent, const char* name, int value) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setRange(1, kMaxPictureSide);
     box->setValue(value);
-    box->setSuffix(QStringLiteral(" px"));
+    box->setSuffix(QCoreApplication::translate("velkora::GraphMakingWindow", " px"));
     return box;
 }
 
 }  // namespace
 
 GraphMakingWindow::GraphMakingWindow(QString program, QWidget* parent)
-    : CompanionForm("GraphMakingWindow", kTitle, parent),
+    : CompanionForm("GraphMakingWindow", tr("Graph making"), parent),
       program_(program.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(program)) {
-    project_ = addPathRow(QStringLiteral("Project:"), "ProjectEdit",
-                          QStringLiteral("A VELKORA system project (.vsp)"), "ProjectBrowse",
-                          [this] { browseProject(); });
-    folder_ = addPathRow(QStringLiteral("Folder:"), "FolderEdit",
-                         QStringLiteral("The folder for the pictures"), "FolderBrowse",
-                         [this] { browseFolder(); });
+    project_ = addPathRow(tr("Project:"), "ProjectEdit", tr("A VELKORA system project (.vsp)"),
+                          "ProjectBrowse", [this] { browseProject(); });
+    folder_ = addPathRow(tr("Folder:"), "FolderEdit", tr("The folder for the pictures"),
+                         "FolderBrowse", [this] { browseFolder(); });
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("FormatBox"));
     for (const char* name : {"bmp", "png", "svg", "pdf"})
         format_->addItem(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name));
-    addRow(QStringLiteral("Format:"), format_);
-    sized_ = new QCheckBox(QStringLiteral("Every picture"), this);
+    addRow(tr("Format:"), format_);
+    sized_ = new QCheckBox(tr("Every picture"), this);
     sized_->setObjectName(QStringLiteral("SizeBox"));
-    sized_->setToolTip(QStringLiteral("Unchecked: each chart at its size in the program's window"));
+    sized_->setToolTip(tr("Unchecked: each chart at its size in the program's window"));
     width_ = sideBox(this, "WidthBox", 1024);
     height_ = sideBox(this, "HeightBox", 768);
     auto* size = new QHBoxLayout;
@@ -57,10 +53,10 @@ GraphMakingWindow::GraphMakingWindow(QString program, QWidget* parent)
     size->addWidget(new QLabel(QStringLiteral("x"), this));
     size->addWidget(height_);
     size->addStretch();
-    addRow(QStringLiteral("Size:"), size);
+    addRow(tr("Size:"), size);
     files_ = new QListWidget;
     files_->setObjectName(QStringLiteral("FilesView"));
-    make_ = addStartRow(QStringLiteral("Make pictures"), "MakeButton", files_);
+    make_ = addStartRow(tr("Make pictures"), "MakeButton", files_);
 
     connect(project_, &QLineEdit::textChanged, this, &GraphMakingWindow::projectEdited);
     connect(folder_, &QLineEdit::textChanged, this, &GraphMakingWindow::updateControls);
@@ -100,15 +96,14 @@ QStringList GraphMakingWindow::arguments() const {
 }
 
 void GraphMakingWindow::browseProject() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Project"), QFileInfo(project_->text()).absolutePath(),
-        QStringLiteral("VELKORA system project(*.vsp)"));
+    const QString file = QFileDialog::getOpenFileName(this, tr("Project"),
+                                                      QFileInfo(project_->text()).absolutePath(),
+                                                      tr("VELKORA system project(*.vsp)"));
     if (!file.isEmpty()) project_->setText(QDir::toNativeSeparators(file));
 }
 
 void GraphMakingWindow::browseFolder() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Folder"), folder_->text());
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Folder"), folder_->text());
     if (folder.isEmpty()) return;
     folder_->setText(QDir::toNativeSeparators(folder));
     folderChosen(folder);
@@ -142,7 +137,7 @@ void GraphMakingWindow::make() {
     if (!make_->isEnabled()) return;
     files_->clear();
     files_->hide();
-    showBusy(QStringLiteral("Rebuilding %1 ...").arg(project_->text()));
+    showBusy(tr("Rebuilding %1 ...").arg(project_->text()));
     process_.start(program_, arguments());
     updateControls();
 }
@@ -160,14 +155,14 @@ void GraphMakingWindow::processFinished(int exitCode, QProcess::ExitStatus statu
     if (!made) {
         if (errors.isEmpty())
             errors = process_.error() == QProcess::FailedToStart
-                         ? QStringLiteral("%1 could not be started.").arg(program_)
-                         : QStringLiteral("Graph_making stopped without saying why.");
-        showEnd(QStringLiteral("Not made: %1").arg(errors), errors);
+                         ? tr("%1 could not be started.").arg(program_)
+                         : tr("Graph_making stopped without saying why.");
+        showEnd(tr("Not made: %1").arg(errors), errors);
         Q_EMIT finished(false);
         return;
     }
     // Made all the same: what it says then is about the settings it could not use.
-    QString said = QStringLiteral("Made %1 pictures.").arg(written.size());
+    QString said = tr("Made %1 pictures.").arg(written.size());
     if (!errors.isEmpty()) said += QLatin1Char(' ') + errors;
     showEnd(said, QString());
     Q_EMIT finished(true);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/translations.h"
 #include "companions/companion_form.h"
 #include "graph_making/graph_making_window.h"
 #include "graph_making/graph_pictures.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         QApplication app(argc, argv);
+        velkora::showTranslatedTexts(velkora::companionsInRussian(),
+                                     QCoreApplication::applicationDirPath());
         velkora::GraphMakingWindow window;
         window.show();
         return app.exec();

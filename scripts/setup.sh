@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config clang-format
-    qt6-base-dev qt6-svg-dev qt6-translations-l10n libqcustomplot-dev libqcustomplot2.1-qt6
+    qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools libqcustomplot-dev libqcustomplot2.1-qt6
     libzip-dev libexpat1-dev libfftw3-dev libpq-dev libqt6sql6-sqlite postgresql
     libhowardhinnant-date-dev
     libgtest-dev libbenchmark-dev libxlsxwriter-dev

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "numerics/vkd.h"
+#include "views/view_words.h"
 
 namespace velkora {
 
@@ -57,7 +58,7 @@ struct FiveSchedules::Slot {
 };
 
 std::string fiveLabelMessage(const std::string& name, const std::string& maximum) {
-    return name + "\n" + name + " max = " + maximum;
+    return name + "\n" + name + " " + viewWords().max + " = " + maximum;
 }
 
 FiveSchedules::FiveSchedules(std::array<Series*, kFiveSlots> series) : series_(series) {}

@@ -1,6 +1,7 @@
 #include "views/five_schedules_tab.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -100,7 +101,7 @@ void FiveSchedulesTab::createControls() {
     UpDown4 = upDown(g, "UpDown4", QRect(96, kRow3 - 1, 17, 21));
     Label19 = label(g, "Label19", QStringLiteral("7"), QRect(117, kRow3, 16, kLineHeight));
     Label18 = label(g, "Label18", QStringLiteral("Animate"), QRect(6, kRow4, 76, kLineHeight));
-    Label21 = label(g, "Label21", QStringLiteral("50 ms/p"),
+    Label21 = label(g, "Label21", speedText(50),
                     QRect(kSpeedLabelLeft, kRow4, kSpeedLabelWidth, kLineHeight));
     TrackBar4 = trackBar(g, "TrackBar4", QRect(3, 97, 131, 22));
     ProgressBar4 = progressBar(g, "ProgressBar4", QRect(6, 122, 125, 14));
@@ -273,7 +274,7 @@ void FiveSchedulesTab::RadioButton10Click() { showDegreeEnabled(false); }
 void FiveSchedulesTab::TrackBar4Change(int position) {
     pointsAnimation_->applySpeed();
     splineAnimation_->applySpeed();
-    Label21->setText(QString::number(position) + QStringLiteral(" ms/p"));
+    Label21->setText(speedText(position));
 }
 
 void FiveSchedulesTab::UpDown4MouseDown() {
@@ -355,6 +356,11 @@ void FiveSchedulesTab::showDegreeEnabled(bool enabled) {
 
 AnimationDriver& FiveSchedulesTab::animation() const {
     return five_->splineMode() ? *splineAnimation_ : *pointsAnimation_;
+}
+
+void FiveSchedulesTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Label21->setText(speedText(TrackBar4->value()));
+    QWidget::changeEvent(event);
 }
 
 }  // namespace velkora::gui

@@ -67,6 +67,10 @@ class FiveSchedulesTab : public QWidget {
     // What its picture shows: the label pairs and the five charts.
     QList<QWidget*> pictureWidgets() const;
 
+  protected:
+    // The speed label follows a change of the interface's language.
+    void changeEvent(QEvent* event) override;
+
   private:
     void createControls();
     void createCharts();

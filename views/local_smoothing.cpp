@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "views/view_words.h"
+
 namespace velkora {
 namespace {
 
@@ -61,7 +63,7 @@ std::string shortSuffix(Smoothing smoothing) {
 std::string longSuffix(Smoothing smoothing) {
     switch (smoothing) {
         case Smoothing::Spline:
-            return "-Spline";
+            return "-" + viewWords().spline;
         case Smoothing::SavitzkyGolay:
             return "-S-G";
         case Smoothing::Mean:
@@ -71,7 +73,7 @@ std::string longSuffix(Smoothing smoothing) {
         default:
             break;
     }
-    return "-LSM";
+    return "-" + viewWords().lsm;
 }
 
 int parameterCode(Smoothing smoothing, int degree, int window) {

@@ -13,6 +13,7 @@
 #include "numerics/spline.h"
 #include "numerics/vkd.h"
 #include "views/local_smoothing.h"
+#include "views/view_words.h"
 
 namespace velkora {
 
@@ -21,10 +22,6 @@ namespace {
 using C = PortraitControl;
 
 std::uint32_t index32(std::size_t i) { return static_cast<std::uint32_t>(i); }
-
-std::string maximumText(const std::string& name, double max, const NumberFormat& format) {
-    return name + " max= " + formatGeneral(max, format);
-}
 
 // The largest and the smallest value of v: a long array in pieces side by side, each piece's
 // two extremes taken while it is in the cache.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -223,7 +224,7 @@ void PortraitTab::createControls(const PortraitDesign& d) {
     degreeLabel_ = label(g, d.degreeLabel, QStringLiteral("7"), QRect(117, kRow3, 16, kLineHeight));
     animate_ = checkBox(g, d.animate, QString::fromLatin1(d.animateCaption),
                         QRect(kAnimateLeft, kRow4, kAnimateWidth, kLineHeight));
-    speedLabel_ = label(g, d.speedLabel, QStringLiteral("50 ms/p"),
+    speedLabel_ = label(g, d.speedLabel, speedText(50),
                         QRect(kSpeedLabelLeft, kRow4, kSpeedLabelWidth, kLineHeight));
     // Below the group's height until "Animate" makes it taller.
     speed_ = trackBar(g, d.speed, QRect(3, 97, 131, 22));
@@ -500,7 +501,7 @@ void PortraitTab::degreeMouseDown() { degreeLabel_->setText(QString::number(degr
 
 void PortraitTab::speedChange(int position) {
     animation_->applySpeed();
-    speedLabel_->setText(QString::number(position) + QStringLiteral(" ms/p"));
+    speedLabel_->setText(speedText(position));
 }
 
 // Zooming hides the axes and their captions; undoing the zoom shows them again.
@@ -691,6 +692,11 @@ void PortraitTab::fitLegendLabels() {
 
 void PortraitTab::clearLabels() {
     for (QLabel* label : {verticalLabel_, horizontalLabel_, redLabel_, blueLabel_}) label->clear();
+}
+
+void PortraitTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) speedLabel_->setText(speedText(speed_->value()));
+    QWidget::changeEvent(event);
 }
 
 }  // namespace velkora::gui

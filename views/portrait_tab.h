@@ -97,6 +97,10 @@ class PortraitTab : public QWidget {
     // "Fat portait" was checked or unchecked (the Options window's line type follows it).
     void fatPortraitChanged(bool fat);
 
+  protected:
+    // The speed label follows a change of the interface's language.
+    void changeEvent(QEvent* event) override;
+
   private:
     void createControls(const PortraitDesign& d);
     void connectHandlers();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "views/local_smoothing.h"
+#include "views/view_words.h"
 
 namespace velkora {
 
@@ -68,7 +69,7 @@ ConstructInfo ScheduleLayers::remember(const ScheduleChoice& choice, const Sched
     info.progressMaximum = static_cast<int>(curve.sampleCount);
     info.durationText =
         durationText(curve.sampleCount > 0 ? (curve.sampleCount - 1) / kSamplesPerSecond : 0);
-    info.maximumText = choice.columnName + " max= " + formatGeneral(curve.columnMax, format);
+    info.maximumText = maximumText(choice.columnName, curve.columnMax, format);
     last_ = choice;
     return info;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -82,7 +83,7 @@ void ScheduleTab::createControls() {
     Label11->setToolTip(QStringLiteral("LSM degree"));
     CheckBox1 = checkBox(g, "CheckBox1", QStringLiteral("Animate:"),
                          QRect(kAnimateLeft, kRow4 + 5, kAnimateWidth, kLineHeight));
-    Label12 = label(g, "Label12", QStringLiteral("50 ms/p"),
+    Label12 = label(g, "Label12", speedText(50),
                     QRect(kSpeedLabelLeft, kRow4 + 5, kSpeedLabelWidth, kLineHeight));
     // Below the group's height until "Animate:" makes it taller.
     TrackBar1 = trackBar(g, "TrackBar1", QRect(3, 104, 131, 22));
@@ -257,7 +258,7 @@ void ScheduleTab::CheckBox1Click(bool checked) {
 
 void ScheduleTab::TrackBar1Change(int position) {
     animation_->applySpeed();
-    Label12->setText(QString::number(position) + QStringLiteral(" ms/p"));
+    Label12->setText(speedText(position));
 }
 
 void ScheduleTab::UpDown2MouseDown() { Label11->setText(QString::number(UpDown2->position())); }
@@ -314,6 +315,11 @@ void ScheduleTab::present(const ScheduleControls& c) {
     applyEnabled(actions_.clear, c[C::Clear]);
     applyEnabled(actions_.undo, c[C::Undo]);
     applyEnabled(actions_.redo, c[C::Redo]);
+}
+
+void ScheduleTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Label12->setText(speedText(TrackBar1->value()));
+    QWidget::changeEvent(event);
 }
 
 }  // namespace velkora::gui

@@ -78,6 +78,10 @@ class ScheduleTab : public QWidget {
     // A layer being animated was aborted.
     void aborted();
 
+  protected:
+    // The speed label follows a change of the interface's language.
+    void changeEvent(QEvent* event) override;
+
   private:
     void createControls();
     void connectHandlers();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -297,6 +298,10 @@ void setTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+QString speedText(int position) {
+    return QCoreApplication::translate("Animation", "%1 ms/p").arg(position);
 }
 
 void setFittingText(QLabel* label, const QString& text, QFont font) {

@@ -141,6 +141,8 @@ void setTextColour(QLabel* label, const QColor& colour);
 // designed size and the text stays whole.
 void setFittingText(QLabel* label, const QString& text, QFont font);
 inline QString qText(const std::string& text) { return QString::fromStdString(text); }
+// The speed label's text for the track bar's position: "50 ms/p", in the interface's language.
+QString speedText(int position);
 
 template <class Chosen>
 void LocalSmoothing::onChosen(QObject* context, Chosen chosen) const {

@@ -168,7 +168,7 @@ class PlainTextTest : public QObject {
         velkora::applyLanguageLines(lines, [&](const auto& target, const std::string& text) {
             texts.set(target, QString::fromStdString(text));
         });
-        texts.showUnlistedTexts(false);
+        texts.showUnlistedTexts(false, QCoreApplication::applicationDirPath());
         const Sweep found = sweep({&form, &form.options()}, name);
         QVERIFY2(found.wrong.isEmpty(), qPrintable(found.wrong.join(QLatin1Char('\n'))));
         QVERIFY(found.seen.contains(QStringLiteral("Label3")));

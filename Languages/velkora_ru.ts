@@ -1,0 +1,338 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>Animation</name>
+    <message>
+        <source>%1 ms/p</source>
+        <translation>%1 мс/т</translation>
+    </message>
+</context>
+<context>
+    <name>FileTypes</name>
+    <message>
+        <source>Excel files</source>
+        <translation>Файлы Excel</translation>
+    </message>
+    <message>
+        <source>VELKORA system data base</source>
+        <translation>База данных системы VELKORA</translation>
+    </message>
+    <message>
+        <source>TXT</source>
+        <translation>Текстовые файлы</translation>
+    </message>
+    <message>
+        <source>VELKORA system project</source>
+        <translation>Проект системы VELKORA</translation>
+    </message>
+    <message>
+        <source>bitmap file</source>
+        <translation>Рисунок BMP</translation>
+    </message>
+    <message>
+        <source>PNG picture</source>
+        <translation>Рисунок PNG</translation>
+    </message>
+    <message>
+        <source>SVG drawing</source>
+        <translation>Рисунок SVG</translation>
+    </message>
+    <message>
+        <source>PDF document</source>
+        <translation>Документ PDF</translation>
+    </message>
+    <message>
+        <source>Measured data</source>
+        <translation>Данные измерений</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>&quot;VELKORA&quot; system</source>
+        <translation>Система &quot;VELKORA&quot;</translation>
+    </message>
+    <message>
+        <source>&amp;Save to file</source>
+        <translation>&amp;Сохранить в файл</translation>
+    </message>
+    <message>
+        <source>Management window</source>
+        <translation>Окно управления</translation>
+    </message>
+    <message>
+        <source>VELKORA system help</source>
+        <translation>Справка системы VELKORA</translation>
+    </message>
+    <message>
+        <source>VELKORA converter</source>
+        <translation>Конвертер VELKORA</translation>
+    </message>
+    <message>
+        <source>Graph making</source>
+        <translation>Создание рисунков</translation>
+    </message>
+    <message>
+        <source>ToolBar1</source>
+        <translation>Панель инструментов</translation>
+    </message>
+    <message>
+        <source>The help page %1 is missing.</source>
+        <translation>Страница справки %1 отсутствует.</translation>
+    </message>
+    <message>
+        <source>No browser could be started to show the help page %1.</source>
+        <translation>Не удалось запустить браузер, чтобы показать страницу справки %1.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed beside the program (%2).</source>
+        <translation>%1 не установлена рядом с программой (%2).</translation>
+    </message>
+    <message>
+        <source>%1 could not be started.</source>
+        <translation>Не удалось запустить %1.</translation>
+    </message>
+    <message>
+        <source>%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx and .vsp files (the ending all lower or all upper case).</source>
+        <translation>%1 не прочитан: из командной строки открываются только файлы .vsdb, .txt, .xls, .xlsx и .vsp (окончание целиком строчными или целиком прописными буквами).</translation>
+    </message>
+</context>
+<context>
+    <name>TForm4</name>
+    <message>
+        <source>Trail</source>
+        <translation>След</translation>
+    </message>
+    <message>
+        <source>All points</source>
+        <translation>Все точки</translation>
+    </message>
+    <message>
+        <source>The last</source>
+        <translation>Последние</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>отсчётов</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Encoding of old text files:</source>
+        <translation>Кодировка старых текстовых файлов:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Автоматически</translation>
+    </message>
+</context>
+<context>
+    <name>TForm5</name>
+    <message>
+        <source>VELKORA system help</source>
+        <translation>Справка VELKORA</translation>
+    </message>
+</context>
+<context>
+    <name>ViewWords</name>
+    <message>
+        <source>max</source>
+        <translation>макс</translation>
+    </message>
+</context>
+<context>
+    <name>velkora</name>
+    <message>
+        <source>VELKORA system</source>
+        <translation>Система VELKORA</translation>
+    </message>
+</context>
+<context>
+    <name>velkora::CompanionForm</name>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+</context>
+<context>
+    <name>velkora::GraphMakingWindow</name>
+    <message>
+        <source>Graph making</source>
+        <translation>Создание рисунков</translation>
+    </message>
+    <message>
+        <source>Project:</source>
+        <translation>Проект:</translation>
+    </message>
+    <message>
+        <source>A VELKORA system project (.vsp)</source>
+        <translation>Проект системы VELKORA (.vsp)</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Папка:</translation>
+    </message>
+    <message>
+        <source>The folder for the pictures</source>
+        <translation>Папка для рисунков</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Формат:</translation>
+    </message>
+    <message>
+        <source>Every picture</source>
+        <translation>Каждый рисунок</translation>
+    </message>
+    <message>
+        <source>Unchecked: each chart at its size in the program&apos;s window</source>
+        <translation>Без отметки: каждый график в своём размере в окне программы</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Размер:</translation>
+    </message>
+    <message>
+        <source>Make pictures</source>
+        <translation>Создать рисунки</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>VELKORA system project(*.vsp)</source>
+        <translation>Проект системы VELKORA (*.vsp)</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>Rebuilding %1 ...</source>
+        <translation>Построение %1 ...</translation>
+    </message>
+    <message>
+        <source>%1 could not be started.</source>
+        <translation>Не удалось запустить %1.</translation>
+    </message>
+    <message>
+        <source>Graph_making stopped without saying why.</source>
+        <translation>Graph_making завершилась, не сообщив причину.</translation>
+    </message>
+    <message>
+        <source>Not made: %1</source>
+        <translation>Не создано: %1</translation>
+    </message>
+    <message>
+        <source>Made %1 pictures.</source>
+        <translation>Создано рисунков: %1.</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> пикс.</translation>
+    </message>
+</context>
+<context>
+    <name>velkora::converter::ConverterWindow</name>
+    <message>
+        <source>VELKORA converter</source>
+        <translation>Конвертер VELKORA</translation>
+    </message>
+    <message>
+        <source>a workbook, a .txt file or delimited text</source>
+        <translation>книга Excel, файл .txt или текст с разделителями</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>the .vsdb data base to write</source>
+        <translation>записываемая база данных .vsdb</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Автоматически</translation>
+    </message>
+    <message>
+        <source>The code page of old text files that are not UTF-8 (Automatic: Windows-1251 under a Russian locale, else Windows-1252)</source>
+        <translation>Кодовая страница старых текстовых файлов не в UTF-8 (Автоматически: Windows-1251 при русской локали, иначе Windows-1252)</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Преобразовать</translation>
+    </message>
+    <message>
+        <source>Input file:</source>
+        <translation>Исходный файл:</translation>
+    </message>
+    <message>
+        <source>Output data base:</source>
+        <translation>Выходная база данных:</translation>
+    </message>
+    <message>
+        <source>Old text files:</source>
+        <translation>Старые текстовые файлы:</translation>
+    </message>
+    <message>
+        <source>File to convert</source>
+        <translation>Файл для преобразования</translation>
+    </message>
+    <message>
+        <source>Workbooks and texts (*.xlsx *.xls *.txt *.csv *.tsv);;All files (*)</source>
+        <translation>Книги и тексты (*.xlsx *.xls *.txt *.csv *.tsv);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Data base to write</source>
+        <translation>Записываемая база данных</translation>
+    </message>
+    <message>
+        <source>VELKORA system data base (*.vsdb)</source>
+        <translation>База данных системы VELKORA (*.vsdb)</translation>
+    </message>
+    <message>
+        <source>Choose the file to convert.</source>
+        <translation>Выберите файл для преобразования.</translation>
+    </message>
+    <message>
+        <source>Choose the data base to write.</source>
+        <translation>Выберите записываемую базу данных.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to convert the file.</source>
+        <translation>Недостаточно памяти для преобразования файла.</translation>
+    </message>
+    <message>
+        <source>Converting %1 (%2)...</source>
+        <translation>Преобразование %1 (%2)...</translation>
+    </message>
+    <message>
+        <source>Written %1.</source>
+        <translation>Записан файл %1.</translation>
+    </message>
+    <message>
+        <source>Finishing the conversion; the window closes when it is done.</source>
+        <translation>Преобразование завершается; окно закроется, когда оно закончится.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; does not exist.</source>
+        <translation>Файл «%1» не существует.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist.</source>
+        <translation>Папка «%1» не существует.</translation>
+    </message>
+    <message>
+        <source>Nothing was written: &quot;%1&quot; is kept.</source>
+        <translation>Ничего не записано: «%1» сохранён.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; exists. Replace it?</source>
+        <translation>Файл «%1» существует. Заменить его?</translation>
+    </message>
+</context>
+</TS>
