@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "app/application.h"
 #include "app/splash.h"
 
 namespace {
@@ -34,6 +35,8 @@ TForm5::TForm5(Links links, QWidget* parent)
       links_(std::move(links)) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Management window"));
+    // The designed font, as the main window's: "Псевдофазовый портрет" fits its button.
+    setFont(velkora::designedFont(font()));
     setFixedSize(kWidth, kHeight);
 
     Image1 = new QLabel(this);

@@ -157,8 +157,20 @@ void TForm4::createControls() {
         OldTextEncodingBox->addItem(QString::fromLatin1(velkora::encodingName(encoding)),
                                     static_cast<int>(encoding));
     OldTextEncodingLabel->setBuddy(OldTextEncodingBox);
-    GroupBox8 = group("GroupBox8", "General",
-                      {GroupBox3, GroupBox7, CheckBox10, OldTextEncodingLabel, OldTextEncodingBox});
+    // Across the top: the language and the menu, and under them the Management window and
+    // the encoding, side by side.
+    GroupBox8 = named(new QGroupBox(QStringLiteral("General")), "GroupBox8");
+    auto* general = new QGridLayout(GroupBox8);
+    general->setContentsMargins(6, 2, 6, 4);
+    general->setSpacing(4);
+    general->addWidget(GroupBox3, 0, 0);
+    general->addWidget(GroupBox7, 0, 1);
+    general->addWidget(CheckBox10, 1, 0, Qt::AlignTop);
+    auto* encoding = new QVBoxLayout;
+    encoding->setSpacing(2);
+    encoding->addWidget(OldTextEncodingLabel);
+    encoding->addWidget(OldTextEncodingBox, 0, Qt::AlignLeft);
+    general->addLayout(encoding, 1, 1);
 
     CheckBox2 = checkBox("CheckBox2", "Legend", true);
     CheckBox1 = checkBox("CheckBox1", "3D", false);
@@ -213,13 +225,15 @@ void TForm4::createControls() {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
-    layout->addWidget(GroupBox8, 0, 0, 2, 1);
-    layout->addWidget(GroupBox4, 0, 1);
-    layout->addWidget(GroupBox13, 1, 1);
-    layout->addWidget(GroupBox5, 0, 2);
-    layout->addWidget(GroupBox10, 1, 2);
-    layout->addWidget(TrailGroup, 2, 0, 1, 2);
-    layout->addWidget(Button1, 2, 2, Qt::AlignRight | Qt::AlignBottom);
+    // Two columns of the views under the general settings, so that the window keeps near its
+    // designed width in either language.
+    layout->addWidget(GroupBox8, 0, 0, 1, 2);
+    layout->addWidget(GroupBox4, 1, 0);
+    layout->addWidget(GroupBox5, 1, 1);
+    layout->addWidget(GroupBox13, 2, 0);
+    layout->addWidget(GroupBox10, 2, 1);
+    layout->addWidget(TrailGroup, 3, 0, 1, 2);
+    layout->addWidget(Button1, 4, 1, Qt::AlignRight);
 }
 
 void TForm4::connectHandlers() {

@@ -101,9 +101,9 @@ void FiveSchedulesTab::createControls() {
     UpDown4 = upDown(g, "UpDown4", QRect(96, kRow3 - 1, 17, 21));
     Label19 = label(g, "Label19", QStringLiteral("7"), QRect(117, kRow3, 16, kLineHeight));
     Label18 = label(g, "Label18", QStringLiteral("Animate"), QRect(6, kRow4, 76, kLineHeight));
-    Label21 = label(g, "Label21", speedText(50),
-                    QRect(kSpeedLabelLeft, kRow4, kSpeedLabelWidth, kLineHeight));
-    TrackBar4 = trackBar(g, "TrackBar4", QRect(3, 97, 131, 22));
+    constexpr int kTrackBarTop = 97;
+    TrackBar4 = trackBar(g, "TrackBar4", trackBarRect(kTrackBarTop));
+    Label21 = label(g, "Label21", speedText(50), speedLabelRect(kTrackBarTop));
     ProgressBar4 = progressBar(g, "ProgressBar4", QRect(6, 122, 125, 14));
     y += 140 + kGap;
 

@@ -224,10 +224,10 @@ void PortraitTab::createControls(const PortraitDesign& d) {
     degreeLabel_ = label(g, d.degreeLabel, QStringLiteral("7"), QRect(117, kRow3, 16, kLineHeight));
     animate_ = checkBox(g, d.animate, QString::fromLatin1(d.animateCaption),
                         QRect(kAnimateLeft, kRow4, kAnimateWidth, kLineHeight));
-    speedLabel_ = label(g, d.speedLabel, speedText(50),
-                        QRect(kSpeedLabelLeft, kRow4, kSpeedLabelWidth, kLineHeight));
     // Below the group's height until "Animate" makes it taller.
-    speed_ = trackBar(g, d.speed, QRect(3, 97, 131, 22));
+    constexpr int kTrackBarTop = 97;
+    speed_ = trackBar(g, d.speed, trackBarRect(kTrackBarTop));
+    speedLabel_ = label(g, d.speedLabel, speedText(50), speedLabelRect(kTrackBarTop));
     progress_ = progressBar(g, d.progress, QRect(6, 122, 125, 14));
 }
 

@@ -70,23 +70,24 @@ void ScheduleTab::createControls() {
 
     GroupBox2 = groupBox(this, "GroupBox2", QString(), QRect(0, y, kPanelWidth, kButtonsHeight));
     QWidget* g = GroupBox2;
+    // Two buttons a row, each with room for its Russian caption ("Построить", "Прервать").
     consGraph = button(g, "consGraph", QStringLiteral("Construct"),
-                       QRect(4, kRow1 + 2, 66, kButtonHeight), false);
-    BClear = actionButton(g, "BClear", actions_.clear, QRect(72, kRow1 + 2, 61, kButtonHeight));
+                       QRect(4, kRow1 + 2, 67, kButtonHeight), false);
+    BClear = actionButton(g, "BClear", actions_.clear, QRect(73, kRow1 + 2, 61, kButtonHeight));
     BStartStop =
-        actionButton(g, "BStartStop", actions_.pause, QRect(4, kRow2 + 2, 66, kButtonHeight));
-    Button1 = actionButton(g, "Button1", actions_.abort, QRect(72, kRow2 + 2, 61, kButtonHeight));
+        actionButton(g, "BStartStop", actions_.pause, QRect(4, kRow2 + 2, 67, kButtonHeight));
+    Button1 = actionButton(g, "Button1", actions_.abort, QRect(73, kRow2 + 2, 61, kButtonHeight));
     CheckBox5 = checkBox(g, "CheckBox5", QStringLiteral("Derivative"),
-                         QRect(6, kRow3 + 3, 88, kLineHeight));
+                         QRect(4, kRow3 + 3, 90, kLineHeight));
     UpDown2 = upDown(g, "UpDown2", QRect(96, kRow3 + 2, 17, 21));
     Label11 = label(g, "Label11", QStringLiteral("7"), QRect(117, kRow3 + 3, 16, kLineHeight));
     Label11->setToolTip(QStringLiteral("LSM degree"));
     CheckBox1 = checkBox(g, "CheckBox1", QStringLiteral("Animate:"),
                          QRect(kAnimateLeft, kRow4 + 5, kAnimateWidth, kLineHeight));
-    Label12 = label(g, "Label12", speedText(50),
-                    QRect(kSpeedLabelLeft, kRow4 + 5, kSpeedLabelWidth, kLineHeight));
     // Below the group's height until "Animate:" makes it taller.
-    TrackBar1 = trackBar(g, "TrackBar1", QRect(3, 104, 131, 22));
+    constexpr int kTrackBarTop = 104;
+    TrackBar1 = trackBar(g, "TrackBar1", trackBarRect(kTrackBarTop));
+    Label12 = label(g, "Label12", speedText(50), speedLabelRect(kTrackBarTop));
     ProgressBar1 = progressBar(g, "ProgressBar1", QRect(6, 129, 125, 14));
     y += kButtonsHeight + kGap;
 

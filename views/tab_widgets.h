@@ -47,11 +47,17 @@ inline constexpr int kClickLabelPixels = 17;
 // Rows of the button groups, in pixels from the group's top.
 inline constexpr int kRow1 = 4, kRow2 = 29, kRow3 = 56, kRow4 = 76;
 inline constexpr int kButtonHeight = 24;
-// The "Animate" box and the speed label beside it share the fourth row: wide enough for the
-// Russian caption and for "100 ms/p".
-inline constexpr int kAnimateLeft = 4, kAnimateWidth = 80;
-inline constexpr int kSpeedLabelLeft = 84, kSpeedLabelWidth = 52;
 inline constexpr int kLineHeight = 18;
+// The "Animate" box has the fourth row to itself; the speed label stands right of the track bar,
+// with room for "100 ms/p" clear of the group's frame in either language.
+inline constexpr int kAnimateLeft = 4, kAnimateWidth = 129;
+inline constexpr int kTrackBarLeft = 3, kTrackBarWidth = 71, kTrackBarHeight = 22;
+inline constexpr int kSpeedLabelLeft = 77, kSpeedLabelWidth = 56;
+// The track bar at the given top of its group and the speed label beside it.
+inline QRect trackBarRect(int top) { return {kTrackBarLeft, top, kTrackBarWidth, kTrackBarHeight}; }
+inline QRect speedLabelRect(int trackBarTop) {
+    return {kSpeedLabelLeft, trackBarTop + 2, kSpeedLabelWidth, kLineHeight};
+}
 // The grey of a disabled degree's captions.
 inline const QColor kDegreeGrey{0x80, 0x80, 0x80};
 

@@ -298,6 +298,8 @@ class LanguagesTest : public QObject {
         QTest::newRow("English") << QStringLiteral("Eng");
         QTest::newRow("Russian") << QStringLiteral("Rus");
     }
+    // Every text has room in its control, none touches a group's frame (the speed labels at
+    // "100 ms/p" included), and the Options window keeps near its designed width.
     void noTextIsCutOff() {
         QFETCH(QString, language);
         start(language.toLatin1().constData());
@@ -305,10 +307,17 @@ class LanguagesTest : public QObject {
         TForm4& options = window->form->options();
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
-        const QStringList cut = velkora::test::cutOffTexts(*window->form) +
-                                velkora::test::cutOffTexts(options) +
-                                velkora::test::cutOffTexts(window->form->managementWindow());
+        // The speed labels at their widest.
+        for (const char* speed : {"TrackBar1", "TrackBar2", "TrackBar3", "TrackBar4"})
+            window->find<QSlider>(speed)->setValue(100);
+        // Every text with a few pixels of room, so that none touches an edge.
+        constexpr int kRoom = 4;
+        const QStringList cut = velkora::test::cutOffTexts(*window->form, kRoom) +
+                                velkora::test::cutOffTexts(options, kRoom) +
+                                velkora::test::cutOffTexts(window->form->managementWindow(), kRoom);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        // Near its designed width of 459 in either language.
+        QVERIFY2(options.width() <= 480, qPrintable(QString::number(options.width())));
         options.hide();
     }
 };

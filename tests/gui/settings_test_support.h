@@ -147,15 +147,17 @@ inline QString withoutAccessKey(QString text) {
 // The controls under root whose text does not fit the room they have: buttons, check boxes
 // and radio buttons within their contents, labels that do not wrap within their width, group
 // titles within the group. Hidden controls count too (they are shown at some time).
-inline QStringList cutOffTexts(const QWidget& root) {
+// Every text of the window that its control (or, for a label, its group) leaves less than
+// `room` pixels beside it: 0 finds the texts cut off, a few pixels those that touch an edge.
+inline QStringList cutOffTexts(const QWidget& root, int room = 0) {
     QStringList cut;
-    auto check = [&cut](const QWidget* w, const QString& text, int room) {
-        const int needed = w->fontMetrics().horizontalAdvance(withoutAccessKey(text));
-        if (needed > room)
+    auto check = [&cut, room](const QWidget* w, const QString& text, int available) {
+        const int needed = w->fontMetrics().horizontalAdvance(withoutAccessKey(text)) + room;
+        if (needed > available)
             cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
                        .arg(w->objectName(), text)
                        .arg(needed)
-                       .arg(room);
+                       .arg(available);
     };
     for (const QAbstractButton* b : root.findChildren<QAbstractButton*>()) {
         if (b->text().isEmpty() || b->objectName().isEmpty()) continue;
@@ -167,9 +169,13 @@ inline QStringList cutOffTexts(const QWidget& root) {
         if (qobject_cast<const QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
         check(b, b->text(), b->style()->subElementRect(contents, &option, b).width());
     }
-    for (const QLabel* l : root.findChildren<QLabel*>())
-        if (!l->text().isEmpty() && !l->wordWrap() && !l->objectName().isEmpty())
-            check(l, l->text(), l->contentsRect().width());
+    for (const QLabel* l : root.findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || l->wordWrap() || l->objectName().isEmpty()) continue;
+        check(l, l->text(), l->contentsRect().width());
+        // A label in a group keeps clear of the group's frame on the right.
+        if (const auto* group = qobject_cast<const QGroupBox*>(l->parentWidget()))
+            check(l, l->text(), group->contentsRect().right() - l->x() - l->contentsRect().left());
+    }
     for (const QGroupBox* g : root.findChildren<QGroupBox*>())
         if (!g->title().isEmpty()) check(g, g->title(), g->width() - 8);
     return cut;
