@@ -10,8 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -37,8 +35,7 @@
 namespace {
 
 // Words of two Latin letters or more that read the same in a Russian interface: the program's
-// and the companions' names, file types and their patterns, encodings,
-// and "max", the mathematical abbreviation the designed maximum labels write in both.
+// and the companions' names, file types and their patterns, encodings.
 const QStringList kSameInBoth = {"VELKORA", "Graph_making", "VELKORA_converter",
                                  "Excel",   "BMP",          "PNG",
                                  "SVG",     "PDF",          "xls",
@@ -46,7 +43,7 @@ const QStringList kSameInBoth = {"VELKORA", "Graph_making", "VELKORA_converter",
                                  "txt",     "bmp",          "png",
                                  "svg",     "pdf",          "csv",
                                  "tsv",     "UTF",          "KOI",
-                                 "CP",      "Windows",      "max"};
+                                 "CP",      "Windows"};
 
 // Every text of the widget's window that the user can see: captions, titles, tab texts,
 // menu items and hints, tool tips, list items, placeholders, file types, chart captions.
