@@ -50,6 +50,26 @@
 <context>
     <name>TForm1</name>
     <message>
+        <source>database: %1</source>
+        <translation>база данных: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) read from the database.</source>
+        <translation>
+            <numerusform>%n строка прочитана из базы данных.</numerusform>
+            <numerusform>%n строки прочитаны из базы данных.</numerusform>
+            <numerusform>%n строк прочитано из базы данных.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open from &amp;database…</source>
+        <translation>Открыть из &amp;базы данных…</translation>
+    </message>
+    <message>
+        <source>Read a PostgreSQL or SQLite table or query as the data base</source>
+        <translation>Прочитать таблицу или запрос PostgreSQL или SQLite как базу данных</translation>
+    </message>
+    <message>
         <source>&quot;VELKORA&quot; system</source>
         <translation>Система &quot;VELKORA&quot;</translation>
     </message>
@@ -94,8 +114,8 @@
         <translation>Не удалось запустить %1.</translation>
     </message>
     <message>
-        <source>%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx and .vsp files (the ending all lower or all upper case).</source>
-        <translation>%1 не прочитан: из командной строки открываются только файлы .vsdb, .txt, .xls, .xlsx и .vsp (окончание целиком строчными или целиком прописными буквами).</translation>
+        <source>%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx, .vsp, .csv, .tsv, .dat and .asc files (the ending all lower or all upper case).</source>
+        <translation>%1 не прочитан: из командной строки открываются только файлы .vsdb, .txt, .xls, .xlsx, .vsp, .csv, .tsv, .dat и .asc (окончание целиком строчными или целиком прописными буквами).</translation>
     </message>
 </context>
 <context>
@@ -333,6 +353,129 @@
     <message>
         <source>The file &quot;%1&quot; exists. Replace it?</source>
         <translation>Файл «%1» существует. Заменить его?</translation>
+    </message>
+</context>
+<context>
+    <name>velkora::gui::DatabaseWindow</name>
+    <message>
+        <source>(none)</source>
+        <translation>(нет)</translation>
+    </message>
+    <message>
+        <source>A PostgreSQL connection string or URI. Passwords come from ~/.pgpass or PGPASSFILE, or are asked for; they are never stored.</source>
+        <translation>Строка подключения или URI PostgreSQL. Пароли берутся из ~/.pgpass или PGPASSFILE или запрашиваются; они никогда не сохраняются.</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Обзор…</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Отмена…</translation>
+    </message>
+    <message>
+        <source>Choose at least one value column.</source>
+        <translation>Выберите хотя бы один столбец значений.</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Подключиться</translation>
+    </message>
+    <message numerus="yes">
+        <source>Connected: %n table(s) and view(s).</source>
+        <translation>
+            <numerusform>Подключено: %n таблица или представление.</numerusform>
+            <numerusform>Подключено: %n таблицы или представления.</numerusform>
+            <numerusform>Подключено: %n таблиц или представлений.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Подключение</translation>
+    </message>
+    <message>
+        <source>Open from database</source>
+        <translation>Открыть из базы данных</translation>
+    </message>
+    <message>
+        <source>PostgreSQL</source>
+        <translation>PostgreSQL</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Прочитать</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>Чтение…</translation>
+    </message>
+    <message>
+        <source>Reduced on the server: %1 rows shown as the minimum and maximum of each %2 (%3 rows).</source>
+        <translation>Сокращено на сервере: %1 строк показаны как минимум и максимум каждого интервала %2 (%3 строк).</translation>
+    </message>
+    <message>
+        <source>Row limit</source>
+        <translation>Предел строк</translation>
+    </message>
+    <message>
+        <source>SELECT query</source>
+        <translation>Запрос SELECT</translation>
+    </message>
+    <message>
+        <source>SELECT time, value FROM ...</source>
+        <translation>SELECT time, value FROM ...</translation>
+    </message>
+    <message>
+        <source>SQLite file</source>
+        <translation>Файл SQLite</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Источник</translation>
+    </message>
+    <message>
+        <source>Table or view</source>
+        <translation>Таблица или представление</translation>
+    </message>
+    <message>
+        <source>The reading was cancelled.</source>
+        <translation>Чтение отменено.</translation>
+    </message>
+    <message>
+        <source>The server asks for a password:</source>
+        <translation>Сервер запрашивает пароль:</translation>
+    </message>
+    <message>
+        <source>Time column</source>
+        <translation>Столбец времени</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Интервал времени</translation>
+    </message>
+    <message>
+        <source>Value columns</source>
+        <translation>Столбцы значений</translation>
+    </message>
+    <message>
+        <source>from (2024-01-01 00:00:00)</source>
+        <translation>с (2024-01-01 00:00:00)</translation>
+    </message>
+    <message>
+        <source>host=... port=5432 dbname=... user=...  or  postgresql://...</source>
+        <translation>host=... port=5432 dbname=... user=...  или  postgresql://...</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>query</source>
+        <translation>запрос</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>по</translation>
     </message>
 </context>
 </TS>

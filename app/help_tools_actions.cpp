@@ -65,13 +65,12 @@ void TForm1::HelpActionExecute() {
     const bool russian = construct && construct->text() == kRussianConstruct;
     const QString page = besideProgram(russian ? kRussianHelp : kEnglishHelp);
     if (!QFileInfo(page).isFile()) {
-        statusBar()->showMessage(QStringLiteral("The help page %1 is missing.").arg(page),
-                                 kStatusMilliseconds);
+        statusBar()->showMessage(tr("The help page %1 is missing.").arg(page), kStatusMilliseconds);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
         statusBar()->showMessage(
-            QStringLiteral("No browser could be started to show the help page %1.").arg(page),
+            tr("No browser could be started to show the help page %1.").arg(page),
             kStatusMilliseconds);
 }
 
@@ -85,11 +84,10 @@ void TForm1::startCompanion(const QString& name) {
     const QFileInfo file(program);
     if (!file.isFile() || !file.isExecutable()) {
         statusBar()->showMessage(
-            QStringLiteral("%1 is not installed beside the program (%2).").arg(name, program),
+            tr("%1 is not installed beside the program (%2).").arg(name, program),
             kStatusMilliseconds);
         return;
     }
     if (!QProcess::startDetached(program, {}))
-        statusBar()->showMessage(QStringLiteral("%1 could not be started.").arg(program),
-                                 kStatusMilliseconds);
+        statusBar()->showMessage(tr("%1 could not be started.").arg(program), kStatusMilliseconds);
 }

@@ -413,9 +413,8 @@ void TForm1::FormCreate(const QString& argument) {
     }
     if (!workbook && !project && !vsdb && !text && !measured)
         statusBar()->showMessage(
-            QStringLiteral("%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx, "
-                           ".vsp, .csv, .tsv, .dat and .asc files (the ending all lower or all "
-                           "upper case).")
+            tr("%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx, .vsp, "
+               ".csv, .tsv, .dat and .asc files (the ending all lower or all upper case).")
                 .arg(name));
 
     // Whatever the extension, also when no reader took the file, it counts as opened:

@@ -137,14 +137,12 @@ void ConverterWindow::convert() {
     if (input.isEmpty()) return showStatus(tr("Choose the file to convert."), true);
     if (output.isEmpty()) return showStatus(tr("Choose the data base to write."), true);
     const QFileInfo file(input);
-    if (!file.isFile())
-        return showStatus(QStringLiteral("The file \"%1\" does not exist.").arg(input), true);
+    if (!file.isFile()) return showStatus(tr("The file \"%1\" does not exist.").arg(input), true);
     const QString folder = QFileInfo(output).absolutePath();
     if (!QFileInfo(folder).isDir())
-        return showStatus(QStringLiteral("The folder \"%1\" does not exist.").arg(folder), true);
+        return showStatus(tr("The folder \"%1\" does not exist.").arg(folder), true);
     if (!mayReplace(file, QFileInfo(output)))
-        return showStatus(QStringLiteral("Nothing was written: \"%1\" is kept.").arg(output),
-                          false);
+        return showStatus(tr("Nothing was written: \"%1\" is kept.").arg(output), false);
 
     // Everything the thread needs is taken here: the locale is read on this thread only.
     const NumberFormat format = formatFromEnvironment();
@@ -205,7 +203,7 @@ bool ConverterWindow::mayReplace(const QFileInfo& input, const QFileInfo& output
     // The conversion itself refuses to write over its input.
     if (!output.exists() || output.canonicalFilePath() == input.canonicalFilePath()) return true;
     QMessageBox box(QMessageBox::Question, windowTitle(),
-                    QStringLiteral("The file \"%1\" exists. Replace it?").arg(output.filePath()),
+                    tr("The file \"%1\" exists. Replace it?").arg(output.filePath()),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);

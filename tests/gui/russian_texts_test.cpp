@@ -173,6 +173,10 @@ class RussianTextsTest : public QObject {
         velkora::converter::ConverterWindow converter;
         converter.show();
         expectRussian(converter);
+        // Its messages too: a conversion without its files says what is missing.
+        converter.findChild<QPushButton*>(QStringLiteral("ConvertButton"))->click();
+        QVERIFY(!converter.findChild<QLabel*>(QStringLiteral("StatusLabel"))->text().isEmpty());
+        expectRussian(converter);
         velkora::GraphMakingWindow graphMaking(QStringLiteral("Graph_making"));
         graphMaking.show();
         expectRussian(graphMaking);
