@@ -144,10 +144,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() { delete takeCentralWidget(); }
 
 void TForm1::createActions() {
-    OpenDatabaseAction = new QAction(tr("Open from &database…"), this);
+    OpenDatabaseAction = new QAction(this);
     OpenDatabaseAction->setObjectName(QStringLiteral("OpenDatabaseAction"));
-    OpenDatabaseAction->setStatusTip(
-        tr("Read a PostgreSQL or SQLite table or query as the data base"));
     OpenDatabaseAction->setIcon(velkora::toolIcon(ToolIcon::OpenDataBase));
     OpenAction =
         makeAction(this, "OpenAction", QStringLiteral("&Open data base"),
@@ -624,6 +622,9 @@ void TForm1::showCaption() {
 }
 
 void TForm1::showTranslatedTexts() {
+    OpenDatabaseAction->setText(tr("Open from &database…"));
+    OpenDatabaseAction->setStatusTip(
+        tr("Read a PostgreSQL or SQLite table or query as the data base"));
     SaveToBitmapAction->setText(tr("&Save to file"));
     mwaction->setText(tr("Management window"));  // its tool tip as well
     HelpAction->setText(tr("VELKORA system help"));

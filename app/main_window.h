@@ -263,7 +263,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     bool created_ = false;
     QString argument_;
     std::function<void(const QString&)> startUpReport_;
-    QString captionFile_;  // the file the caption names, without its folder
+    QString captionFile_;  // what the caption names: the file without its folder, or the source
     // Windows of their own (no parent), as the main window is; they live as long as it does.
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TAboutBox> AboutBox;

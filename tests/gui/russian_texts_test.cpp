@@ -35,7 +35,7 @@
 namespace {
 
 // Words of two Latin letters or more that read the same in a Russian interface: the program's
-// and the companions' names, file types and their patterns, encodings.
+// and the companions' names, file types and their patterns, encodings, database systems.
 const QStringList kSameInBoth = {"VELKORA", "Graph_making", "VELKORA_converter",
                                  "Excel",   "BMP",          "PNG",
                                  "SVG",     "PDF",          "xls",
@@ -43,7 +43,8 @@ const QStringList kSameInBoth = {"VELKORA", "Graph_making", "VELKORA_converter",
                                  "txt",     "bmp",          "png",
                                  "svg",     "pdf",          "csv",
                                  "tsv",     "UTF",          "KOI",
-                                 "CP",      "Windows"};
+                                 "CP",      "Windows",      "PostgreSQL",
+                                 "SQLite"};
 
 // Every text of the widget's window that the user can see: captions, titles, tab texts,
 // menu items and hints, tool tips, list items, placeholders, file types, chart captions.

@@ -151,7 +151,7 @@ inline QString withoutAccessKey(QString text) {
 // `room` pixels beside it: 0 finds the texts cut off, a few pixels those that touch an edge.
 inline QStringList cutOffTexts(const QWidget& root, int room = 0) {
     QStringList cut;
-    auto check = [&cut, room](const QWidget* w, const QString& text, int available) {
+    auto check = [&cut](const QWidget* w, const QString& text, int available, int room) {
         const int needed = w->fontMetrics().horizontalAdvance(withoutAccessKey(text)) + room;
         if (needed > available)
             cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
@@ -167,17 +167,19 @@ inline QStringList cutOffTexts(const QWidget& root, int room = 0) {
         QStyle::SubElement contents = QStyle::SE_PushButtonContents;
         if (qobject_cast<const QCheckBox*>(b)) contents = QStyle::SE_CheckBoxContents;
         if (qobject_cast<const QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
-        check(b, b->text(), b->style()->subElementRect(contents, &option, b).width());
+        check(b, b->text(), b->style()->subElementRect(contents, &option, b).width(), room);
     }
     for (const QLabel* l : root.findChildren<QLabel*>()) {
         if (l->text().isEmpty() || l->wordWrap() || l->objectName().isEmpty()) continue;
-        check(l, l->text(), l->contentsRect().width());
-        // A label in a group keeps clear of the group's frame on the right.
+        // A label may be as wide as its text (a layout makes it so), but one in a group keeps
+        // clear of the group's frame on the right.
+        check(l, l->text(), l->contentsRect().width(), 0);
         if (const auto* group = qobject_cast<const QGroupBox*>(l->parentWidget()))
-            check(l, l->text(), group->contentsRect().right() - l->x() - l->contentsRect().left());
+            check(l, l->text(), group->contentsRect().right() - l->x() - l->contentsRect().left(),
+                  room);
     }
     for (const QGroupBox* g : root.findChildren<QGroupBox*>())
-        if (!g->title().isEmpty()) check(g, g->title(), g->width() - 8);
+        if (!g->title().isEmpty()) check(g, g->title(), g->width() - 8, room);
     return cut;
 }
 
