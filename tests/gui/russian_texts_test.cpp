@@ -25,6 +25,7 @@
 #include "app/translations.h"
 #include "companions/companion_form.h"
 #include "converter/converter_window.h"
+#include "database/database_window.h"
 #include "graph_making/graph_making_window.h"
 #include "gui_test_support.h"
 #include "settings_test_support.h"
@@ -35,16 +36,15 @@
 namespace {
 
 // Words of two Latin letters or more that read the same in a Russian interface: the program's
-// and the companions' names, file types and their patterns, encodings, database systems.
-const QStringList kSameInBoth = {"VELKORA", "Graph_making", "VELKORA_converter",
-                                 "Excel",   "BMP",          "PNG",
-                                 "SVG",     "PDF",          "xls",
-                                 "xlsx",    "vsdb",         "vsp",
-                                 "txt",     "bmp",          "png",
-                                 "svg",     "pdf",          "csv",
-                                 "tsv",     "UTF",          "KOI",
-                                 "CP",      "Windows",      "PostgreSQL",
-                                 "SQLite"};
+// and the companions' names, file types and their patterns, encodings, database systems, and
+// the words of a connection string and of a query, as the database window's examples write.
+// clang-format off
+const QStringList kSameInBoth = {
+    "VELKORA", "Graph_making", "VELKORA_converter", "Excel", "BMP", "PNG", "SVG", "PDF", "xls",
+    "xlsx", "vsdb", "vsp", "txt", "bmp", "png", "svg", "pdf", "csv", "tsv", "UTF", "KOI", "CP",
+    "Windows", "PostgreSQL", "SQLite", "URI", "host", "port", "dbname", "user", "postgresql",
+    "pgpass", "PGPASSFILE", "SELECT", "time", "value", "FROM"};
+// clang-format on
 
 // Every text of the widget's window that the user can see: captions, titles, tab texts,
 // menu items and hints, tool tips, list items, placeholders, file types, chart captions.
@@ -152,6 +152,8 @@ class RussianTextsTest : public QObject {
         expectRussian(form.options());
         expectRussian(form.managementWindow());
         expectRussian(form.aboutBox());
+        velkora::gui::DatabaseWindow database(&form);
+        expectRussian(database);
     }
 
     // Back in English the texts are English again.
