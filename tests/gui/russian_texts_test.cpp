@@ -41,9 +41,9 @@ namespace {
 // clang-format off
 const QStringList kSameInBoth = {
     "VELKORA", "Graph_making", "VELKORA_converter", "Excel", "BMP", "PNG", "SVG", "PDF", "xls",
-    "xlsx", "vsdb", "vsp", "txt", "bmp", "png", "svg", "pdf", "csv", "tsv", "UTF", "KOI", "CP",
-    "Windows", "PostgreSQL", "SQLite", "URI", "host", "port", "dbname", "user", "postgresql",
-    "pgpass", "PGPASSFILE", "SELECT", "time", "value", "FROM"};
+    "xlsx", "vsdb", "vsp", "txt", "bmp", "png", "svg", "pdf", "csv", "tsv", "dat", "asc", "UTF",
+    "KOI", "CP", "Windows", "PostgreSQL", "SQLite", "URI", "host", "port", "dbname", "user",
+    "postgresql", "pgpass", "PGPASSFILE", "SELECT", "time", "value", "FROM"};
 // clang-format on
 
 // Every text of the widget's window that the user can see: captions, titles, tab texts,
