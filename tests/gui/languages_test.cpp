@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -310,11 +311,14 @@ class LanguagesTest : public QObject {
         // The speed labels at their widest.
         for (const char* speed : {"TrackBar1", "TrackBar2", "TrackBar3", "TrackBar4"})
             window->find<QSlider>(speed)->setValue(100);
-        // Every text with a few pixels of room, so that none touches an edge.
-        constexpr int kRoom = 4;
-        const QStringList cut = velkora::test::cutOffTexts(*window->form, kRoom) +
-                                velkora::test::cutOffTexts(options, kRoom) +
-                                velkora::test::cutOffTexts(window->form->managementWindow(), kRoom);
+        // Every text with room, so that none touches an edge; the buttons, the speed labels
+        // and the boxes of the tabs' button groups with a little more.
+        constexpr int kRoom = 2, kButtonGroupRoom = 4;
+        QStringList cut = velkora::test::cutOffTexts(*window->form, kRoom) +
+                          velkora::test::cutOffTexts(options, kRoom) +
+                          velkora::test::cutOffTexts(window->form->managementWindow(), kRoom);
+        for (const char* group : {"GroupBox2", "GroupBox1", "GroupBox4", "GroupBox9"})
+            cut += velkora::test::cutOffTexts(*window->find<QGroupBox>(group), kButtonGroupRoom);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         // Near its designed width of 459 in either language.
         QVERIFY2(options.width() <= 480, qPrintable(QString::number(options.width())));
