@@ -101,6 +101,38 @@ TEST(Vsdb, ALineContinuesItsColumnExactlyWhenItIsANumber) {
     }
 }
 
+// Exponents at the edges of the quick reading: a line is a number exactly when it is one.
+TEST(Vsdb, LinesWithExponentsContinueTheirColumnExactlyWhenNumbers) {
+    const std::vector<std::pair<std::string, bool>> lines = {
+        {"1e5", true},
+        {"-8.414710e+00", true},
+        {"2,5E-07", true},
+        {".5e3", true},
+        {"1e199", true},
+        {"1e-199", true},
+        {"1e200", true},
+        {"1e0199", true},
+        {"1e308", true},
+        {"1e309", false},
+        {"1e-400", true},
+        {"1e", false},
+        {"1e+", false},
+        {"e5", false},
+        {".e5", false},
+        {"1e5x", false},
+        {"1e5 ", true},
+        {"1e5e5", false},
+        {std::string(110, '9') + "e199", false},
+        {"99e307", false},
+        {std::string(97, '9') + "e10", true},
+    };
+    for (const auto& [line, number] : lines) {
+        const DataBase db = vsdb("1\n3\nv\n" + line + "\n1\n");
+        EXPECT_EQ(db.table.storedColumnCount() == 1, number) << line;
+        EXPECT_EQ(velkora::isNumber(line, NumberFormat{'.'}), number) << line;
+    }
+}
+
 TEST(Vsdb, ReadTableTakesFurtherCells) {
     DataBase db = vsdb("1\r\n3\r\nv\r\n1\r\n\r\n");
     db.table.setCell(0, 1, "one");
