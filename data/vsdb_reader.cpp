@@ -17,7 +17,7 @@ namespace {
 // A count line: a decimal integer. Negative counts and counts beyond the table's limits are
 // refused here, before anything is allocated for them.
 std::size_t readCount(std::string_view line, const char* what, std::size_t limit,
-                      const std::string& fileName) {
+                      const std::string& limitText, const std::string& fileName) {
     const std::string_view text = trimBlanks(line);
     const WholeNumber number = readWholeNumber(line);
     const std::string prefix = "\"" + fileName + "\" is not a data base: ";
@@ -27,7 +27,7 @@ std::size_t readCount(std::string_view line, const char* what, std::size_t limit
     if (number.kind == WholeNumber::Kind::TooLarge ||
         (number.kind == WholeNumber::Kind::Value && number.value > static_cast<long long>(limit)))
         throw LoadError(prefix + "the " + what + " " + std::string(text) +
-                        " is larger than can be shown (" + std::to_string(limit) + " at most).");
+                        " is larger than can be shown (" + limitText + ").");
     if (number.kind == WholeNumber::Kind::TooSmall || number.value < 0)
         throw LoadError(prefix + "the " + what + " " + std::string(text) + " is negative.");
     return static_cast<std::size_t>(number.value);
@@ -125,8 +125,10 @@ DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::stri
                         "\" is not a data base: it needs a column count and a row count on "
                         "its first two lines.");
     DataBase db;
-    db.dbColCount = readCount(columnsLine, "column count", DataTable::kMaxColumns, fileName);
-    db.dbRowCount = readCount(rowsLine, "row count", DataTable::kMaxRows, fileName);
+    db.dbColCount = readCount(columnsLine, "column count", DataTable::kMaxColumns,
+                              std::to_string(DataTable::kMaxColumns) + " at most", fileName);
+    db.dbRowCount =
+        readCount(rowsLine, "row count", DataTable::maxRows(), rowLimitText(), fileName);
     db.table.setDisplaySize(db.dbColCount, db.dbRowCount);
     // The cell list starts after the line break that ends the row count line.
     const std::size_t rowsEnd = rowsLine.data() + rowsLine.size() - text->data();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +17,7 @@
 #include "data/load_error.h"
 #include "data/text_file.h"
 #include "data/text_limits.h"
+#include "tests/core/row_limit.h"
 #include "tests/core/test_files.h"
 
 using velkora::DataBase;
@@ -221,13 +225,33 @@ TEST(Vsdb, CellListEndsWhereItWouldStartMoreColumnsThanATableShows) {
 
 // Beyond these limits the readers refuse the file (see the converter's tests).
 TEST(TextColumn, TakesAsManyLinesAsATableHasRowsAndLinesAsLongAsACell) {
-    const DataBase many = velkora::readTextColumn(std::string(DataTable::kMaxRows, '\n'), "v.txt");
-    EXPECT_EQ(many.dbRowCount, DataTable::kMaxRows);
+    const LoweredRowLimit limit;
+    const DataBase many = velkora::readTextColumn(std::string(limit.kRows, '\n'), "v.txt");
+    EXPECT_EQ(many.dbRowCount, limit.kRows);
     const std::string longest(velkora::kMaxFieldBytes, 'x');
     const DataBase text = velkora::readTextColumn("v\n" + longest, "v.txt");
     EXPECT_EQ(text.table.cell(0, 1), longest);
     const DataBase db = vsdb("2\n1\nv\n" + longest + "\n");
     EXPECT_EQ(db.table.cell(1, 0), longest);
+}
+
+// A day at a kilohertz is 86,400,000 rows: the limit follows the memory, not a fixed count.
+TEST(RowLimit, FollowsTheMachinesMemoryAndIsNamedWithItWhereAFileExceedsIt) {
+    EXPECT_GE(DataTable::maxRows(), std::size_t{10'000'001});
+    EXPECT_GE(DataTable::maxRows(),
+              std::min<std::uint64_t>(DataTable::memoryBytes() / DataTable::kBytesPerRow, INT_MAX));
+    const LoweredRowLimit limit;
+    EXPECT_EQ(vsdb("1\n20000\n").dbRowCount, limit.kRows);
+    try {
+        vsdb("1\n20001\n");
+        FAIL() << "accepted";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("20001 is larger than can be shown (20000 at most in "
+                                             "this machine's " +
+                                             LoweredRowLimit::memoryText() + ")"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(Lines, AllThreeLineBreaksAndNoEmptyLastLine) {
