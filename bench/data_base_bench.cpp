@@ -1,6 +1,7 @@
 // Opening a large .vsdb data base and turning its columns into series, each beside its floor:
-// reading the file and finding its lines, and std::from_chars on the same cells. The same
-// numbers are also written as CSV for pandas.read_csv (bench/data_base_vs_pandas.py).
+// reading the file and finding its lines, and std::from_chars on the same cells. Opening and its
+// floor run on plain decimals (argument 0) and on the same values with exponents (argument 1). The
+// same numbers are also written as CSV for pandas.read_csv (bench/data_base_vs_pandas.py).
 //
 //   data_base_bench                      the timings
 //   data_base_bench --peak-memory        loads the file once and prints the peak memory
@@ -75,29 +76,60 @@ const BenchFiles& benchFiles() {
     return files;
 }
 
-int64_t fileBytes() { return static_cast<int64_t>(std::filesystem::file_size(benchFiles().vsdb)); }
+// The .vsdb's values with exponents, as a logger writes them ("-8.414710e+00"), made once.
+const std::string& exponentVsdb() {
+    static const std::string path = [] {
+        const std::string made =
+            (std::filesystem::temp_directory_path() / "velkora_bench_1M_x10_e.vsdb").string();
+        if (std::filesystem::exists(made)) return made;
+        std::ifstream plain(benchFiles().vsdb, std::ios::binary);
+        std::ofstream out(made, std::ios::binary);
+        std::string line;
+        char buffer[64];
+        for (std::size_t n = 0; std::getline(plain, line); ++n) {
+            double value = 0.0;
+            const auto [end, error] =
+                std::from_chars(line.data(), line.data() + line.size(), value);
+            const bool cell = n >= 2 && error == std::errc() && *end == '\r';
+            if (cell) line.assign(buffer, std::snprintf(buffer, sizeof buffer, "%.6e\r", value));
+            out << line << '\n';
+        }
+        return made;
+    }();
+    return path;
+}
+
+const std::string& vsdbOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? benchFiles().vsdb : exponentVsdb();
+}
+
+int64_t fileBytes(const std::string& path) {
+    return static_cast<int64_t>(std::filesystem::file_size(path));
+}
+int64_t fileBytes() { return fileBytes(benchFiles().vsdb); }
 
 // The floor of opening: the file's bytes read into memory and its lines found.
 void ReadFileAndFindLines(benchmark::State& state) {
+    const std::string& path = vsdbOf(state);
     for (auto _ : state) {
-        std::ifstream in(benchFiles().vsdb, std::ios::binary);
-        std::string bytes(static_cast<std::size_t>(fileBytes()), '\0');
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(static_cast<std::size_t>(fileBytes(path)), '\0');
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         benchmark::DoNotOptimize(velkora::countLines(bytes));
     }
-    state.SetBytesProcessed(state.iterations() * fileBytes());
+    state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
-BENCHMARK(ReadFileAndFindLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFileAndFindLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenVsdb(benchmark::State& state) {
+    const std::string& path = vsdbOf(state);
     for (auto _ : state) {
-        velkora::DataBase db =
-            velkora::loadDataBase(benchFiles().vsdb, velkora::DataBaseKind::Vsdb, {});
+        velkora::DataBase db = velkora::loadDataBase(path, velkora::DataBaseKind::Vsdb, {});
         benchmark::DoNotOptimize(db.table.storedRowCount(kColumns - 1));
     }
-    state.SetBytesProcessed(state.iterations() * fileBytes());
+    state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
-BENCHMARK(OpenVsdb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OpenVsdb)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const velkora::DataBase& openedDataBase() {
     static const velkora::DataBase db =

@@ -110,7 +110,7 @@ Stop readColumn(const DataTable& table, std::size_t c, std::size_t rows, const N
 
 // Takes the gaps (NaN) out of the values, noting the sample of each value left.
 void closeGaps(ColumnSeries& series) {
-    std::vector<double>& values = series.values;
+    Samples& values = series.values;
     while (!values.empty() && std::isnan(values.back())) values.pop_back();
     const auto firstGap =
         std::find_if(values.begin(), values.end(), [](double v) { return std::isnan(v); });

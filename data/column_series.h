@@ -10,6 +10,7 @@
 
 #include "data/data_table.h"
 #include "data/number_format.h"
+#include "numerics/samples.h"
 
 namespace velkora {
 
@@ -22,8 +23,8 @@ enum class Gaps {
 };
 
 struct ColumnSeries {
-    std::vector<double> values;  // ColumnData: the values present, top to bottom
-    double absMax = 0.0;         // ColumnAbsMax, the largest magnitude
+    Samples values;       // ColumnData: the values present, top to bottom
+    double absMax = 0.0;  // ColumnAbsMax, the largest magnitude
     // With gaps: the sample (table row - 1) of each value, rising. Empty when value i is
     // sample i, as it is for every series without a gap.
     std::vector<std::size_t> samples = {};
@@ -44,7 +45,7 @@ PairedValues pairAtSamples(const ColumnSeries& a, const ColumnSeries& b);
 
 // Thrown when the column holds no number at all; its message is kNoNumberInColumn.
 class NoNumberInColumn : public std::runtime_error {
-public:
+  public:
     NoNumberInColumn() : std::runtime_error(kNoNumberInColumn) {}
 };
 

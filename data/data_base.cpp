@@ -49,7 +49,7 @@ DataBase readTextColumn(std::string bytes, const std::string& fileName) {
     std::string_view line;
     for (LineSplitter lines(*text); lines.next(line); ++count) {
         if (line.size() > kMaxFieldBytes) throw unreadableText(fileName, lineTooLong(count + 1));
-        if (count == DataTable::kMaxRows) throw unreadableText(fileName, moreLinesThanRows());
+        if (count == DataTable::maxRows()) throw unreadableText(fileName, moreLinesThanRows());
     }
     if (count == 0) throw LoadError("\"" + fileName + "\" is empty: it has no lines to read.");
     DataBase db;

@@ -1,11 +1,40 @@
 #include "data/data_table.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace velkora {
+namespace {
+
+std::atomic<std::size_t> loweredMaxRows{0};
+
+}  // namespace
+
+std::uint64_t DataTable::memoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0
+               ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+               : 0;
+}
+
+std::size_t DataTable::maxRows() {
+    // Rows are counted in int by the windows' progress and point indices.
+    static const std::size_t machine = static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(memoryBytes() / kBytesPerRow, kFewestMaxRows, INT_MAX));
+    const std::size_t lowered = loweredMaxRows.load(std::memory_order_relaxed);
+    return lowered != 0 ? std::min(lowered, machine) : machine;
+}
+
+void DataTable::setMaxRows(std::size_t rows) {
+    loweredMaxRows.store(rows, std::memory_order_relaxed);
+}
 
 void DataTable::Column::reserve(std::size_t cells, std::size_t chars) {
     ends_.reserve(cells);
@@ -79,11 +108,11 @@ std::size_t DataTable::Column::nextFilledRow(std::size_t row) const {
 }
 
 void DataTable::setDisplaySize(std::size_t columns, std::size_t rows) {
-    if (columns > kMaxColumns || rows > kMaxRows)
+    if (columns > kMaxColumns || rows > maxRows())
         throw std::length_error("a table of " + std::to_string(columns) + " columns and " +
                                 std::to_string(rows) + " rows is larger than can be shown (" +
                                 std::to_string(kMaxColumns) + " columns, " +
-                                std::to_string(kMaxRows) + " rows at most)");
+                                std::to_string(maxRows()) + " rows at most)");
     columnCount_ = columns < 1 ? 1 : columns;
     rowCount_ = rows < 1 ? 1 : rows;
 }

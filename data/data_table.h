@@ -20,7 +20,14 @@ class DataTable {
     // The grid's headers and the column selectors cost memory for every displayed row and
     // column, so these bound what a tiny file can make the program allocate.
     static constexpr std::size_t kMaxColumns = 16'384;
-    static constexpr std::size_t kMaxRows = 10'000'000;
+    // The most rows: what this machine's memory holds at kBytesPerRow a row, never fewer than
+    // kFewestMaxRows. setMaxRows lowers it (a test that reaches it); 0 gives it back.
+    static constexpr std::size_t kFewestMaxRows = 10'000'000;
+    static constexpr std::size_t kBytesPerRow = 40;  // its line, its cell's end, two doubles
+    static std::size_t maxRows();
+    static void setMaxRows(std::size_t rows);
+    // The machine's memory that maxRows() follows, in bytes.
+    static std::uint64_t memoryBytes();
 
     // One stored column: its cells from row 0 down, packed into one character buffer, or
     // consecutive lines of a text that the column shares instead of copying them.

@@ -225,7 +225,7 @@ void DelimitedReader::reserveFor(double times) {
     for (std::size_t c = 0; c < columnBytes_.size(); ++c) {
         DataTable::Column& column = table_.db.table.storedColumn(c);
         // Within what a column can hold, so that a file too large fails where it is too large.
-        const double cells = std::min(column.size() * times, double(DataTable::kMaxRows));
+        const double cells = std::min(column.size() * times, double(DataTable::maxRows()));
         const double chars = std::min(columnBytes_[c] * times, double(UINT32_MAX));
         column.reserve(static_cast<std::size_t>(cells), static_cast<std::size_t>(chars));
     }
@@ -311,7 +311,7 @@ void DelimitedReader::addField(std::string_view value) {
     if (field_ == DataTable::kMaxColumns)
         refuse("line " + std::to_string(fileLine_ + 1) + " has more than " +
                std::to_string(DataTable::kMaxColumns) + " fields, more than a table has columns");
-    if (line_ == DataTable::kMaxRows) refuse(moreLinesThanRows());
+    if (line_ == DataTable::maxRows()) refuse(moreLinesThanRows());
     DataTable::Column& column = table_.db.table.storedColumn(field_);
     gaps_ += line_ - column.size();
     if (gaps_ > ++fields_ + kMaxExtraEmptyCells)

@@ -42,7 +42,7 @@ struct DelimitedTable {
 };
 
 // What a delimited text may hold beyond the table's own limits (DataTable::kMaxColumns fields
-// on a line, kMaxRows lines) and kMaxFieldBytes a field. A line longer than those before it
+// on a line, maxRows() lines) and kMaxFieldBytes a field. A line longer than those before it
 // leaves empty cells below them, which the table stores too: they may outnumber the fields
 // read by this many at most, so that memory follows the file's size.
 inline constexpr std::size_t kMaxExtraEmptyCells = 10'000'000;

@@ -1,5 +1,7 @@
 #include "data/text_limits.h"
 
+#include <cstdint>
+
 #include "data/data_table.h"
 
 namespace velkora {
@@ -18,9 +20,22 @@ std::string fieldTooLong(std::size_t line) {
            std::to_string(kMaxFieldBytes) + " bytes, more than a cell may hold";
 }
 
+namespace {
+
+std::string memoryText() {
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    return std::to_string((DataTable::memoryBytes() + kGiB / 2) / kGiB) + " GB of memory";
+}
+
+}  // namespace
+
 std::string moreLinesThanRows() {
-    return "it has more than " + std::to_string(DataTable::kMaxRows) +
-           " lines, more than a table has rows";
+    return "it has more than " + std::to_string(DataTable::maxRows()) +
+           " lines, more than a table has rows in this machine's " + memoryText();
+}
+
+std::string rowLimitText() {
+    return std::to_string(DataTable::maxRows()) + " at most in this machine's " + memoryText();
 }
 
 }  // namespace velkora

@@ -21,4 +21,7 @@ std::string lineTooLong(std::size_t line);
 std::string fieldTooLong(std::size_t line);
 std::string moreLinesThanRows();
 
+// "N at most in this machine's M GB of memory": the table's row limit and why it is that.
+std::string rowLimitText();
+
 }  // namespace velkora

@@ -17,7 +17,7 @@ namespace {
 // A count line: a decimal integer. Negative counts and counts beyond the table's limits are
 // refused here, before anything is allocated for them.
 std::size_t readCount(std::string_view line, const char* what, std::size_t limit,
-                      const std::string& fileName) {
+                      const std::string& limitText, const std::string& fileName) {
     const std::string_view text = trimBlanks(line);
     const WholeNumber number = readWholeNumber(line);
     const std::string prefix = "\"" + fileName + "\" is not a data base: ";
@@ -27,7 +27,7 @@ std::size_t readCount(std::string_view line, const char* what, std::size_t limit
     if (number.kind == WholeNumber::Kind::TooLarge ||
         (number.kind == WholeNumber::Kind::Value && number.value > static_cast<long long>(limit)))
         throw LoadError(prefix + "the " + what + " " + std::string(text) +
-                        " is larger than can be shown (" + std::to_string(limit) + " at most).");
+                        " is larger than can be shown (" + limitText + ").");
     if (number.kind == WholeNumber::Kind::TooSmall || number.value < 0)
         throw LoadError(prefix + "the " + what + " " + std::string(text) + " is negative.");
     return static_cast<std::size_t>(number.value);
@@ -35,8 +35,24 @@ std::size_t readCount(std::string_view line, const char* what, std::size_t limit
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool endsLine(const char* q, const char* end) { return q == end || *q == '\r' || *q == '\n'; }
+
+// Where an exponent (e or E, [sign], one to three digits) that starts at q ends, when its value
+// stays below 200; else nullptr. A mantissa of fewer than 100 characters with such an exponent
+// is a finite number for sure.
+const char* smallExponentEnd(const char* q, const char* end) {
+    if (q == end || (*q != 'e' && *q != 'E')) return nullptr;
+    if (++q < end && (*q == '-' || *q == '+')) ++q;
+    const char* const digitsFrom = q;
+    int magnitude = 0;
+    for (; q < end && isDigit(*q) && q - digitsFrom < 3; ++q)
+        magnitude = magnitude * 10 + (*q - '0');
+    return q > digitsFrom && magnitude < 200 ? q : nullptr;
+}
+
 // The line that starts at p, and whether it is a number. A plain decimal ([sign] digits
-// [separator digits]) is recognised while its end is found; any other line is left to isNumber.
+// [separator digits] [small exponent]) is recognised while its end is found; any other line is
+// left to isNumber.
 std::string_view nextLine(const char* p, const char* end, const NumberFormat& format,
                           bool& number) {
     const char* q = p;
@@ -50,9 +66,14 @@ std::string_view nextLine(const char* p, const char* end, const NumberFormat& fo
         digits += static_cast<std::size_t>(q - digitsFrom);
     }
     // Past 300 characters isNumber checks the value for overflow.
-    if ((q == end || *q == '\r' || *q == '\n') && q - p < 300) {
+    if (endsLine(q, end) && q - p < 300) {
         number = digits > 0;
         return std::string_view(p, static_cast<std::size_t>(q - p));
+    }
+    if (const char* e = digits > 0 ? smallExponentEnd(q, end) : nullptr;
+        e != nullptr && endsLine(e, end) && e - p < 100) {
+        number = true;
+        return std::string_view(p, static_cast<std::size_t>(e - p));
     }
     while (q < end && *q != '\r' && *q != '\n') ++q;
     const std::string_view line(p, static_cast<std::size_t>(q - p));
@@ -104,8 +125,10 @@ DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::stri
                         "\" is not a data base: it needs a column count and a row count on "
                         "its first two lines.");
     DataBase db;
-    db.dbColCount = readCount(columnsLine, "column count", DataTable::kMaxColumns, fileName);
-    db.dbRowCount = readCount(rowsLine, "row count", DataTable::kMaxRows, fileName);
+    db.dbColCount = readCount(columnsLine, "column count", DataTable::kMaxColumns,
+                              std::to_string(DataTable::kMaxColumns) + " at most", fileName);
+    db.dbRowCount =
+        readCount(rowsLine, "row count", DataTable::maxRows(), rowLimitText(), fileName);
     db.table.setDisplaySize(db.dbColCount, db.dbRowCount);
     // The cell list starts after the line break that ends the row count line.
     const std::size_t rowsEnd = rowsLine.data() + rowsLine.size() - text->data();

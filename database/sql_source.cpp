@@ -572,10 +572,10 @@ ReadResult SqlSource::read(const ReadRequest& request, const ReadOptions& option
             result.reduced
                 ? 2 * buckets
                 : std::min(result.sourceRows, request.rowLimit.value_or(result.sourceRows));
-        if (expected >= static_cast<long long>(DataTable::kMaxRows))
+        if (expected >= static_cast<long long>(DataTable::maxRows()))
             throw SqlError(
                 "The query gives " + std::to_string(expected) +
-                " rows, more than a data base holds (" + std::to_string(DataTable::kMaxRows - 1) +
+                " rows, more than a data base holds (" + std::to_string(DataTable::maxRows() - 1) +
                 "): choose a shorter time range, a row limit, or a time column so that the "
                 "server reduces the rows.");
         b.stream(statement, parameters, options.batchRows, [&](const RowsView& batch) {

@@ -63,7 +63,7 @@ struct Normalisation {
     double scale = 1;
     double unscale = 1;
 
-    explicit Normalisation(const std::vector<double>& y) {
+    explicit Normalisation(std::span<const double> y) {
         const auto [lowest, highest] = std::minmax_element(y.begin(), y.end());
         const double lo = *lowest, hi = *highest;
         // Data of both signs gains nothing by centring, and hi - lo could overflow.
@@ -140,7 +140,7 @@ projectBlock(const double* y, std::size_t first, std::size_t last, int degree, c
 // The coefficients of q_0..q_degree: the projections, summed per block and the blocks added in
 // their order with compensation, so that the rounding of 10,000,000 samples stays that of a
 // few thousand and does not depend on how the blocks were shared among threads.
-Coefficients project(const std::vector<double>& y, int degree, const GramBasis& g,
+Coefficients project(std::span<const double> y, int degree, const GramBasis& g,
                      const Normalisation& z) {
     constexpr std::size_t blockSize = 4096, blocksPerPiece = 16;
     const std::size_t count = y.size();
@@ -196,7 +196,7 @@ __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) vo
     }
 }
 
-void fit(const std::vector<double>& y, int degree, LsmResult& out) {
+void fit(std::span<const double> y, int degree, LsmResult& out) {
     const GramBasis g(y.size());
     const Normalisation z(y);
     const Coefficients c = project(y, degree, g, z);
@@ -211,7 +211,7 @@ void fit(const std::vector<double>& y, int degree, LsmResult& out) {
 
 }  // namespace
 
-LsmResult mnk(const std::vector<double>& columnData, int m) {
+LsmResult mnk(std::span<const double> columnData, int m) {
     if (m < 1 || m > maxDegree) throw std::invalid_argument("least-squares degree must be 1 to 10");
     const std::size_t count = columnData.size();
     LsmResult out;

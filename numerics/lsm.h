@@ -7,6 +7,7 @@
 // value). The outputs are always finite: beyond the double range they saturate at its end.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "numerics/samples.h"
@@ -23,6 +24,6 @@ struct LsmResult {
 
 // Fits a polynomial of degree m (1..10) to columnData; throws std::invalid_argument for
 // other degrees. A derivative that is only rounding noise of flat values is exactly 0.
-LsmResult mnk(const std::vector<double>& columnData, int m);
+LsmResult mnk(std::span<const double> columnData, int m);
 
 }  // namespace velkora

@@ -33,7 +33,7 @@ void System_3D(std::span<const double> a, std::span<double> b, std::span<const d
 // stored as a double; the formulas of different knots are independent, so long columns share
 // them among the cores. Only the solve itself runs in one sequence. The arrays are left unset
 // until the threads write them, so that their page faults are spread over the cores as well.
-SplineCoefficients SetSystem3D(const std::vector<double>& y) {
+SplineCoefficients SetSystem3D(std::span<const double> y) {
     constexpr std::size_t knotsPerPiece = 65536;
     const std::size_t count = y.size();
     Samples sub(count), diag(count), super(count), rhs(count);
@@ -96,9 +96,10 @@ namespace {
 constexpr double overflowRisk = 0x1p1000;
 constexpr double safetyScale = 0x1p16;
 
-std::vector<double> scaled(std::vector<double> v, double factor) {
-    for (double& x : v) x *= factor;
-    return v;
+std::vector<double> scaled(std::span<const double> v, double factor) {
+    std::vector<double> out(v.begin(), v.end());
+    for (double& x : out) x *= factor;
+    return out;
 }
 
 void scaleBackSaturating(Samples& v) {
@@ -221,7 +222,7 @@ void evaluateSubPoints(const detail::SplineCoefficients& s, SplineResult& out) {
 
 }  // namespace
 
-SplineResult spline(const std::vector<double>& columnData) {
+SplineResult spline(std::span<const double> columnData) {
     SplineResult out;
     if (columnData.size() < 2) return out;  // no interval, no sub-point
     checkSplineMemory(columnData.size(), availableMemoryBytes());

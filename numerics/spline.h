@@ -27,7 +27,7 @@ struct SplineResult {
 };
 
 // Throws SplineTooLarge, before taking the memory, when the points would not fit in it.
-SplineResult spline(const std::vector<double>& columnData);
+SplineResult spline(std::span<const double> columnData);
 
 namespace detail {
 
@@ -47,7 +47,7 @@ void System_3D(std::span<const double> a, std::span<double> b, std::span<const d
                std::span<double> rhs);
 
 // Coefficients of the natural spline through y (at least two values).
-SplineCoefficients SetSystem3D(const std::vector<double>& y);
+SplineCoefficients SetSystem3D(std::span<const double> y);
 
 // Value and derivative of interval i's polynomial at position u (sample-index units).
 double F3(const SplineCoefficients& s, std::size_t i, double u);

@@ -364,7 +364,7 @@ ProjectFile readProject(std::string bytes, const NumberFormat& format,
     ProjectFile project;
     DataBase& data = project.data;
     data.dbColCount = reader.count(header[0], 0, "column count", DataTable::kMaxColumns);
-    data.dbRowCount = reader.count(header[1], 1, "row count", DataTable::kMaxRows);
+    data.dbRowCount = reader.count(header[1], 1, "row count", DataTable::maxRows());
     for (std::size_t i = 0; i < kProjectSlotLines; ++i)
         project.slots[i] = reader.slot(header[i + 2], i + 2);
     checkSmoothingKinds(project.slots, reader);

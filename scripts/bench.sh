@@ -4,7 +4,7 @@
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench project_bench
 #        schedule_window_bench schedule_3d_window_bench portrait_window_bench
 #        five_schedules_window_bench project_window_bench graph_making_window_bench
-#        hostile_workbook_bench delay_search_bench
+#        hostile_workbook_bench delay_search_bench growth_bench
 #        workbook, xls, converter and measured (the side-by-side scripts) spline_scipy (the
 #        spline's peer)
 #        smoothers (the local smoothers beside scipy and pandas)
@@ -22,7 +22,7 @@ names=("$@")
                                  schedule_window_bench schedule_3d_window_bench
                                  portrait_window_bench five_schedules_window_bench
                                  project_bench project_window_bench graph_making_window_bench
-                                 delay_search_bench)
+                                 delay_search_bench growth_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then

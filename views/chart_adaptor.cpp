@@ -47,8 +47,21 @@ ChartRepaint::ChartRepaint(QCustomPlot* plot) : plot_(plot) {
     // This timer is the queue: one replot for every change since the previous frame. (A
     // queued replot of the chart's own would come on top of it and paint twice.)
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { plot_->replot(); });
+    connect(&timer_, &QTimer::timeout, this, &ChartRepaint::replot);
     connect(plot_, &QCustomPlot::afterReplot, this, [this] { sinceReplot_.start(); });
+    plot_->installEventFilter(this);
+}
+
+// A chart hidden in its window (a companion chart switched off) is painted when it is shown
+// again, once for all the changes made meanwhile: a construction need not paint it.
+void ChartRepaint::replot() {
+    hiddenChanges_ = plot_->isHidden() && !plot_->isWindow();
+    if (!hiddenChanges_) plot_->replot();
+}
+
+bool ChartRepaint::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == plot_ && event->type() == QEvent::ShowToParent && hiddenChanges_) request();
+    return QObject::eventFilter(watched, event);
 }
 
 void ChartRepaint::request() {

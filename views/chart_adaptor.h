@@ -44,10 +44,16 @@ class ChartRepaint : public QObject {
     explicit ChartRepaint(QCustomPlot* plot);
     void request();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void replot();
+
     QCustomPlot* plot_;
     QTimer timer_;
     QElapsedTimer sinceReplot_;
+    bool hiddenChanges_ = false;  // changes made while the chart was hidden, not yet painted
 };
 
 // A series of a chart, told when the chart has laid itself out for painting.

@@ -27,7 +27,7 @@ inline constexpr std::size_t kFiveSlots = 5;
 // column holds no number (its chart stays empty).
 struct FiveColumn {
     std::string name;
-    std::vector<double> values;
+    Samples values;
 };
 // One entry per slot, top to bottom; nullopt where the selector names no column.
 using FiveColumns = std::array<std::optional<FiveColumn>, kFiveSlots>;

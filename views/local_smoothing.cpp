@@ -25,7 +25,7 @@ bool usesDegree(Smoothing smoothing) {
     return smoothing == Smoothing::Lsm || smoothing == Smoothing::SavitzkyGolay;
 }
 
-Smoothed localSmoothing(Smoothing smoothing, const std::vector<double>& column, int degree,
+Smoothed localSmoothing(Smoothing smoothing, std::span<const double> column, int degree,
                         int window) {
     switch (smoothing) {
         case Smoothing::SavitzkyGolay:

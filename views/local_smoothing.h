@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ bool usesDegree(Smoothing smoothing);
 
 // The column smoothed by a local kind, with its derivative per sample step, over the sample
 // index. window: S-G's and Mean's window, the spline's equivalent window (1: cross-validated).
-Smoothed localSmoothing(Smoothing smoothing, const std::vector<double>& column, int degree,
+Smoothed localSmoothing(Smoothing smoothing, std::span<const double> column, int degree,
                         int window);
 
 // "-G", "-M", "-P" (the Schedule's and the 5 Schedules' short suffixes; "-L" and "-S" are the

@@ -70,7 +70,7 @@ double PortraitCurve::blue(std::size_t i) const {
     return NormirMM(y.data(), index32(i), yMax, yMin);
 }
 
-PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+PortraitCurve phaseCurve(Smoothing smoothing, std::span<const double> column, int degree,
                          int window) {
     PortraitCurve curve;
     curve.sampleCount = column.size();
@@ -100,8 +100,8 @@ PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column,
     return curve;
 }
 
-PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& columnX,
-                               const std::vector<double>& columnY, int degree, int window) {
+PortraitCurve pseudoPhaseCurve(Smoothing smoothing, std::span<const double> columnX,
+                               std::span<const double> columnY, int degree, int window) {
     PortraitCurve curve;
     curve.sampleCount = std::min(columnX.size(), columnY.size());
     curve.columnMaxX = vkd::max(columnX);
@@ -121,7 +121,7 @@ int portraitSmoothingCode(Smoothing smoothing) {
     return std::max(static_cast<int>(smoothing), 1);
 }
 
-PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+PortraitCurve delayCurve(Smoothing smoothing, std::span<const double> column, int degree,
                          std::size_t delay, int window) {
     if (delay == 0 || delay >= column.size())
         throw std::invalid_argument("A delay of " + std::to_string(delay) +
@@ -145,7 +145,7 @@ PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column,
     return curve;
 }
 
-DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree,
+DelaySearch searchDelay(Smoothing smoothing, std::span<const double> column, int degree,
                         int window) {
     if (smoothing == Smoothing::Spline) return findDelay(column);
     const Samples smoothed = smoothedValues(smoothing, column, degree, window);

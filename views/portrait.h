@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,20 +64,20 @@ struct PortraitCurve {
 };
 
 // The smoothed column (x) and its derivative (y).
-PortraitCurve phaseCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+PortraitCurve phaseCurve(Smoothing smoothing, std::span<const double> column, int degree,
                          int window = kDefaultSmoothingWindow);
 // The smoothed X column against the smoothed Y column. Columns of different lengths give as
 // many points as the shorter one.
-PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const std::vector<double>& columnX,
-                               const std::vector<double>& columnY, int degree,
+PortraitCurve pseudoPhaseCurve(Smoothing smoothing, std::span<const double> columnX,
+                               std::span<const double> columnY, int degree,
                                int window = kDefaultSmoothingWindow);
 // The smoothed column against itself `delay` samples later: both axes are the same smoothed
 // signal. Throws std::invalid_argument when the delay leaves no point.
-PortraitCurve delayCurve(Smoothing smoothing, const std::vector<double>& column, int degree,
+PortraitCurve delayCurve(Smoothing smoothing, std::span<const double> column, int degree,
                          std::size_t delay, int window = kDefaultSmoothingWindow);
 // The delay found in the smoothed column at its samples (the spline passes through the
 // column's own values). Throws DelayRefused.
-DelaySearch searchDelay(Smoothing smoothing, const std::vector<double>& column, int degree,
+DelaySearch searchDelay(Smoothing smoothing, std::span<const double> column, int degree,
                         int window = kDefaultSmoothingWindow);
 
 struct PortraitTexts {

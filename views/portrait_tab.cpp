@@ -520,7 +520,7 @@ void PortraitTab::delayClick() {
     delaySamples_->setEnabled(on && !delayAuto_->isChecked() && delayOn_->isEnabled());
 }
 
-PortraitCurve PortraitTab::delayedCurve(const std::vector<double>& column) {
+PortraitCurve PortraitTab::delayedCurve(std::span<const double> column) {
     const Smoothing smoothing = checkedSmoothing();
     const int degree = degree_->position();
     std::optional<DelaySearch> search;

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QWidget>
 #include <optional>
+#include <span>
 
 #include "views/chart_adaptor.h"
 #include "views/portrait.h"
@@ -124,7 +125,7 @@ class PortraitTab : public QWidget {
     void createDelayControls(int y);
     // The Pseudo-phase curve of the X column against itself, the delay found first with
     // "Auto". Throws, with a message in the interface's language, when there is none.
-    PortraitCurve delayedCurve(const std::vector<double>& column);
+    PortraitCurve delayedCurve(std::span<const double> column);
     // The embedding chart in the companion chart's place, or the companion chart back.
     void showEmbedding(const DelaySearch& search);
     void hideEmbedding();

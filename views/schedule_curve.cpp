@@ -23,7 +23,7 @@ double ScheduleCurve::y(std::size_t k) const {
 }
 
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
-                            const std::vector<double>& columnData, double columnAbsMax, int degree,
+                            std::span<const double> columnData, double columnAbsMax, int degree,
                             int window) {
     ScheduleCurve curve;
     curve.sampleCount = columnData.size();
@@ -76,7 +76,7 @@ std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice) {
             choice.derivative ? "1" : "0", parameter};
 }
 
-Samples smoothedValues(Smoothing smoothing, const std::vector<double>& column, int degree,
+Samples smoothedValues(Smoothing smoothing, std::span<const double> column, int degree,
                        int window) {
     switch (smoothing) {
         case Smoothing::Lsm:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ struct ScheduleCurve {
 // Smooths the column as chosen and returns the curve to draw. The derivative is drawn only
 // for a smoothed curve.
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
-                            const std::vector<double>& columnData, double columnAbsMax, int degree,
+                            std::span<const double> columnData, double columnAbsMax, int degree,
                             int window = kDefaultSmoothingWindow);
 
 // The layer's legend title: the column name, "-L" for LSM, "-S" for the spline, "-G", "-M" or
@@ -62,7 +63,7 @@ std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice);
 
 // The column smoothed as chosen: the column itself ("No"), the least-squares polynomial of the
 // degree, the spline's sub-points, or a local kind's values over the window.
-Samples smoothedValues(Smoothing smoothing, const std::vector<double>& column, int degree,
+Samples smoothedValues(Smoothing smoothing, std::span<const double> column, int degree,
                        int window = kDefaultSmoothingWindow);
 
 // "T= <seconds> s.", the time label.

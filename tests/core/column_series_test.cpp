@@ -33,10 +33,10 @@ std::optional<double> readLiterally(std::string_view cell, const NumberFormat& f
 TEST(ColumnSeries, EndsAtTheFirstEmptyOrBlankCell) {
     const DataTable table = tableOf({{"a", "1", "2", "", "4"}, {"b", "-3", "   ", "5"}});
     const ColumnSeries a = velkora::columnSeries(table, 0, NumberFormat{});
-    EXPECT_EQ(a.values, (std::vector<double>{1, 2}));
+    EXPECT_EQ(a.values, (velkora::Samples{1, 2}));
     EXPECT_EQ(a.absMax, 2.0);
     const ColumnSeries b = velkora::columnSeries(table, 1, NumberFormat{});
-    EXPECT_EQ(b.values, (std::vector<double>{-3}));
+    EXPECT_EQ(b.values, (velkora::Samples{-3}));
     EXPECT_EQ(b.absMax, 3.0);
 }
 
@@ -44,12 +44,12 @@ TEST(ColumnSeries, SpacesAreRemovedAndEitherSeparatorReadsInAnyLocale) {
     const DataTable table = tableOf({{"v", " 1 000.5 ", "2,5", "1.5e2"}});
     for (const char separator : {'.', ','}) {
         const ColumnSeries series = velkora::columnSeries(table, 0, NumberFormat{separator});
-        EXPECT_EQ(series.values, (std::vector<double>{1000.5, 2.5, 150.0})) << separator;
+        EXPECT_EQ(series.values, (velkora::Samples{1000.5, 2.5, 150.0})) << separator;
     }
     // Where the locale's separator alone reads, the point still does (it is turned into the
     // locale's separator first), the comma only under a comma locale.
     EXPECT_EQ(velkora::columnSeries(table, 0, NumberFormat{',', false}).values,
-              (std::vector<double>{1000.5, 2.5, 150.0}));
+              (velkora::Samples{1000.5, 2.5, 150.0}));
     EXPECT_THROW(velkora::columnSeries(table, 0, NumberFormat{'.', false}), velkora::DataError);
 }
 
@@ -66,7 +66,7 @@ TEST(ColumnSeries, ReadsEachCellAsTheVkdCleanUpsAndTheConversionDo) {
                          (format.readEitherSeparator ? "' or either" : "' alone"));
             if (expected) {
                 EXPECT_EQ(velkora::columnSeries(table, 0, format).values,
-                          std::vector<double>{*expected});
+                          velkora::Samples{*expected});
             } else {
                 EXPECT_THROW(velkora::columnSeries(table, 0, format), velkora::DataError);
             }

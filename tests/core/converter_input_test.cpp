@@ -50,7 +50,7 @@ TEST_F(ConverterInput, SemicolonOrTabDelimitedCommaDecimalsBecomeNumbersOfTheLoc
                                         "5\r\n-2" + s + "25\r\n3e-2\r\n");
             const DataBase back = readVsdb(vsdb.content, locale(separator), "back.vsdb");
             EXPECT_EQ(columnSeries(back.table, 1, locale(separator)).values,
-                      (std::vector<double>{1.5, -2.25, 0.03}));
+                      (velkora::Samples{1.5, -2.25, 0.03}));
         }
     }
 }

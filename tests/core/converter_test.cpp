@@ -11,6 +11,7 @@
 #include "data/delimited_text.h"
 #include "data/load_error.h"
 #include "data/vsdb_writer.h"
+#include "tests/core/row_limit.h"
 #include "tests/core/sheet_package.h"
 #include "tests/core/test_files.h"
 
@@ -150,6 +151,7 @@ struct LimitCase {
 class DelimitedLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(DelimitedLimit, IsRefusedNamingTheFileAndTheLimit) {
+    const LoweredRowLimit limit;
     try {
         readDelimitedText(GetParam().text, ',', "hostile.csv");
         ADD_FAILURE() << "accepted";
@@ -165,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"moreFieldsOnALineThanColumns", repeated("1,", 20'000), "16384 fields"},
         LimitCase{"aFieldOfMoreThanAMegabyte", "h\n" + std::string(kMaxFieldBytes + 1, 'x'),
                   "1048576 bytes"},
-        LimitCase{"moreLinesThanRows", repeated("\n", DataTable::kMaxRows + 1), "10000000 lines"},
+        LimitCase{"moreLinesThanRows", repeated("\n", LoweredRowLimit::kRows + 1),
+                  "20000 lines, more than a table has rows in this machine's " +
+                      LoweredRowLimit::memoryText()},
         // 13,000 short lines, then a line as wide as a table: the empty cells below it would be
         // 213 million, refused before they are stored.
         LimitCase{"aLineWhoseEmptyCellsBelowOutgrowTheFile",
@@ -406,6 +410,7 @@ struct WindowLimitCase {
 class WindowReaderLimit : public Conversion, public testing::WithParamInterface<WindowLimitCase> {};
 
 TEST_P(WindowReaderLimit, IsRefusedAsTheConverterRefusesIt) {
+    const LoweredRowLimit limit;
     const WindowLimitCase& c = GetParam();
     write(c.file, c.text);
     const auto refusal = [](auto&& read) -> std::string {
@@ -425,7 +430,9 @@ const std::string kLineTwoTooLong =
     "\"long.txt\" cannot be read: line 2 is longer than 1048576 bytes, more than a cell may "
     "hold.";
 const std::string kTooManyLines =
-    "\"many.txt\" cannot be read: it has more than 10000000 lines, more than a table has rows.";
+    "\"many.txt\" cannot be read: it has more than 20000 lines, more than a table has rows in "
+    "this machine's " +
+    LoweredRowLimit::memoryText() + ".";
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, WindowReaderLimit,
@@ -434,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "v\n" + std::string(kMaxFieldBytes + 1, '7') + "\n1\n", kLineTwoTooLong,
                         kLineTwoTooLong},
         WindowLimitCase{"moreTextLinesThanRows", "many.txt",
-                        repeated("1\n", DataTable::kMaxRows + 1), kTooManyLines, kTooManyLines},
+                        repeated("1\n", LoweredRowLimit::kRows + 1), kTooManyLines, kTooManyLines},
         WindowLimitCase{"vsdbCellLongerThanACell", "long.vsdb",
                         "1\r\n3\r\nv\r\n" + std::string(kMaxFieldBytes + 1, '7') + "\r\n1\r\n",
                         "\"long.vsdb\" cannot be read: line 4 is longer than 1048576 bytes, "

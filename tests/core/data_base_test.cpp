@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +17,7 @@
 #include "data/load_error.h"
 #include "data/text_file.h"
 #include "data/text_limits.h"
+#include "tests/core/row_limit.h"
 #include "tests/core/test_files.h"
 
 using velkora::DataBase;
@@ -98,6 +102,38 @@ TEST(Vsdb, ALineContinuesItsColumnExactlyWhenItIsANumber) {
                           line);
             }
         }
+    }
+}
+
+// Exponents at the edges of the quick reading: a line is a number exactly when it is one.
+TEST(Vsdb, LinesWithExponentsContinueTheirColumnExactlyWhenNumbers) {
+    const std::vector<std::pair<std::string, bool>> lines = {
+        {"1e5", true},
+        {"-8.414710e+00", true},
+        {"2,5E-07", true},
+        {".5e3", true},
+        {"1e199", true},
+        {"1e-199", true},
+        {"1e200", true},
+        {"1e0199", true},
+        {"1e308", true},
+        {"1e309", false},
+        {"1e-400", true},
+        {"1e", false},
+        {"1e+", false},
+        {"e5", false},
+        {".e5", false},
+        {"1e5x", false},
+        {"1e5 ", true},
+        {"1e5e5", false},
+        {std::string(110, '9') + "e199", false},
+        {"99e307", false},
+        {std::string(97, '9') + "e10", true},
+    };
+    for (const auto& [line, number] : lines) {
+        const DataBase db = vsdb("1\n3\nv\n" + line + "\n1\n");
+        EXPECT_EQ(db.table.storedColumnCount() == 1, number) << line;
+        EXPECT_EQ(velkora::isNumber(line, NumberFormat{'.'}), number) << line;
     }
 }
 
@@ -189,13 +225,33 @@ TEST(Vsdb, CellListEndsWhereItWouldStartMoreColumnsThanATableShows) {
 
 // Beyond these limits the readers refuse the file (see the converter's tests).
 TEST(TextColumn, TakesAsManyLinesAsATableHasRowsAndLinesAsLongAsACell) {
-    const DataBase many = velkora::readTextColumn(std::string(DataTable::kMaxRows, '\n'), "v.txt");
-    EXPECT_EQ(many.dbRowCount, DataTable::kMaxRows);
+    const LoweredRowLimit limit;
+    const DataBase many = velkora::readTextColumn(std::string(limit.kRows, '\n'), "v.txt");
+    EXPECT_EQ(many.dbRowCount, limit.kRows);
     const std::string longest(velkora::kMaxFieldBytes, 'x');
     const DataBase text = velkora::readTextColumn("v\n" + longest, "v.txt");
     EXPECT_EQ(text.table.cell(0, 1), longest);
     const DataBase db = vsdb("2\n1\nv\n" + longest + "\n");
     EXPECT_EQ(db.table.cell(1, 0), longest);
+}
+
+// A day at a kilohertz is 86,400,000 rows: the limit follows the memory, not a fixed count.
+TEST(RowLimit, FollowsTheMachinesMemoryAndIsNamedWithItWhereAFileExceedsIt) {
+    EXPECT_GE(DataTable::maxRows(), std::size_t{10'000'001});
+    EXPECT_GE(DataTable::maxRows(),
+              std::min<std::uint64_t>(DataTable::memoryBytes() / DataTable::kBytesPerRow, INT_MAX));
+    const LoweredRowLimit limit;
+    EXPECT_EQ(vsdb("1\n20000\n").dbRowCount, limit.kRows);
+    try {
+        vsdb("1\n20001\n");
+        FAIL() << "accepted";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("20001 is larger than can be shown (20000 at most in "
+                                             "this machine's " +
+                                             LoweredRowLimit::memoryText() + ")"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(Lines, AllThreeLineBreaksAndNoEmptyLastLine) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ namespace {
 
 constexpr int kDegree = 3;
 
-std::vector<double> wave(std::size_t n, double phase) {
-    std::vector<double> v;
+velkora::Samples wave(std::size_t n, double phase) {
+    velkora::Samples v;
     for (std::size_t i = 0; i < n; ++i)
         v.push_back(10 * std::sin(0.7 * static_cast<double>(i) + phase) + 0.3 * i + phase);
     return v;
@@ -39,7 +40,7 @@ std::vector<double> wave(std::size_t n, double phase) {
 
 // The curve a slot must show: the smoothed column, each value mapped from the curve's own
 // [min, max] onto [-1, 1]; a constant curve lies in the middle.
-std::vector<double> expectedCurve(Smoothing s, const std::vector<double>& column) {
+std::vector<double> expectedCurve(Smoothing s, std::span<const double> column) {
     velkora::Samples v = s == Smoothing::Spline ? velkora::spline(column).values
                          : s == Smoothing::Lsm  ? velkora::mnk(column, kDegree).values
                                                 : velkora::Samples(column.begin(), column.end());
@@ -75,7 +76,7 @@ struct Fixture {
 
     NumberFormat format;
     std::array<RecordingSeries, kFiveSlots> series;
-    std::array<std::vector<double>, kFiveSlots> columns;
+    std::array<velkora::Samples, kFiveSlots> columns;
     FiveSchedules view;
 };
 

@@ -291,7 +291,7 @@ TEST(Lsm, CallingTwiceLeavesOnlyTheSecondFit) {
 }
 
 TEST(Lsm, SingleValueIsAConstantWithZeroSlope) {
-    const LsmResult fit = mnk({-3.5}, 7);
+    const LsmResult fit = mnk(std::vector<double>{-3.5}, 7);
     EXPECT_EQ(fit.values, (velkora::Samples{-3.5}));
     EXPECT_EQ(fit.derivative, (velkora::Samples{0.0}));
     EXPECT_EQ(fit.absMax, 3.5);
@@ -323,11 +323,11 @@ TEST(Lsm, ValuesAtTheEndOfTheDoubleRangeStayFinite) {
             EXPECT_TRUE(std::isfinite(fit.derivAbsMax));
         }
     }
-    const LsmResult fit = mnk({1.5e308, 1.6e308, 1.7e308, 1.6e308}, 2);
+    const LsmResult fit = mnk(std::vector<double>{1.5e308, 1.6e308, 1.7e308, 1.6e308}, 2);
     for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(fit.values[k], 1.6e308, 0.11e308) << k;
 }
 
 TEST(Lsm, DegreeOutsideOneToTenIsRefused) {
-    EXPECT_THROW(mnk({1, 2, 3}, 0), std::invalid_argument);
-    EXPECT_THROW(mnk({1, 2, 3}, 11), std::invalid_argument);
+    EXPECT_THROW(mnk(std::vector<double>{1, 2, 3}, 0), std::invalid_argument);
+    EXPECT_THROW(mnk(std::vector<double>{1, 2, 3}, 11), std::invalid_argument);
 }

@@ -341,7 +341,7 @@ TEST(MeasuredText, GapsKeepTheirSamplesAndPairOnlyWhereBothArePresent) {
         return velkora::columnSeries(read.db.table, c, {}, velkora::Gaps::KeepRows);
     };
     const velkora::ColumnSeries x = series(1), y = series(2);
-    EXPECT_EQ(x.values, (std::vector<double>{1, 3, 4}));
+    EXPECT_EQ(x.values, (velkora::Samples{1, 3, 4}));
     EXPECT_EQ(x.samples, (std::vector<std::size_t>{0, 2, 3}));
     EXPECT_EQ(x.sampleCount(), 4U);  // the gap of the last row ends the series
     EXPECT_FALSE(series(0).hasGaps());
@@ -350,7 +350,7 @@ TEST(MeasuredText, GapsKeepTheirSamplesAndPairOnlyWhereBothArePresent) {
     EXPECT_EQ(pairs.b, (std::vector<double>{10, 13}));
     EXPECT_EQ(pairs.samples, (std::vector<std::size_t>{0, 3}));
     // Where empty cells end a series, as in a .vsdb, nothing changes.
-    EXPECT_EQ(velkora::columnSeries(read.db.table, 1, {}).values, (std::vector<double>{1}));
+    EXPECT_EQ(velkora::columnSeries(read.db.table, 1, {}).values, (velkora::Samples{1}));
 }
 
 namespace {

@@ -180,7 +180,8 @@ TEST_F(PortraitStates, ADegreeLabelThatIsNoIntegerChangesNothing) {
     const std::size_t drawn = phaseSeries.count();
     choice.degreeLabel = "7a";
     EXPECT_THROW(
-        phase.construct(choice, velkora::phaseCurve(Smoothing::Lsm, {1, 2}, 7), false, false, {}),
+        phase.construct(choice, velkora::phaseCurve(Smoothing::Lsm, std::vector<double>{1, 2}, 7),
+                        false, false, {}),
         std::invalid_argument);
     EXPECT_EQ(phaseSeries.count(), drawn);
     EXPECT_EQ(phase.record().degree, 7);

@@ -420,8 +420,10 @@ TEST(PortraitTexts, PseudoPhaseLegendReadsYOfX) {
     choice.nameY = "B";
     choice.smoothing = Smoothing::Spline;
     const PortraitOutcome out = f.portrait.construct(
-        choice, velkora::pseudoPhaseCurve(Smoothing::Spline, {1, 2, 3}, {-4, -5, -0.5}, 7), false,
-        false, f.format);
+        choice,
+        velkora::pseudoPhaseCurve(Smoothing::Spline, std::vector<double>{1, 2, 3},
+                                  std::vector<double>{-4, -5, -0.5}, 7),
+        false, false, f.format);
     EXPECT_EQ(f.trajectory.title(), "B (A)");
     EXPECT_EQ(out.texts.verticalLabel, "B-Spline");
     EXPECT_EQ(out.texts.horizontalLabel, "A-Spline");

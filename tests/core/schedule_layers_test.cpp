@@ -59,7 +59,7 @@ class ScheduleLayersTest : public testing::Test {
         if (begin) controls.then(*begin);
         controls[C::Language] = false;
         std::optional<ColumnSeries> read;
-        if (!column.empty()) read = ColumnSeries{column, vkd::maxAbs(column)};
+        if (!column.empty()) read = ColumnSeries{{column.begin(), column.end()}, vkd::maxAbs(column)};
         const ConstructOutcome out =
             layers.construct(choice, read, animate, {record, dbOpened}, velkora::NumberFormat{});
         controls.then(out.controls);

@@ -144,7 +144,7 @@ TEST(Spline, StraightLineStaysOnTheLine) {
 }
 
 TEST(Spline, TwoValuesGiveTheStraightLineBetweenThem) {
-    const SplineResult s = spline({1.5, -2.5});
+    const SplineResult s = spline(std::vector<double>{1.5, -2.5});
     expectShape(s, {1.5, -2.5});
     for (std::size_t j = 0; j < 50; ++j) {
         EXPECT_DOUBLE_EQ(s.values[j], 1.5 - 4.0 * 0.02 * static_cast<double>(j + 1)) << j;

@@ -112,7 +112,7 @@ class BoardOfViews : public testing::Test {
     }
 
     void drawLayer(bool animate) {
-        const std::vector<double> column{1, 3, 2, 5};
+        const velkora::Samples column{1, 3, 2, 5};
         velkora::ScheduleChoice choice;
         layers.construct(choice, ColumnSeries{column, vkd::maxAbs(column)}, animate, {record, true},
                          {});

@@ -36,9 +36,9 @@ double number(const std::string& text) {
 
 // Each column's numbers as the file holds them, read without any locale: a .vsdb holds the
 // column count, the row count, then each column's name and cells; a .txt one name and cells.
-std::vector<std::vector<double>> expectedColumns(const std::string& path, bool vsdb) {
+std::vector<velkora::Samples> expectedColumns(const std::string& path, bool vsdb) {
     const std::vector<std::string> text = lines(path);
-    std::vector<std::vector<double>> columns;
+    std::vector<velkora::Samples> columns;
     if (!vsdb) {
         columns.emplace_back();
         for (std::size_t i = 1; i < text.size(); ++i) columns[0].push_back(number(text[i]));

@@ -468,7 +468,7 @@ void OpenTest::cmTakesTheColumnToTheFirstEmptyCell() {
     form.openDataBase(path, 3);
     const auto series = form.CM(0);
     QVERIFY(series);
-    QCOMPARE(series->values, (std::vector<double>{1, -2.5}));
+    QCOMPARE(series->values, (velkora::Samples{1, -2.5}));
     QCOMPARE(series->absMax, 2.5);
 }
 

@@ -20,6 +20,7 @@
 
 #include "app/main_window.h"
 #include "gui_test_support.h"
+#include "views/chart_adaptor.h"
 #include "views/controls.h"
 #include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
@@ -351,6 +352,21 @@ class PortraitViewsTest : public QObject {
         phase()->setCompanionShown(false);
         QVERIFY(ui->Chart9->isHidden());
         QVERIFY(ui->GroupBox10->isHidden());
+    }
+
+    // A construction with the companion chart hidden leaves that chart unpainted; showing it
+    // paints it once, with the construction's curves.
+    void hiddenCompanionIsPaintedWhenShownOnly() {
+        open();
+        QVERIFY(ui->Chart9->isHidden());
+        QTest::qWait(3 * velkora::gui::ChartRepaint::kFrameMs);
+        QSignalSpy replots(ui->Chart9, &QCustomPlot::afterReplot);
+        for (const bool spline : {false, true}) construct(tab(kPhase), spline, false, kColumnB);
+        QTest::qWait(3 * velkora::gui::ChartRepaint::kFrameMs);
+        QCOMPARE(replots.count(), 0);
+        phase()->setCompanionShown(true);
+        QTRY_COMPARE(replots.count(), 1);
+        QCOMPARE(count(tab(kPhase).red()), std::size_t{50 * (kValues - 1)});
     }
 
     // The legend and the vertical axis's caption stay apart, and a caption too long for the

@@ -1,0 +1,135 @@
+// How opening and constructing grow with the rows of one column: a .vsdb of 1 M and 10 M
+// values (100 M with --huge, where the machine has the memory), each step beside its floor.
+//
+//   ReadFileAndFindLines/N   the floor of opening: the bytes read and the lines found
+//   OpenVsdb/N               the data base opened
+//   FromCharsOnAColumn/N     the floor of the conversion: from_chars into reserved values
+//   ColumnToSeries/N         the column as numbers
+//   ConstructNo/N            the Schedule curve of the column without smoothing
+//
+//   growth_bench [--huge] [benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/column_series.h"
+#include "data/data_base.h"
+#include "data/text_file.h"
+#include "views/schedule_curve.h"
+
+namespace {
+
+// A column of n measured values ("%.5f" of a slow wave), kept between runs.
+std::string columnFile(std::int64_t n) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("velkora_growth_" + std::to_string(n) + ".vsdb"))
+            .string();
+    if (std::filesystem::exists(path)) return path;
+    std::ofstream out(path + ".part", std::ios::binary);
+    out << "1\r\n" << n + 1 << "\r\nvalue\r\n";
+    std::string block;
+    char cell[48];
+    for (std::int64_t r = 0; r < n; ++r) {
+        const double value = 10.0 * std::sin(1e-4 * static_cast<double>(r)) + 1e-3 * (r % 97);
+        block.append(cell,
+                     static_cast<std::size_t>(std::snprintf(cell, sizeof cell, "%.5f\r\n", value)));
+        if (block.size() > (1U << 20)) out << block, block.clear();
+    }
+    out << block;
+    out.close();
+    std::filesystem::rename(path + ".part", path);
+    return path;
+}
+
+std::int64_t fileBytes(const std::string& path) {
+    return static_cast<std::int64_t>(std::filesystem::file_size(path));
+}
+
+void ReadFileAndFindLines(benchmark::State& state) {
+    const std::string path = columnFile(state.range(0));
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(static_cast<std::size_t>(fileBytes(path)), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        benchmark::DoNotOptimize(velkora::countLines(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes(path));
+}
+
+void OpenVsdb(benchmark::State& state) {
+    const std::string path = columnFile(state.range(0));
+    for (auto _ : state) {
+        const velkora::DataBase db = velkora::loadDataBase(path, velkora::DataBaseKind::Vsdb, {});
+        benchmark::DoNotOptimize(db.table.storedRowCount(0));
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes(path));
+}
+
+void FromCharsOnAColumn(benchmark::State& state) {
+    const velkora::DataBase db =
+        velkora::loadDataBase(columnFile(state.range(0)), velkora::DataBaseKind::Vsdb, {});
+    const std::size_t rows = db.table.storedRowCount(0);
+    for (auto _ : state) {
+        std::vector<double> values;
+        values.reserve(rows);
+        for (std::size_t row = 1; row < rows; ++row) {
+            const std::string_view cell = db.table.cell(0, row);
+            double value = 0.0;
+            std::from_chars(cell.data(), cell.data() + cell.size(), value);
+            values.push_back(value);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void ColumnToSeries(benchmark::State& state) {
+    const velkora::DataBase db =
+        velkora::loadDataBase(columnFile(state.range(0)), velkora::DataBaseKind::Vsdb, {});
+    for (auto _ : state) benchmark::DoNotOptimize(velkora::columnSeries(db.table, 0, {}).absMax);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void ConstructNo(benchmark::State& state) {
+    const velkora::DataBase db =
+        velkora::loadDataBase(columnFile(state.range(0)), velkora::DataBaseKind::Vsdb, {});
+    const velkora::ColumnSeries column = velkora::columnSeries(db.table, 0, {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            velkora::scheduleCurve(velkora::Smoothing::None, false, column.values, column.absMax, 7)
+                .scale);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void registerAll(bool huge) {
+    for (const auto& [name, step] : {std::pair{"ReadFileAndFindLines", &ReadFileAndFindLines},
+                                     {"OpenVsdb", &OpenVsdb},
+                                     {"FromCharsOnAColumn", &FromCharsOnAColumn},
+                                     {"ColumnToSeries", &ColumnToSeries},
+                                     {"ConstructNo", &ConstructNo}}) {
+        auto* b = benchmark::RegisterBenchmark(name, step)
+                      ->Arg(1'000'000)
+                      ->Arg(10'000'000)
+                      ->Unit(benchmark::kMillisecond)
+                      ->UseRealTime();
+        if (huge) b->Arg(100'000'000);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool huge = argc > 1 && std::strcmp(argv[1], "--huge") == 0;
+    if (huge) argv[1] = argv[0], --argc, ++argv;
+    registerAll(huge);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
