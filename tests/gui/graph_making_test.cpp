@@ -230,7 +230,7 @@ class GraphMakingTest : public QObject {
         QTest::newRow("binary junk") << QByteArray(
                                             "\x7f"
                                             "ELF\x02\x01\x01\0\0\0\x03\0",
-                                            14)
+                                            12)
                                      << QStringList() << "is not a settings file";
         QTest::newRow("the stored language's file missing")
             << QByteArray() << QStringList{"Languages=Rus"} << "Rus.ln";
