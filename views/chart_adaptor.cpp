@@ -1,6 +1,7 @@
 #include "views/chart_adaptor.h"
 
 #include "numerics/parallel.h"
+#include "views/chart_readout.h"
 #include "views/qcustomplot_include.h"
 
 #include <algorithm>
@@ -168,6 +169,11 @@ void PlotSeries<Plottable>::showDot() {
 }
 
 template <class Plottable>
+QCPAbstractPlottable* PlotSeries<Plottable>::drawing() const {
+    return plottable_;
+}
+
+template <class Plottable>
 void PlotSeries<Plottable>::clear() {
     // The points' memory serves the next points if they come before the next layout (a
     // construction clears its series and fills it again), else it is given back then.
@@ -331,14 +337,21 @@ void setUpIndexChart(QCustomPlot* plot, double limit) {
 // --- ChartZoom
 
 ChartZoom::ChartZoom(Chart& chart, double keyLower, double keyUpper, double valueLower,
-                     double valueUpper)
+                     double valueUpper, bool portrait)
     : QObject(chart.plot()),
       chart_(chart),
       plot_(chart.plot()),
       keyLower_(keyLower),
       keyUpper_(keyUpper),
       valueLower_(valueLower),
-      valueUpper_(valueUpper) {
+      valueUpper_(valueUpper),
+      navigation_(new ChartNavigation(
+          chart, portrait ? ChartNavigation::Kind::Portrait : ChartNavigation::Kind::Time,
+          [this] { undoZoom(); })) {
+    navigation_->setOnMoved([this] {
+        zoomed_ = true;
+        if (onZoom_) onZoom_();
+    });
     plot_->setSelectionRectMode(QCP::srmCustom);
     connect(plot_->selectionRect(), &QCPSelectionRect::accepted, this,
             [this](const QRect& rect, QMouseEvent* event) {
@@ -564,10 +577,12 @@ ScheduleChart::ScheduleChart(QCustomPlot* plot)
     rect->setMargins(QMargins(0, 0, 0, kBottomMargin));
     plot->xAxis->setTickLabels(false);
     plot->xAxis->setLayer(QStringLiteral("grid"));
-    connect(plot, &QCustomPlot::afterLayout, this,
-            [plot] { plot->xAxis->setOffset(-plot->axisRect()->height() / 2); });
+    connect(plot, &QCustomPlot::afterLayout, this, [this] { placeTimeAxis(); });
+    connect(plot->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+            [this] { placeTimeAxis(); });
     frameAxisRect(plot);
     frameEdge(plot, 0, 1, 1, 1);  // below the chart
+    new ChartReadout(chart_, ChartReadout::Kind::Time);
 
     // The legend stands to the right of the chart and lists the slots by title.
     // It sits at the top of a column of its own, which an empty element fills below it.
@@ -579,6 +594,20 @@ ScheduleChart::ScheduleChart(QCustomPlot* plot)
     side->setRowStretchFactor(0, 0.001);
     side->setMargins(QMargins(0, 6, 6, 0));
     plot->legend->setVisible(true);
+}
+
+void ScheduleChart::placeTimeAxis() {
+    QCustomPlot* p = plot();
+    const QCPAxisRect* rect = p->axisRect();
+    if (!p->yAxis->range().contains(0) && p->yAxis->range().lower != p->yAxis->range().upper) {
+        p->xAxis->setOffset(p->yAxis->range().lower > 0 ? 0 : -rect->height());
+        return;
+    }
+    // Unzoomed, value 0 lies at half the height exactly, as the axis has always been drawn.
+    const bool unzoomed = p->yAxis->range().lower == -p->yAxis->range().upper;
+    const double zero = p->yAxis->coordToPixel(0);
+    p->xAxis->setOffset(unzoomed ? -rect->height() / 2
+                                 : -static_cast<int>(std::lround(rect->bottom() - zero)));
 }
 
 void ScheduleChart::setTimeAxisVisible(bool visible) {

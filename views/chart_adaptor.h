@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "numerics/samples.h"
+#include "views/chart_navigation.h"
 #include "views/curve_thinning.h"
 #include "views/schedule_layers.h"
 #include "views/series.h"
@@ -23,6 +24,7 @@
 class QCustomPlot;
 class QCPGraph;
 class QCPCurve;
+class QCPAbstractPlottable;
 class QCPItemTracer;
 class QRect;
 
@@ -56,15 +58,24 @@ class ChartRepaint : public QObject {
     bool hiddenChanges_ = false;  // changes made while the chart was hidden, not yet painted
 };
 
+// The points of a series, made side by side by the threads that compute them.
+using PointArray = std::vector<Point, UnsetAllocator<Point>>;
+
 // A series of a chart, told when the chart has laid itself out for painting.
 class ChartSeries : public Series {
   public:
     // Fits what the chart holds to the chart's pixels as they are now.
     virtual void followLayout() = 0;
-};
+    // Every point the series was given, in order.
+    virtual const PointArray& points() const = 0;
+    // What draws the series on the chart.
+    virtual QCPAbstractPlottable* drawing() const = 0;
+    void setUnits(const SeriesUnits& units) override { units_ = units; }
+    const SeriesUnits& units() const { return units_; }
 
-// The points of a series, made side by side by the threads that compute them.
-using PointArray = std::vector<Point, UnsetAllocator<Point>>;
+  private:
+    SeriesUnits units_;
+};
 
 // One series on a chart: a QCPGraph for a time curve (sorted by x), a QCPCurve for a portrait
 // (sorted by the insertion index, so its points keep their order).
@@ -92,8 +103,8 @@ class PlotSeries final : public ChartSeries {
     void followLayout() override;
 
     Plottable* plottable() const { return plottable_; }
-    // Every point the series was given, in order.
-    const PointArray& points() const { return points_; }
+    QCPAbstractPlottable* drawing() const override;
+    const PointArray& points() const override { return points_; }
     // How often the whole curve was thinned from its first point.
     std::size_t thinningPasses() const { return thinningPasses_; }
 
@@ -132,6 +143,8 @@ class Chart : public QObject {
     // Fixes both axes at the given ranges.
     void fixRanges(double keyLower, double keyUpper, double valueLower, double valueUpper);
     void repaint() { repaint_.request(); }
+    // The series in the order they were added.
+    const std::vector<std::unique_ptr<ChartSeries>>& series() const { return series_; }
 
   private:
     QCustomPlot* plot_;
@@ -152,9 +165,11 @@ void setUpIndexChart(QCustomPlot* plot, double limit);
 
 // Zoom with the mouse: dragging a rectangle down and to the right zooms into it; dragging up
 // or to the left, or a double click, restores the fixed ranges.
+// The wheel, the middle button and the keys move about the chart as well (ChartNavigation).
 class ChartZoom : public QObject {
   public:
-    ChartZoom(Chart& chart, double keyLower, double keyUpper, double valueLower, double valueUpper);
+    ChartZoom(Chart& chart, double keyLower, double keyUpper, double valueLower, double valueUpper,
+              bool portrait = false);
     // Run after the user zoomed, and after every undoZoom.
     void setOnZoom(std::function<void()> onZoom) { onZoom_ = std::move(onZoom); }
     void setOnUndoZoom(std::function<void()> onUndoZoom) { onUndoZoom_ = std::move(onUndoZoom); }
@@ -168,12 +183,13 @@ class ChartZoom : public QObject {
     QCustomPlot* plot_;
     double keyLower_, keyUpper_, valueLower_, valueUpper_;
     bool zoomed_ = false;
+    ChartNavigation* navigation_;
     std::function<void()> onZoom_, onUndoZoom_;
 };
 
 // Chart1: six layer slots over normalised time 0..1 and values -1.01..1.01, the time axis
-// drawn through value 0 without labels, the legend listing the slots by title; zooming hides
-// the time axis and undoing the zoom shows it again. In the 3D view the chart has depth: its
+// drawn through value 0 without labels (at the edge while value 0 is out of sight), the legend
+// listing the slots by title. In the 3D view the chart has depth: its
 // back wall stands behind the plot area, up and to the right, and each curve is a ribbon
 // reaching back to it.
 class ScheduleChart : public QObject {
@@ -192,6 +208,9 @@ class ScheduleChart : public QObject {
     int depth() const { return depth_; }
 
   private:
+    // The time axis through value 0, or along the edge of the plot area nearer to it.
+    void placeTimeAxis();
+
     Chart chart_;
     ChartZoom zoom_;
     std::array<Series*, kScheduleSlots> slots_{};

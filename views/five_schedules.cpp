@@ -102,6 +102,12 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         view.maximum = formatGeneral(maximum, format);
         view.shortMaximum = formatSignificant(maximum, kShortMaximumDigits, format);
         slots_.push_back({series_[k], ValuesAhead(curve), vkd::max(curve), vkd::min(curve)});
+        SeriesUnits units = rangeUnits(slots_.back().max, slots_.back().min);
+        // Spline sub-point j lies at sample (j + 1) / 50.
+        units.keyFactor = units.keyOffset = spline_ ? 1.0 / kSplinePointsPerInterval : 0.0;
+        if (!spline_) units.keyFactor = 1;
+        units.name = column.name;
+        series_[k]->setUnits(units);
         longestCurve = std::max(longestCurve, curve.size());
         longestColumn = std::max(longestColumn, column.values.size());
     }

@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "views/animation_driver.h"
+#include "views/chart_navigation.h"
+#include "views/chart_readout.h"
 #include "views/column_reader.h"
 #include "views/controls.h"
 #include "views/local_smoothing.h"
@@ -117,8 +119,11 @@ void FiveSchedulesTab::createControls() {
 // LineSeries31); chart k draws its column in series k, so each curve has a colour of its own.
 void FiveSchedulesTab::createCharts() {
     std::array<Series*, kFiveSlots> drawing{};
+    std::vector<ChartReadout*> readouts;
     for (int k = 0; k < kSlots; ++k) {
         stacked_[k] = new Chart(charts_[k]);
+        readouts.push_back(new ChartReadout(*stacked_[k], ChartReadout::Kind::Time));
+        navigation_[k] = new ChartNavigation(*stacked_[k], ChartNavigation::Kind::Time);
         for (int s = 0; s < kSeriesPerChart; ++s) {
             const QString name = QStringLiteral("LineSeries%1").arg(2 + kSeriesPerChart * k + s);
             GraphSeries& series = stacked_[k]->addGraph(name, layerColour(s));
@@ -127,6 +132,8 @@ void FiveSchedulesTab::createCharts() {
         drawing[k] = drawing_[k];
         setUpStackedChart(charts_[k]);
     }
+    ChartReadout::link(readouts);
+    ChartNavigation::link({navigation_.begin(), navigation_.end()});
     five_.emplace(drawing);
 }
 
@@ -306,10 +313,14 @@ void FiveSchedulesTab::showOutcome(const FiveOutcome& out) {
     ProgressBar4->setMaximum(std::max(out.progressMaximum, 1));
     for (int k = 0; k < kSlots; ++k) {
         const FiveSlotView& slot = out.slots[k];
-        if (!slot.used) continue;
+        if (!slot.used) {
+            navigation_[k]->rememberHome();
+            continue;
+        }
         showSlotLabels(k, slot);
         charts_[k]->xAxis->setRange(0, std::max(slot.axisMaximum, 1.0));
         charts_[k]->xAxis->grid()->setVisible(true);
+        navigation_[k]->rememberHome();
         stacked_[k]->repaint();
     }
 }

@@ -32,6 +32,7 @@ class UpDown;
 namespace velkora::gui {
 
 class AnimationDriver;
+class ChartNavigation;
 class ColumnReader;
 
 class FiveSchedulesTab : public QWidget {
@@ -135,6 +136,7 @@ class FiveSchedulesTab : public QWidget {
     // What each slot's labels stand for, whole, for the message their click shows.
     std::array<FiveSlotView, kSlots> labelled_;
     std::array<Chart*, kSlots> stacked_;
+    std::array<ChartNavigation*, kSlots> navigation_{};
     // The series each chart draws its column in: LineSeries2, 9, 16, 23 and 30.
     std::array<GraphSeries*, kSlots> drawing_;
     std::optional<FiveSchedules> five_;  // made once the charts exist

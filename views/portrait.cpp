@@ -225,6 +225,7 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     series_.red.clear();
     series_.blue.clear();
     curve_ = std::move(curve);
+    setReadoutUnits(out.texts);
 
     PortraitControls& c = out.controls;
     if (animate) {
@@ -255,6 +256,27 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     if (kind_ == PortraitKind::PseudoPhase) delayRecord_ = delay.on ? delay : PortraitDelay{};
     c[C::SaveProject] = true;
     return out;
+}
+
+void Portrait::setReadoutUnits(const PortraitTexts& texts) {
+    // Spline sub-point j lies at sample (j + 1) / 50.
+    const double samplesPerPoint = curve_.spline ? 1.0 / kSplinePointsPerInterval : 1.0;
+    const double first = curve_.spline ? samplesPerPoint : 0.0;
+    SeriesUnits portrait = magnitudeUnits(curve_.yScale);
+    portrait.keyFactor = curve_.xScale;
+    portrait.samplesPerPoint = samplesPerPoint;
+    portrait.firstPointSample = first;
+    portrait.keyName = texts.horizontalLabel;
+    portrait.name = texts.verticalLabel;
+    series_.portrait.setUnits(portrait);
+    SeriesUnits red = rangeUnits(curve_.xMax, curve_.xMin);
+    SeriesUnits blue = rangeUnits(curve_.yMax, curve_.yMin);
+    red.keyFactor = blue.keyFactor = samplesPerPoint;
+    red.keyOffset = blue.keyOffset = first;
+    red.name = texts.redLabel;
+    blue.name = texts.blueLabel;
+    series_.red.setUnits(red);
+    series_.blue.setUnits(blue);
 }
 
 void Portrait::drawPoint(std::size_t i, bool companionShown) {

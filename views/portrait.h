@@ -178,6 +178,8 @@ class Portrait final : public BoardMember {
     void showCompanion();
 
   private:
+    // Tells the three series what their points stand for, for the readout.
+    void setReadoutUnits(const PortraitTexts& texts);
     void drawPoint(std::size_t i, bool companionShown);
     // Draws the portrait again from the points of the trail that ends before `end`.
     void keepTrail(std::size_t end);

@@ -17,6 +17,7 @@
 
 #include "views/animation_driver.h"
 #include "views/chart_adaptor.h"
+#include "views/chart_readout.h"
 #include "views/column_reader.h"
 #include "views/controls.h"
 #include "views/local_smoothing.h"
@@ -155,7 +156,9 @@ PortraitTab::PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader
 
     portraitChart_ = new Chart(chart_);
     companionChart_ = new Chart(companion_);
-    zoom_ = new ChartZoom(*portraitChart_, -kLimit, kLimit, -kLimit, kLimit);
+    zoom_ = new ChartZoom(*portraitChart_, -kLimit, kLimit, -kLimit, kLimit, true);
+    new ChartReadout(*portraitChart_, ChartReadout::Kind::Portrait);
+    new ChartReadout(*companionChart_, ChartReadout::Kind::Time);
     trajectory_ =
         &portraitChart_->addCurve(QString::fromLatin1(d.portraitSeries), d.portraitColour);
     red_ = &companionChart_->addGraph(QString::fromLatin1(d.redSeries), Qt::red);

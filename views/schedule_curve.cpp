@@ -22,6 +22,15 @@ double ScheduleCurve::y(std::size_t k) const {
     return Normir(array.data(), static_cast<std::uint32_t>(k), scale);
 }
 
+SeriesUnits ScheduleCurve::units() const {
+    SeriesUnits u = magnitudeUnits(scale);
+    // Both the samples and a spline's sub-points span 0..1 for samples 0..N-1; sub-point j
+    // lies at sample (j + 1) / 50.
+    u.keyFactor = sampleCount > 1 ? static_cast<double>(sampleCount - 1) : 0;
+    if (spline) u.keyOffset = 1.0 / kSplinePointsPerInterval;
+    return u;
+}
+
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
                             std::span<const double> columnData, double columnAbsMax, int degree,
                             int window) {

@@ -44,6 +44,8 @@ struct ScheduleCurve {
     // The array's value k normalised into -1..1.
     double y(std::size_t k) const;
     Point point(std::size_t k) const { return {x(k), y(k)}; }
+    // The drawn points in samples and the array's units (a derivative per sample).
+    SeriesUnits units() const;
 };
 
 // Smooths the column as chosen and returns the curve to draw. The derivative is drawn only

@@ -79,6 +79,7 @@ ScheduleControls ScheduleLayers::drawLayer(const ScheduleChoice& choice, Schedul
     if (animating() || !hasRoom()) throw std::logic_error("The Schedule chart has no free layer.");
     Series& series = *slots_[static_cast<std::size_t>(layerCount_)];
     series.setTitle(scheduleTitle(choice));
+    series.setUnits(curve.units());
     ScheduleControls c;
     if (animate) {
         animated_ = std::move(curve);

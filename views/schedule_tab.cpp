@@ -268,7 +268,8 @@ void ScheduleTab::RadioButton1Click() { showSmoothingChoice(Smoothing::Lsm); }
 void ScheduleTab::RadioButton2Click() { showSmoothingChoice(Smoothing::Spline); }
 void ScheduleTab::RadioButton3Click() { showSmoothingChoice(Smoothing::None); }
 
-void ScheduleTab::Chart1Zoom() { chart_->setTimeAxisVisible(false); }
+// The time axis stays, through value 0 of the zoomed view, without labels as before.
+void ScheduleTab::Chart1Zoom() { chart_->setTimeAxisVisible(true); }
 void ScheduleTab::Chart1UndoZoom() { chart_->setTimeAxisVisible(true); }
 
 // ---- Helpers

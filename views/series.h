@@ -14,6 +14,35 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// How a series' drawn coordinates read in the units of the column behind it: a drawn value y
+// stands for y * valueFactor + valueOffset and a drawn time x for sample x * keyFactor +
+// keyOffset. A portrait's x is no time: its point i lies at sample firstPointSample + i *
+// samplesPerPoint.
+struct SeriesUnits {
+    double keyFactor = 1, keyOffset = 0;
+    double valueFactor = 1, valueOffset = 0;
+    double samplesPerPoint = 1, firstPointSample = 0;
+    std::string name;     // what a readout calls the curve (a portrait's y); its title when empty
+    std::string keyName;  // what a readout calls a portrait's x
+
+    double key(double x) const { return x * keyFactor + keyOffset; }
+    double value(double y) const { return y * valueFactor + valueOffset; }
+};
+
+// The units of values drawn divided by their largest magnitude.
+inline SeriesUnits magnitudeUnits(double scale) {
+    SeriesUnits u;
+    u.valueFactor = scale;
+    return u;
+}
+// The units of values drawn mapped from [min, max] onto [-1, 1].
+inline SeriesUnits rangeUnits(double max, double min) {
+    SeriesUnits u;
+    u.valueFactor = (max - min) / 2;
+    u.valueOffset = (max + min) / 2;
+    return u;
+}
+
 class Series {
   public:
     virtual ~Series() = default;
@@ -44,6 +73,8 @@ class Series {
         });
     }
     virtual void setLineWidth(int width) = 0;
+    // What the drawn points stand for, for a readout; a drawing takes no notice of it.
+    virtual void setUnits(const SeriesUnits& /*units*/) {}
     virtual std::size_t count() const = 0;
 };
 

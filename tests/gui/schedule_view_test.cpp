@@ -465,7 +465,9 @@ class ScheduleViewTest : public QObject {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         velkora::test::dragOver(ui->Chart1, QPoint(200, 50), QPoint(300, 150));
-        QVERIFY(!ui->Chart1->xAxis->visible());
+        // Zoomed, the time axis stays drawn.
+        QVERIFY(ui->Chart1->xAxis->visible());
+        QVERIFY(ui->Chart1->xAxis->range() != QCPRange(0, 1));
         construct(kColumnT, ui->RadioButton1);
         QVERIFY(ui->Chart1->xAxis->visible());
         QCOMPARE(ui->Chart1->xAxis->range(), QCPRange(0, 1));
