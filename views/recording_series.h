@@ -18,10 +18,12 @@ class RecordingSeries final : public Series {
     std::string title() const override { return title_; }
     void add(double x, double y) override { points.push_back({x, y}); }
     void setLineWidth(int width) override { lineWidth = width; }
+    void setUnits(const SeriesUnits& u) override { units = u; }
     std::size_t count() const override { return points.size(); }
 
     std::vector<Point> points;
     int lineWidth = 1;
+    SeriesUnits units;
     int clearCount = 0;
 
   private:
