@@ -154,6 +154,31 @@ class ChartNavigationTest : public QObject {
         QVERIFY(chart->xAxis->visible());
     }
 
+    // Zoomed, the Schedule's time axis runs through value 0, or along the edge nearer to it
+    // while value 0 is out of sight.
+    void timeAxisFollowsValueZero_data() {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<double>("axisAt");  // the value the axis is drawn at
+        QTest::newRow("zero in sight") << -0.5 << 1.0 << 0.0;
+        QTest::newRow("zero below") << 0.2 << 0.8 << 0.2;
+        QTest::newRow("zero above") << -0.8 << -0.2 << -0.2;
+    }
+    void timeAxisFollowsValueZero() {
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(double, axisAt);
+        constructSchedule();
+        QCustomPlot* chart = ui->Chart1;
+        wheel(chart, pixelOf(chart, 0.5, 0), 1, Qt::ControlModifier);
+        chart->yAxis->setRange(lower, upper);
+        const QCPAxisRect* rect = chart->axisRect();
+        const double drawnAt = rect->bottom() + chart->xAxis->offset();
+        QVERIFY2(std::abs(drawnAt - chart->yAxis->coordToPixel(axisAt)) <= 1,
+                 qPrintable(QString::number(drawnAt)));
+        QVERIFY(chart->xAxis->visible());
+    }
+
     // Zooming or panning one of the five charts moves the time axes of all five; a double
     // click shows them whole again.
     void fiveChartsMoveTogether() {
