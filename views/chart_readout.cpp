@@ -150,6 +150,10 @@ ChartReadout::ChartReadout(Chart& chart, Kind kind)
     plot_->setMouseTracking(true);
     if (plot_->focusPolicy() == Qt::NoFocus) plot_->setFocusPolicy(Qt::ClickFocus);  // for Esc
     plot_->installEventFilter(this);
+    // A curve that grows or changes under a resting cursor: the readout follows it.
+    connect(plot_, &QCustomPlot::afterReplot, this, [this] {
+        if (lastPixel_) hoverAt(*lastPixel_);
+    });
     linked_ = {this};
 }
 
@@ -192,13 +196,18 @@ std::vector<ChartReadout::Channel> ChartReadout::channels() const {
 std::optional<double> ChartReadout::positionAt(const QPoint& pixel) const {
     if (!plot_->axisRect()->rect().contains(pixel)) return std::nullopt;
     if (kind_ == Kind::Time) return nearestKey(plot_->xAxis->pixelToCoord(pixel.x()));
+    // Distances in pixels: each axis's coordinates scaled by its pixels per unit.
+    const double x0 = plot_->xAxis->pixelToCoord(pixel.x());
+    const double y0 = plot_->yAxis->pixelToCoord(pixel.y());
+    const double sx = plot_->axisRect()->width() / plot_->xAxis->range().size();
+    const double sy = plot_->axisRect()->height() / plot_->yAxis->range().size();
     double best = HUGE_VAL;
     std::optional<double> sample;
     for (const auto& s : chart_.series()) {
         const PointArray& points = s->points();
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const double dx = plot_->xAxis->coordToPixel(points[i].x) - pixel.x();
-            const double dy = plot_->yAxis->coordToPixel(points[i].y) - pixel.y();
+            const double dx = (points[i].x - x0) * sx;
+            const double dy = (points[i].y - y0) * sy;
             const double d = dx * dx + dy * dy;
             if (d < best) {
                 best = d;

@@ -164,6 +164,21 @@ class ChartReadoutTest : public QObject {
         QCOMPARE(box(ui->Chart1).size(), 2);
     }
 
+    // A curve being animated under a resting cursor: the readout follows it to its end.
+    void readoutFollowsAnAnimation() {
+        ui->ComboBox1->setCurrentIndex(kWave);
+        ui->RadioButton3->setChecked(true);
+        ui->CheckBox1->setChecked(true);
+        ui->TrackBar1->setValue(50);
+        show(ui->TabSheet2, ui->Chart1);
+        ui->consGraph->click();
+        QTRY_VERIFY(ui->Chart1->graph(0)->dataCount() > 0);
+        hover(ui->Chart1, schedulePixel(3));
+        QCOMPARE(box(ui->Chart1).size(), 2);
+        QVERIFY(box(ui->Chart1).first() != QStringLiteral("t = 3"));
+        QTRY_COMPARE_WITH_TIMEOUT(box(ui->Chart1), (QStringList{"t = 3", "Wave: 6"}), 10000);
+    }
+
     // Hovering, clicking and leaving change neither the picture nor the project record.
     void readoutLeavesDrawingAndRecord() {
         constructSchedule(kWave, ui->RadioButton3, false);
