@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -107,6 +108,15 @@ int main(int argc, char** argv) {
                 50 * (kSplineValues - 1));
     std::printf("hover, mouse move to readout painted: median %.2f ms over %d moves (target 16)\n",
                 hoverMs(chart), kMoves);
-    std::printf("pan, frame painted: median %.2f ms (target 16)\n", panFrameMs(chart));
+    std::printf("pan of the whole chart, frame painted: median %.2f ms (target 16)\n",
+                panFrameMs(chart));
+    // Zoomed to a tenth of the time axis, as one pans to look closer.
+    const QPoint centre = chart->axisRect()->rect().center();
+    QWheelEvent wheel(centre, chart->mapToGlobal(centre), QPoint(), QPoint(0, 120 * 14),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(chart, &wheel);
+    QTest::qWait(300);
+    std::printf("pan zoomed to %.3f of the time axis, frame painted: median %.2f ms (target 16)\n",
+                chart->xAxis->range().size(), panFrameMs(chart));
     return 0;
 }

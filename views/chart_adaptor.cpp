@@ -5,6 +5,7 @@
 #include "views/qcustomplot_include.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace velkora::gui {
@@ -112,10 +113,30 @@ PixelGrid PlotSeries<Plottable>::pixelGrid() const {
 }
 
 template <class Plottable>
+std::pair<std::size_t, std::size_t> PlotSeries<Plottable>::spanInSight() const {
+    if (!std::is_same_v<Plottable, QCPGraph> || !sortedByX_ || points_.empty())
+        return {0, points_.size()};
+    // Beyond the plot area by more than the 3D view's depth, with one point more on either
+    // side for the lines that come into sight.
+    constexpr double kMarginPixels = 64;
+    const QCPAxis* key = plottable_->keyAxis();
+    const double margin =
+        kMarginPixels * key->range().size() / std::max(1, key->axisRect()->width());
+    const auto byX = [](const Point& p, double x) { return p.x < x; };
+    const auto from =
+        std::lower_bound(points_.begin(), points_.end(), key->range().lower - margin, byX);
+    const auto to = std::lower_bound(from, points_.end(), key->range().upper + margin, byX);
+    const auto first = static_cast<std::size_t>(from - points_.begin());
+    const auto end = static_cast<std::size_t>(to - points_.begin());
+    return {first > 0 ? first - 1 : 0, std::min(points_.size(), end + 1)};
+}
+
+template <class Plottable>
 void PlotSeries<Plottable>::thinAfresh() {
     thinner_.emplace(pixelGrid());
     std::vector<Point> thinned;
-    thinner_->add(points_.data(), points_.size(), thinned);
+    const auto [first, end] = spanInSight();
+    thinner_->add(points_.data() + first, end - first, thinned);
     plottable_->data()->clear();
     putOnChart(thinned.data(), thinned.size());
     ++thinningPasses_;
@@ -179,6 +200,7 @@ void PlotSeries<Plottable>::clear() {
     // construction clears its series and fills it again), else it is given back then.
     spare_ = std::move(points_);
     points_.clear();
+    sortedByX_ = true;
     thinner_.reset();
     thinLater_ = false;
     plottable_->data()->clear();
@@ -219,6 +241,10 @@ void PlotSeries<Plottable>::addPoints(std::size_t count,
     forEachPiece(count, kPiece, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) points_[before + i] = pointAt(i);
     });
+    if (sortedByX_)
+        sortedByX_ = std::is_sorted(
+            points_.begin() + static_cast<std::ptrdiff_t>(before > 0 ? before - 1 : 0),
+            points_.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
     if (thinner_) {
         thinned_.clear();
         thinner_->add(points_.data() + before, count, thinned_);

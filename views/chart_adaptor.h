@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "numerics/samples.h"
@@ -110,6 +111,9 @@ class PlotSeries final : public ChartSeries {
 
   private:
     PixelGrid pixelGrid() const;
+    // The points a time curve thins for the chart's key range: those in sight and a margin
+    // (all of them for a portrait, or a curve not sorted by x).
+    std::pair<std::size_t, std::size_t> spanInSight() const;
     void thinAfresh();
     // Hands the points to the chart after those it holds.
     void putOnChart(const Point* first, std::size_t n);
@@ -122,7 +126,8 @@ class PlotSeries final : public ChartSeries {
     PointArray points_;
     PointArray spare_;  // the memory of the points cleared last
     std::optional<CurveThinner> thinner_;
-    bool thinLater_ = false;      // the curve is to be thinned at the next layout
+    bool thinLater_ = false;  // the curve is to be thinned at the next layout
+    bool sortedByX_ = true;
     std::vector<Point> thinned_;  // what the thinner put out for the latest points
     std::size_t thinningPasses_ = 0;
     QCPItemTracer* dot_ = nullptr;  // owned by the chart

@@ -376,6 +376,34 @@ class ChartAdaptorTest : public QObject {
         QVERIFY(s.plottable()->dataCount() < whole->dataCount() / 10);
     }
 
+    // Zoomed into a dense time curve, the chart thins only what lies in sight and about it,
+    // and paints what the whole curve paints, also after a pan and with the 3D view's depth.
+    void zoomedTimeCurveThinsWhatIsInSight() {
+        constexpr std::size_t n = 2000000;
+        auto pointAt = [](std::size_t i) {
+            const double t = static_cast<double>(i) / (n - 1);
+            return velkora::Point{t,
+                                  0.8 * std::sin(90 * t) + 0.1 * std::sin(static_cast<double>(i))};
+        };
+        QCustomPlot plot, reference;
+        setUpSquare(plot);
+        setUpSquare(reference);
+        velkora::gui::Chart chart(&plot);
+        GraphSeries& s = chart.addGraph("line", Qt::red);
+        s.addPoints(n, pointAt);
+        auto* whole = new QCPGraph(reference.xAxis, reference.yAxis);
+        whole->setPen(s.plottable()->pen());
+        whole->setAntialiased(false);
+        whole->setAdaptiveSampling(false);
+        for (std::size_t i = 0; i < n; ++i) whole->addData(pointAt(i).x, pointAt(i).y);
+        for (const double lower : {0.40, 0.4013}) {
+            for (QCustomPlot* p : {&plot, &reference}) p->xAxis->setRange(lower, lower + 0.01);
+            expectSamePicture(plot, reference, QColor(Qt::red).rgb(), 50);
+            QVERIFY2(s.plottable()->dataCount() < static_cast<int>(n / 50),
+                     qPrintable(QString::number(s.plottable()->dataCount())));
+        }
+    }
+
     // A picture of another size than the chart's on the screen is thinned for its own pixels:
     // larger, it shows the detail the screen's thinning left out; and the chart on the screen
     // is thinned for the screen again afterwards.
