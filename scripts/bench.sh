@@ -12,8 +12,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/setup.sh" xlsx2csv time python3-pandas python3-scipy python3-xlrd gnuplot-nox
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+"$root/scripts/setup.sh" --tests xlsx2csv time python3-pandas python3-scipy python3-xlrd gnuplot-nox
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELKORA_REQUIRE_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 names=("$@")
