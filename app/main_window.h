@@ -19,6 +19,7 @@
 #include "data/session_state.h"
 #include "data/text_file.h"
 #include "output/picture_output.h"
+#include "settings/recent_files.h"
 #include "views/view_board.h"
 
 namespace velkora {
@@ -104,7 +105,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // from 1 (1 workbooks, 2 .vsdb, 3 .txt) and chooses the reader. All or nothing: the file is
     // read first; when that fails the LoadError propagates (to the general error report) and
     // the table, selectors, caption and project record stay exactly as they were.
-    void openDataBase(const QString& path, int filterIndex);
+    // Returns false when the import window of measured data was cancelled (nothing opened).
+    bool openDataBase(const QString& path, int filterIndex);
     // "Open from database": the database window, and its table put in as openDataBase puts a
     // file's; the status bar says how many rows came and whether the server reduced them.
     void openFromDatabase();
@@ -112,6 +114,23 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // graphs, the layers and the project record, puts the table and selectors in, and names
     // shownName in the caption.
     void showOpenedDataBase(velkora::DataBase db, const QString& shownName);
+    // Opens path by its extension, as the command line chooses the reader: a project as "Open
+    // project" opens it, a data base with its reader as "Open data base" does; the file then
+    // heads the Recent list and is the one Reload reads. A file that cannot be read throws
+    // LoadError, another extension std::invalid_argument; the window then stays as it was.
+    // Dropped files and the Recent list open through it.
+    void openFile(const QString& path);
+    // File -> Reload (F5): reads the file opened last again. A data base is read whole first
+    // (a failure leaves everything as it was), then the Schedule layers and the portraits that
+    // were drawn are constructed again on it, at once; a project is opened again.
+    void ReloadActionExecute();
+    // File -> Recent: the data bases and projects opened last, newest first, kept in the
+    // settings file. Choosing a file that no longer exists takes it off with a message.
+    QStringList recentFiles();
+    void openRecentFile(const QString& path);
+    void clearRecentFiles();
+    // The File menu's texts no language file holds, in English or Russian.
+    void showFileMenuTexts(bool russian);
     // Fills the nine column selectors from the header row.
     void ZapolnenieComboboxov();
     // Column `combo` as a series; nullopt when it holds no number, after the message "There is
@@ -199,9 +218,16 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A file dropped on the window opens as from the command line; a drag of anything but
+    // files of a kind the program reads is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void createActions();
+    // Reload and the Recent menu (app/file_actions.cpp).
+    void createFileActions();
+    void connectFileActions();
     void createTabs();
     void createMenus();
     void createToolBar();
@@ -217,6 +243,15 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     std::optional<velkora::DataBase> importMeasured(const QString& path);
     // How text files without a byte-order mark are decoded: for the interface's language.
     velkora::TextDecoding textDecoding() const;
+    // What openDataBase does once the reader is chosen.
+    bool openDataBaseOfKind(const QString& path, velkora::DataBaseKind kind);
+    // The file opened by the user heads the Recent list and is the one Reload reads.
+    void rememberOpened(const QString& path, velkora::FileKind kind);
+    // The Recent list, read from the settings file the first time it is needed.
+    velkora::RecentFiles& recent();
+    // Writes the Recent list to the settings file at once, when the file exists.
+    void storeRecentFiles();
+    void fillRecentMenu();
     // Puts a successfully read data base into the grid and the session.
     void installDataBase(velkora::DataBase db);
     // The caption naming the file: "\"VELKORA\" system - " and the name without its folder.
@@ -264,6 +299,10 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QString argument_;
     std::function<void(const QString&)> startUpReport_;
     QString captionFile_;  // what the caption names: the file without its folder, or the source
+    // The file opened last by the user, and what it was opened as; Reload reads it.
+    QString openedPath_;
+    velkora::FileKind openedKind_ = velkora::FileKind::Vsdb;
+    std::optional<velkora::RecentFiles> recent_;
     // Windows of their own (no parent), as the main window is; they live as long as it does.
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TAboutBox> AboutBox;
@@ -272,6 +311,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QAction* OpenAction;
     QAction* OpenProjectAction;
     QAction* OpenDatabaseAction;  // "Open from database…"
+    QAction* ReloadAction;
+    QAction* ClearRecentAction;
     QAction* SaveProjectAction;
     QAction* SaveProjectasAction;
     QAction* SaveToBitmapAction;
@@ -288,11 +329,12 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QAction* AboutAction;
 
     QToolBar* ToolBar1;
-    QMenu* File1;     // "File"
-    QMenu* Edit7;     // "Edit"
-    QMenu* ools1;     // "Tools"
-    QMenu* Servise1;  // "Service"
-    QMenu* Help2;     // "Help"
+    QMenu* File1;       // "File"
+    QMenu* RecentMenu;  // "Recent"
+    QMenu* Edit7;       // "Edit"
+    QMenu* ools1;       // "Tools"
+    QMenu* Servise1;    // "Service"
+    QMenu* Help2;       // "Help"
     // The File menu's item for SaveToBitmapAction, captioned "&Save as a picture"; it follows
     // the action's enabled state and triggers it.
     QAction* Save1;

@@ -138,7 +138,9 @@ bool TForm1::confirmLossySave(const QString& path, const velkora::LossyCell& los
 void TForm1::OpenProjectActionExecute() {
     if (!runFileDialog(OpenDialog2)) return;
     const QStringList files = OpenDialog2->selectedFiles();
-    if (!files.isEmpty()) openProject(files.first());
+    if (files.isEmpty()) return;
+    openProject(files.first());
+    rememberOpened(files.first(), velkora::FileKind::Project);
 }
 
 void TForm1::openProject(const QString& path) {

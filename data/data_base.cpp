@@ -13,6 +13,54 @@
 
 namespace velkora {
 
+std::optional<FileKind> fileKindOfName(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view extension = fileName.substr(dot);
+    struct Extension {
+        std::string_view name;
+        FileKind kind;
+    };
+    static constexpr Extension kExtensions[] = {
+        {".xls", FileKind::Workbook},  {".XLS", FileKind::Workbook}, {".xlsx", FileKind::Workbook},
+        {".XLSX", FileKind::Workbook}, {".vsdb", FileKind::Vsdb},    {".VSDB", FileKind::Vsdb},
+        {".txt", FileKind::Text},      {".TXT", FileKind::Text},     {".vsp", FileKind::Project},
+        {".VSP", FileKind::Project}};
+    for (const Extension& known : kExtensions)
+        if (extension == known.name) return known.kind;
+    return std::nullopt;
+}
+
+std::optional<DataBaseKind> dataBaseKindOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::Workbook:
+            return DataBaseKind::Workbook;
+        case FileKind::Vsdb:
+            return DataBaseKind::Vsdb;
+        case FileKind::Text:
+            return DataBaseKind::Text;
+        case FileKind::Measured:
+            return DataBaseKind::Measured;
+        case FileKind::Project:
+            break;
+    }
+    return std::nullopt;
+}
+
+FileKind fileKindOf(DataBaseKind kind) {
+    switch (kind) {
+        case DataBaseKind::Workbook:
+            return FileKind::Workbook;
+        case DataBaseKind::Vsdb:
+            return FileKind::Vsdb;
+        case DataBaseKind::Measured:
+            return FileKind::Measured;
+        case DataBaseKind::Text:
+            break;
+    }
+    return FileKind::Text;
+}
+
 std::optional<DataBaseKind> kindForFilterIndex(int filterIndex) {
     switch (filterIndex) {
         case 1:
@@ -91,7 +139,8 @@ std::optional<DataBaseKind> recognisedKind(const std::string& path) {
     try {
         const bool whole = head.size() < 4096;
         const MeasuredOptions options = guessMeasuredLayout(text, whole).options;
-        if (readMeasuredText(text, options, "head").db.dbColCount >= 2) return DataBaseKind::Measured;
+        if (readMeasuredText(text, options, "head").db.dbColCount >= 2)
+            return DataBaseKind::Measured;
     } catch (const LoadError&) {
     }
     return std::nullopt;

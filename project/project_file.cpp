@@ -393,4 +393,11 @@ void writeProjectFile(const std::string& path, std::string_view content) {
     writeTextFileAtomically(path, content);
 }
 
+ProjectSlots projectSlots(const ProjectContent& project) {
+    ProjectSlots slots{};
+    const auto lines = slotLines(project);
+    for (std::size_t i = 0; i < kProjectSlotLines; ++i) slots[i] = std::stoi(lines[i]);
+    return slots;
+}
+
 }  // namespace velkora
