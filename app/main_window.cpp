@@ -25,12 +25,14 @@
 #include "app/management_window.h"
 #include "app/measured_import_window.h"
 #include "app/options_window.h"
+#include "app/reading_beside.h"
 #include "app/settings_file.h"
 #include "data/grid_model.h"
 #include "data/load_error.h"
 #include "data/measured_text.h"
 #include "database/database_window.h"
 #include "output/chart_output.h"
+#include "project/project_file.h"
 #include "views/column_reader.h"
 #include "views/data_base_tab.h"
 #include "views/five_schedules_tab.h"
@@ -576,9 +578,20 @@ std::string TForm1::otherFilterHint(const std::string& path, velkora::DataBaseKi
     return " By its content it is read with the file type \"" + filter.toStdString() + "\".";
 }
 
-velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBaseKind kind) const {
-    return velkora::loadDataBase(path, kind, velkora::numberFormatFromLocale(), textDecoding());
+velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBaseKind kind) {
+    const velkora::NumberFormat format = velkora::numberFormatFromLocale();
+    const velkora::TextDecoding decoding = textDecoding();
+    return readBeside<velkora::DataBase>(
+        [&] { return readDataBaseFile_(path, kind, format, decoding); });
 }
+
+template <typename Result>
+Result TForm1::readBeside(const std::function<Result()>& read) {
+    const QString cancel =
+        Form4->russianShown() ? QStringLiteral("Отмена") : QStringLiteral("Cancel");
+    return velkora::gui::readBeside<Result>(*this, cancel, read);
+}
+template velkora::ProjectFile TForm1::readBeside(const std::function<velkora::ProjectFile()>&);
 
 std::optional<velkora::DataBase> TForm1::importMeasured(const QString& path) {
     velkora::gui::MeasuredImportWindow window(path, textDecoding(), session.languageName == "Rus",
@@ -587,8 +600,12 @@ std::optional<velkora::DataBase> TForm1::importMeasured(const QString& path) {
     if (window.exec() != QDialog::Accepted) return std::nullopt;
     const std::string file = QFile::encodeName(path).toStdString();
     const QString name = QFileInfo(path).fileName();
+    const velkora::MeasuredOptions options = window.options();
+    const velkora::TextDecoding decoding = textDecoding();
     try {
-        return velkora::readMeasuredFile(file, window.options(), textDecoding()).db;
+        // Beside the window, with its progress and Cancel, as a file of the other kinds.
+        return readBeside<velkora::DataBase>(
+            [&] { return velkora::readMeasuredFile(file, options, decoding).db; });
     } catch (const std::length_error& e) {
         throw velkora::LoadError("\"" + name.toStdString() + "\" cannot be opened: " + e.what() +
                                  ".");

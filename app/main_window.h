@@ -131,6 +131,11 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void clearRecentFiles();
     // The File menu's texts no language file holds, in English or Russian.
     void showFileMenuTexts(bool russian);
+    // What reads a data base file: loadDataBase, unless a test puts a slower one in.
+    using DataBaseReader = std::function<velkora::DataBase(
+        const std::string& path, velkora::DataBaseKind kind, const velkora::NumberFormat& format,
+        const velkora::TextDecoding& decoding)>;
+    void setDataBaseReader(DataBaseReader reader) { readDataBaseFile_ = std::move(reader); }
     // Fills the nine column selectors from the header row.
     void ZapolnenieComboboxov();
     // Column `combo` as a series; nullopt when it holds no number, after the message "There is
@@ -235,7 +240,12 @@ class TForm1 : public QMainWindow, public OptionsTarget {
 
     // Reads the file with the reader of the given kind, in the user's number format; a text
     // file without a byte-order mark that is not UTF-8 is decoded for the interface's language.
-    velkora::DataBase readDataBase(const std::string& path, velkora::DataBaseKind kind) const;
+    // The reading runs beside the window, with its progress and Cancel (which throws
+    // ReadCancelled) in the status bar.
+    velkora::DataBase readDataBase(const std::string& path, velkora::DataBaseKind kind);
+    // Runs read beside the window's events (app/reading_beside.h).
+    template <typename Result>
+    Result readBeside(const std::function<Result()>& read);
     // Where the chosen reader refused the file and another reader recognises it by its
     // content: a sentence naming that reader's filter, to end the message with; else empty.
     std::string otherFilterHint(const std::string& path, velkora::DataBaseKind chosen) const;
@@ -303,6 +313,11 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QString openedPath_;
     velkora::FileKind openedKind_ = velkora::FileKind::Vsdb;
     std::optional<velkora::RecentFiles> recent_;
+    DataBaseReader readDataBaseFile_ = [](const std::string& path, velkora::DataBaseKind kind,
+                                          const velkora::NumberFormat& format,
+                                          const velkora::TextDecoding& decoding) {
+        return velkora::loadDataBase(path, kind, format, decoding);
+    };
     // Windows of their own (no parent), as the main window is; they live as long as it does.
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TAboutBox> AboutBox;

@@ -144,8 +144,10 @@ void TForm1::OpenProjectActionExecute() {
 }
 
 void TForm1::openProject(const QString& path) {
-    // Read and checked whole before anything changes.
-    openReadProject(path, readProject(path, textDecoding()));
+    // Read and checked whole, beside the window, before anything changes.
+    const velkora::TextDecoding decoding = textDecoding();
+    openReadProject(path,
+                    readBeside<velkora::ProjectFile>([&] { return readProject(path, decoding); }));
 }
 
 velkora::ProjectFile TForm1::readProject(const QString& path,

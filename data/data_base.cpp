@@ -7,11 +7,28 @@
 
 #include "data/load_error.h"
 #include "data/measured_text.h"
+#include "data/read_progress.h"
 #include "data/text_file.h"
 #include "data/text_limits.h"
 #include "data/workbook_reader.h"
 
 namespace velkora {
+
+namespace {
+
+// A text file read, then parsed, each stage reporting its share of the progress.
+template <typename Parse>
+DataBase readAndParse(const std::string& path, const TextDecoding& decoding, Parse parse) {
+    std::string text;
+    {
+        const ProgressStage reading(0, kTextReadShare);
+        text = readTextFile(path, decoding);
+    }
+    const ProgressStage parsing(kTextReadShare, 1);
+    return parse(std::move(text));
+}
+
+}  // namespace
 
 std::optional<FileKind> fileKindOfName(std::string_view fileName) {
     const std::size_t dot = fileName.rfind('.');
@@ -107,7 +124,11 @@ DataBase readTextColumn(std::string bytes, const std::string& fileName) {
     DataTable::Column& column = db.table.storedColumn(0);
     column.shareLines(text, 0);
     column.reserve(count, 0);
-    for (LineSplitter lines(*text); lines.next(line);) column.appendLine(line);
+    std::size_t stored = 0;
+    for (LineSplitter lines(*text); lines.next(line); ++stored) {
+        if (stored % (1 << 16) == 0) readingAt(stored, count);
+        column.appendLine(line);
+    }
     return db;
 }
 
@@ -154,9 +175,13 @@ DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFo
             case DataBaseKind::Workbook:
                 return readWorkbook(path, format);
             case DataBaseKind::Vsdb:
-                return readVsdb(readTextFile(path, decoding), format, name);
+                return readAndParse(path, decoding, [&](std::string text) {
+                    return readVsdb(std::move(text), format, name);
+                });
             case DataBaseKind::Text:
-                return readTextColumn(readTextFile(path, decoding), name);
+                return readAndParse(path, decoding, [&](std::string text) {
+                    return readTextColumn(std::move(text), name);
+                });
             case DataBaseKind::Measured:
                 return readMeasuredFile(path, guessedMeasuredOptions(path, decoding), decoding).db;
         }
