@@ -77,6 +77,7 @@ class ProgressShow : public QWidget {
         });
         layout->addWidget(bar_);
         layout->addWidget(cancel);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         hide();
         status_.addPermanentWidget(this);
         connect(&timer_, &QTimer::timeout, this, &ProgressShow::showProgress);
