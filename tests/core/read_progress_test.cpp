@@ -8,6 +8,7 @@
 
 #include "data/data_base.h"
 #include "data/read_progress.h"
+#include "data/vsdb_writer.h"
 #include "project/project_file.h"
 #include "tests/core/test_files.h"
 #include "tests/core/xlsx_package.h"
@@ -74,7 +75,10 @@ TEST_F(ReadersProgress, ReportForwardAndStopWhenCancelled) {
         {write("a.txt", txt), load(DataBaseKind::Text)},
         {write("a.xlsx", velkora::test::oneSheet(cells)), load(DataBaseKind::Workbook)},
         {write("a.vsp", project),
-         [&format](const std::string& path) { velkora::loadProject(path, format); }}};
+         [&format](const std::string& path) { velkora::loadProject(path, format); }},
+        {write("a.csv", txt), [&format, this](const std::string& path) {
+             velkora::convertToVsdb(path, file("out.vsdb"), format);
+         }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ReadProgress progress;
