@@ -115,7 +115,7 @@ void TForm1::dropEvent(QDropEvent* event) {
     const QStringList files = draggedFiles(event->mimeData());
     if (files.isEmpty()) return;
     event->acceptProposedAction();
-    const QString path = files.first();
+    const QString& path = files.first();
     if (files.size() > 1) {
         const QString name = QFileInfo(path).fileName();
         statusBar()->showMessage(
