@@ -186,13 +186,17 @@ void TForm1::openRecentFile(const QString& path) {
         recent().remove(localPath(path));
         storeRecentFiles();
         const QString name = QFileInfo(path).fileName();
-        QMessageBox::information(
-            this, velkora::programTitle(),
+        const QString text =
             Form4->russianShown()
                 ? QStringLiteral("Файла «%1» больше нет (%2); он убран из списка.").arg(name, path)
-                : QStringLiteral("The file \"%1\" no longer exists (%2); it has been taken off "
-                                 "the list.")
-                      .arg(name, path));
+                : QStringLiteral(
+                      "The file \"%1\" no longer exists (%2); it has been taken off "
+                      "the list.")
+                      .arg(name, path);
+        QMessageBox box(QMessageBox::Information, velkora::programTitle(), text, QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);  // a name is shown as it is, never as markup
+        box.exec();
         return;
     }
     openFile(path);

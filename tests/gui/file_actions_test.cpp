@@ -163,14 +163,20 @@ void FileActionsTest::recentTakesAMissingFileOffWithAMessage() {
     window.config.writeDefaultStore();
     window.start();
     const QString kept = writeDataBase(dir, QStringLiteral("kept.vsdb"), 3);
-    const QString gone = writeDataBase(dir, QStringLiteral("gone.vsdb"), 4);
+    const QString gone = writeDataBase(dir, QStringLiteral("<b>gone.vsdb"), 4);
     window.form->openFile(kept);
     window.form->openFile(gone);
     QVERIFY(QFile::remove(gone));
     window.form->openFile(kept);
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&format] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            format = box->textFormat();
+    });
     window.form->openRecentFile(gone);
     QTRY_COMPARE(window.messages.texts.size(), 1);
-    QVERIFY(window.messages.texts.first().contains(QStringLiteral("\"gone.vsdb\"")));
+    QVERIFY(window.messages.texts.first().contains(QStringLiteral("\"<b>gone.vsdb\"")));
+    QCOMPARE(format, Qt::PlainText);
     QCOMPARE(window.form->recentFiles(), QStringList{kept});
     QCOMPARE(window.config.stored(QStringLiteral("RecentFile2")), QString());
     // The window is as it was.
