@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include "app/settings_file.h"
 #include "project/project_file.h"
 #include "project/rebuild_plan.h"
+#include "views/data_base_tab.h"
 #include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
 
@@ -56,6 +58,10 @@ void TForm1::createFileActions() {
     ReloadAction->setShortcut(QKeySequence(Qt::Key_F5));
     ReloadAction->setEnabled(false);  // until a file has been opened
     addAction(ReloadAction);
+    FollowAction = new QAction(QStringLiteral("Follow"), this);
+    FollowAction->setObjectName(QStringLiteral("FollowAction"));
+    FollowAction->setCheckable(true);
+    FollowAction->setEnabled(false);  // until a data base or a text file has been opened
     RecentMenu = new QMenu(QStringLiteral("Recent"), this);
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     ClearRecentAction = new QAction(QStringLiteral("Clear list"), RecentMenu);
@@ -65,6 +71,14 @@ void TForm1::createFileActions() {
 
 void TForm1::connectFileActions() {
     connect(ReloadAction, &QAction::triggered, this, &TForm1::ReloadActionExecute);
+    connect(FollowAction, &QAction::toggled, this, &TForm1::setFollowing);
+    followWatcher_ = new QFileSystemWatcher(this);
+    connect(followWatcher_, &QFileSystemWatcher::fileChanged, this,
+            [this] { velkora::runReportingErrors([this] { followFile(); }); });
+    followTimer_ = new QTimer(this);
+    followTimer_->setInterval(1000);
+    connect(followTimer_, &QTimer::timeout, this,
+            [this] { velkora::runReportingErrors([this] { followFile(); }); });
     connect(ClearRecentAction, &QAction::triggered, this, &TForm1::clearRecentFiles);
     // The list is read when the menu first opens, and shown afresh every time.
     connect(RecentMenu, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
@@ -76,6 +90,7 @@ void TForm1::showFileMenuTexts(bool russian) {
     ClearRecentAction->setText(russian ? QStringLiteral("Очистить список")
                                        : QStringLiteral("Clear list"));
     ReloadAction->setText(russian ? QStringLiteral("Перечитать") : QStringLiteral("Reload"));
+    FollowAction->setText(russian ? QStringLiteral("Следить за файлом") : QStringLiteral("Follow"));
 }
 
 // ---- Opening by name
@@ -99,6 +114,8 @@ void TForm1::rememberOpened(const QString& path, velkora::FileKind kind) {
     openedPath_ = QFileInfo(path).absoluteFilePath();
     openedKind_ = kind;
     ReloadAction->setEnabled(true);
+    FollowAction->setChecked(false);  // a new file is not followed until asked
+    FollowAction->setEnabled(kind == velkora::FileKind::Vsdb || kind == velkora::FileKind::Text);
     recent().add(localPath(openedPath_));
     storeRecentFiles();
 }
@@ -218,6 +235,11 @@ void TForm1::ReloadActionExecute() {
     }
     // Read whole first: a file that cannot be read leaves everything as it was.
     velkora::DataBase db = readDataBase(localPath(openedPath_), *reader);
+    constructDrawnAgain([&] { installDataBase(std::move(db)); });
+    if (followed_) followed_ = std::make_unique<velkora::FollowedText>(localPath(openedPath_));
+}
+
+void TForm1::constructDrawnAgain(const std::function<void()>& replaceTable) {
     abortAnimations();  // a partly drawn graph is not drawn again
     const velkora::PortraitRecord notDrawn;
     const velkora::RebuildPlan plan = velkora::rebuildPlan(velkora::projectSlots(
@@ -227,7 +249,43 @@ void TForm1::ReloadActionExecute() {
     RedoAction->setEnabled(false);
     ClearC2C3();
     ClearAction->trigger();  // the layers and their record; they are drawn again below
-    installDataBase(std::move(db));
+    replaceTable();
     OpenProjPostr(plan);
     offerConstructs();
+}
+
+// ---- Follow
+
+void TForm1::setFollowing(bool follow) {
+    if (!followWatcher_->files().isEmpty()) followWatcher_->removePaths(followWatcher_->files());
+    followTimer_->stop();
+    followed_.reset();
+    if (!follow || openedPath_.isEmpty()) return;
+    followed_ = std::make_unique<velkora::FollowedText>(localPath(openedPath_));
+    followWatcher_->addPath(openedPath_);
+    followTimer_->start();
+}
+
+void TForm1::followFile() {
+    if (!followed_) return;
+    // A file replaced by a rename is watched no more under its name: watched again.
+    if (!followWatcher_->files().contains(openedPath_)) followWatcher_->addPath(openedPath_);
+    const velkora::FollowedText::Growth growth = followed_->look();
+    if (growth.change == velkora::FollowedText::Change::Restart) return ReloadActionExecute();
+    if (growth.change == velkora::FollowedText::Change::None) return;
+    constructDrawnAgain([&] {
+        dataBase_->changeTable([&](velkora::DataTable& data) {
+            const std::size_t column =
+                data.storedColumnCount() == 0 ? 0 : data.storedColumnCount() - 1;
+            std::size_t row = data.storedRowCount(column);
+            if (!growth.continued.empty() && row > 0)
+                data.setCell(column, row - 1,
+                             std::string(data.cell(column, row - 1)) + growth.continued);
+            for (const std::string& line : growth.lines) data.setCell(column, row++, line);
+            data.setDisplaySize(std::max(data.columnCount(), column + 1),
+                                std::max(data.rowCount(), row));
+        });
+        session.dbRowCount = table().rowCount();
+        session.dbColCount = table().columnCount();
+    });
 }

@@ -245,6 +245,7 @@ void TForm1::createMenus() {
     File1->addAction(OpenDatabaseAction);
     File1->addMenu(RecentMenu);
     File1->addAction(ReloadAction);
+    File1->addAction(FollowAction);
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);
     // The picture item has a caption of its own; it mirrors the action and triggers it. It

@@ -15,6 +15,7 @@
 #include "data/column_series.h"
 #include "data/data_base.h"
 #include "data/data_table.h"
+#include "data/followed_text.h"
 #include "data/number_format.h"
 #include "data/session_state.h"
 #include "data/text_file.h"
@@ -29,6 +30,8 @@ struct RebuildPlan;
 }  // namespace velkora
 
 class QAction;
+class QFileSystemWatcher;
+class QTimer;
 class QCustomPlot;
 class QFileDialog;
 class QMenu;
@@ -129,6 +132,12 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QStringList recentFiles();
     void openRecentFile(const QString& path);
     void clearRecentFiles();
+    // File -> Follow (a data base or a one-column text): watches the file opened last and, as
+    // whole lines are appended to it, puts them into the table (the last column) and constructs
+    // the drawn graphs again from it; a file that shrinks or is replaced is read again whole.
+    void setFollowing(bool follow);
+    // One look at the followed file (the watcher and a timer call it).
+    void followFile();
     // The File menu's texts no language file holds, in English or Russian.
     void showFileMenuTexts(bool russian);
     // What reads a data base file: loadDataBase, unless a test puts a slower one in.
@@ -313,6 +322,12 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QString openedPath_;
     velkora::FileKind openedKind_ = velkora::FileKind::Vsdb;
     std::optional<velkora::RecentFiles> recent_;
+    std::unique_ptr<velkora::FollowedText> followed_;
+    QFileSystemWatcher* followWatcher_ = nullptr;
+    QTimer* followTimer_ = nullptr;  // for file systems that do not tell of changes
+    // Constructs the drawn Schedule layers and portraits again, once replaceTable has put the
+    // new table in (Reload, Follow).
+    void constructDrawnAgain(const std::function<void()>& replaceTable);
     DataBaseReader readDataBaseFile_ = [](const std::string& path, velkora::DataBaseKind kind,
                                           const velkora::NumberFormat& format,
                                           const velkora::TextDecoding& decoding) {
@@ -327,6 +342,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QAction* OpenProjectAction;
     QAction* OpenDatabaseAction;  // "Open from database…"
     QAction* ReloadAction;
+    QAction* FollowAction;
     QAction* ClearRecentAction;
     QAction* SaveProjectAction;
     QAction* SaveProjectasAction;

@@ -73,7 +73,60 @@ class FileActionsTest : public QObject {
     void recentTakesAMissingFileOffWithAMessage();
     void recentFollowsTheLanguage();
     void reloadReadsTheFileAgainAndRebuildsWhatIsDrawn();
+    void followTakesAppendedLinesAndRereadsATruncatedFile();
 };
+
+void FileActionsTest::followTakesAppendedLinesAndRereadsATruncatedFile() {
+    QTemporaryDir dir;
+    StartedWindow window;
+    window.start();
+    TForm1& form = *window.form;
+    auto* follow = window.find<QAction>("FollowAction");
+    QVERIFY(!follow->isEnabled());
+    // The instrument is still writing its last line.
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    const auto append = [&path](const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(bytes);
+    };
+    append("v\r\n1\r\n2\r\n3");
+    form.openFile(path);
+    QVERIFY(follow->isEnabled());
+    form.schedule().setChoice({0, "v", velkora::Smoothing::None, false, 7, "7"});
+    form.schedule().construct();
+    QCOMPARE(pointsOn(form.schedule().mainChart()), 3);
+    follow->setChecked(true);
+
+    // The cut line completed, one more whole, one cut again: the last waits.
+    append("5\r\n6\r\n7");
+    form.followFile();
+    QCOMPARE(form.table().cell(0, 3), "35");
+    QCOMPARE(form.table().cell(0, 4), "6");
+    QCOMPARE(form.table().rowCount(), 5u);
+    QCOMPARE(pointsOn(form.schedule().mainChart()), 4);
+    QCOMPARE(form.schedule().layerCount(), 1);
+    // Without being asked: the watcher sees the change.
+    append("\r\n");
+    QTRY_COMPARE(form.table().cell(0, 5), "7");
+    QCOMPARE(pointsOn(form.schedule().mainChart()), 5);
+
+    // Written again from the start, shorter: read again whole.
+    QVERIFY(QFile::resize(path, 0));
+    append("v\n9\n");
+    form.followFile();
+    QCOMPARE(form.table().cell(0, 1), "9");
+    QCOMPARE(form.table().rowCount(), 2u);
+    QCOMPARE(pointsOn(form.schedule().mainChart()), 1);
+    append("8\n");
+    form.followFile();
+    QCOMPARE(form.table().cell(0, 2), "8");
+    QVERIFY(window.messages.texts.isEmpty());
+
+    // Another file opened: not followed.
+    form.openFile(writeDataBase(dir, QStringLiteral("other.vsdb"), 3));
+    QVERIFY(!follow->isChecked());
+}
 
 void FileActionsTest::dropOpensTheFirstFileByItsExtension() {
     QTemporaryDir dir;

@@ -220,8 +220,10 @@ void MainWindowTest::menus() {
     QCOMPARE(titles, (QStringList{"File", "Edit", "Tools", "Service", "Help"}));
     QCOMPARE(actionTexts(ui.File1->actions()),
              (QStringList{"&Open data base", "Open project", "Open from &database…", "Recent",
-                          "Reload", "Save project", "Save project as", "&Save as a picture",
-                          "&Print", "-", "E&xit"}));
+                          "Reload", "Follow", "Save project", "Save project as",
+                          "&Save as a picture", "&Print", "-", "E&xit"}));
+    QCOMPARE(ui.File1->actions().at(0), ui.OpenAction);
+    QCOMPARE(ui.File1->actions().at(11), ui.ExitAction);
     QCOMPARE(ui.File1->actions().at(0), ui.OpenAction);
     QCOMPARE(ui.File1->actions().at(10), ui.ExitAction);
     QCOMPARE(actionTexts(ui.Edit7->actions()), (QStringList{"Undo", "Redo"}));
