@@ -5,6 +5,7 @@
 #        schedule_window_bench schedule_3d_window_bench portrait_window_bench
 #        five_schedules_window_bench project_window_bench graph_making_window_bench
 #        hostile_workbook_bench delay_search_bench growth_bench reading_beside_window_bench
+#        follow_window_bench
 #        workbook, xls, converter and measured (the side-by-side scripts) spline_scipy (the
 #        spline's peer)
 #        smoothers (the local smoothers beside scipy and pandas)
@@ -22,7 +23,8 @@ names=("$@")
                                  schedule_window_bench schedule_3d_window_bench
                                  portrait_window_bench five_schedules_window_bench
                                  project_bench project_window_bench graph_making_window_bench
-                                 delay_search_bench growth_bench reading_beside_window_bench)
+                                 delay_search_bench growth_bench reading_beside_window_bench
+                                 follow_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -61,7 +63,7 @@ for name in "${names[@]}"; do
             for what in construct memory animate; do in_window "$build/bin/$name" "$what"; done ;;
         portrait_window_bench)
             for what in plain companion; do in_window "$build/bin/$name" "$what"; done ;;
-        five_schedules_window_bench|project_window_bench|graph_making_window_bench)
+        five_schedules_window_bench|project_window_bench|graph_making_window_bench|follow_window_bench)
             in_window "$build/bin/$name" ;;
         reading_beside_window_bench)
             # A 1,000,000 x 10 workbook of numbers, made as the workbook benchmark makes it.
