@@ -193,6 +193,9 @@ void FileActionsTest::recentListsTheLastTenNewestFirstInTheSettingsFile() {
         if (!action->data().toString().isEmpty()) shown << action->data().toString();
     QCOMPARE(shown, expected);
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("&1 ") + expected.first());
+    // The settings file is read through Qt's cache, which sees a rewrite of the same size only
+    // by its time stamp (milliseconds): the next write comes later, as a user's would.
+    QTest::qWait(5);
     menu->actions().at(2)->trigger();
     QCOMPARE(window.form->windowTitle(),
              QStringLiteral("\"VELKORA\" system - ") + QFileInfo(expected.at(2)).fileName());

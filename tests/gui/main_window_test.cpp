@@ -224,8 +224,6 @@ void MainWindowTest::menus() {
                           "&Save as a picture", "&Print", "-", "E&xit"}));
     QCOMPARE(ui.File1->actions().at(0), ui.OpenAction);
     QCOMPARE(ui.File1->actions().at(11), ui.ExitAction);
-    QCOMPARE(ui.File1->actions().at(0), ui.OpenAction);
-    QCOMPARE(ui.File1->actions().at(10), ui.ExitAction);
     QCOMPARE(actionTexts(ui.Edit7->actions()), (QStringList{"Undo", "Redo"}));
     QCOMPARE(actionTexts(ui.ools1->actions()),
              (QStringList{"VELKORA converter", "Graph making", "Management window"}));
