@@ -42,7 +42,9 @@ std::optional<FileKind> fileKindOfName(std::string_view fileName) {
         {".xls", FileKind::Workbook},  {".XLS", FileKind::Workbook}, {".xlsx", FileKind::Workbook},
         {".XLSX", FileKind::Workbook}, {".vsdb", FileKind::Vsdb},    {".VSDB", FileKind::Vsdb},
         {".txt", FileKind::Text},      {".TXT", FileKind::Text},     {".vsp", FileKind::Project},
-        {".VSP", FileKind::Project}};
+        {".VSP", FileKind::Project},   {".csv", FileKind::Measured}, {".CSV", FileKind::Measured},
+        {".tsv", FileKind::Measured},  {".TSV", FileKind::Measured}, {".dat", FileKind::Measured},
+        {".DAT", FileKind::Measured},  {".asc", FileKind::Measured}, {".ASC", FileKind::Measured}};
     for (const Extension& known : kExtensions)
         if (extension == known.name) return known.kind;
     return std::nullopt;

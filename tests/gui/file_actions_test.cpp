@@ -62,6 +62,22 @@ int pointsOn(QCustomPlot* chart) {
     return 0;
 }
 
+// A value as the settings file holds it now, read from its text: Qt's settings cache would see
+// a rewrite of the same size within a millisecond as no change.
+QString storedValue(const velkora::test::ConfigFolder& config, const char* name) {
+    const QString prefix = QLatin1String(name) + QLatin1Char('=');
+    for (const QString& line : QString::fromUtf8(config.storeText()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(prefix)) continue;
+        QString value = line.mid(prefix.size());
+        if (value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2)
+                        .replace(QStringLiteral("\\\""), QStringLiteral("\""))
+                        .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        return value;
+    }
+    return QString();
+}
+
 }  // namespace
 
 class FileActionsTest : public QObject {
@@ -182,8 +198,8 @@ void FileActionsTest::recentListsTheLastTenNewestFirstInTheSettingsFile() {
     QStringList expected = opened.mid(0, 10);
     expected.move(4, 0);
     QCOMPARE(window.form->recentFiles(), expected);
-    QCOMPARE(window.config.stored(QStringLiteral("RecentFile1")), opened.at(4));
-    QCOMPARE(window.config.stored(QStringLiteral("RecentFile10")), expected.last());
+    QCOMPARE(storedValue(window.config, "RecentFile1"), opened.at(4));
+    QCOMPARE(storedValue(window.config, "RecentFile10"), expected.last());
 
     // The menu shows them in that order, numbered; choosing one opens it.
     auto* menu = window.find<QMenu>("RecentMenu");
@@ -208,7 +224,7 @@ void FileActionsTest::recentListsTheLastTenNewestFirstInTheSettingsFile() {
     QCOMPARE(window.form->recentFiles(), kept);
     window.find<QAction>("ClearRecentAction")->trigger();
     QVERIFY(window.form->recentFiles().isEmpty());
-    QCOMPARE(window.config.stored(QStringLiteral("RecentFile1")), QString());
+    QCOMPARE(storedValue(window.config, "RecentFile1"), QString());
     Q_EMIT window.find<QMenu>("RecentMenu")->aboutToShow();
     QVERIFY(!window.find<QAction>("ClearRecentAction")->isEnabled());
 }
@@ -234,7 +250,7 @@ void FileActionsTest::recentTakesAMissingFileOffWithAMessage() {
     QVERIFY(window.messages.texts.first().contains(QStringLiteral("\"<b>gone.vsdb\"")));
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(window.form->recentFiles(), QStringList{kept});
-    QCOMPARE(window.config.stored(QStringLiteral("RecentFile2")), QString());
+    QCOMPARE(storedValue(window.config, "RecentFile2"), QString());
     // The window is as it was.
     QCOMPARE(window.form->windowTitle(), QStringLiteral("\"VELKORA\" system - kept.vsdb"));
     QCOMPARE(window.form->table().cell(1, 3), "2");
