@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and starts it, optionally with a data base or project to open.
+# Builds the program and starts it, optionally with a data base or project to open, installing
+# first what building and running need.
 #   ./run.sh [FILE]
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)

@@ -21,6 +21,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const ReadCancelled&) {
+        return true;  // the user stopped a reading: the handler ends, and there is nothing to say
     } catch (...) {
         showErrorReport(errorMessage(std::current_exception()));
     }

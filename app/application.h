@@ -13,6 +13,8 @@
 #include <exception>
 #include <utility>
 
+#include "data/read_progress.h"
+
 namespace velkora {
 
 class Application : public QApplication {
@@ -43,13 +45,15 @@ void showErrorReportWhenShown(QWidget* window, const QString& message);
 // anything else.
 QString errorMessage(const std::exception_ptr& error);
 
-// Runs body; an exception that escapes it is shown by the general error report. Returns false
-// when body failed.
+// Runs body; an exception that escapes it is shown by the general error report, but for a
+// reading the user cancelled. Returns false when body failed or was cancelled.
 template <typename Body>
 bool runReportingErrors(Body&& body) {
     try {
         std::forward<Body>(body)();
         return true;
+    } catch (const ReadCancelled&) {
+        return false;  // stopped by the user: no error
     } catch (...) {
         showErrorReport(errorMessage(std::current_exception()));
         return false;

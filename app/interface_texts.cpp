@@ -13,11 +13,12 @@
 #include <utility>
 
 #include "app/about_box.h"
+#include "app/main_window.h"
 #include "app/translations.h"
 #include "data/plain_text.h"
-#include "views/view_words.h"
 #include "views/portrait_tab.h"
 #include "views/tab_widgets.h"
+#include "views/view_words.h"
 
 namespace velkora {
 
@@ -176,6 +177,7 @@ void InterfaceTexts::set(const TextTarget& target, const QString& text) const {
 void InterfaceTexts::showUnlistedTexts(bool russian, const QString& programFolder) const {
     showTranslatedTexts(russian, programFolder);
     showFileTypes(main_, russian);
+    if (auto* form = qobject_cast<TForm1*>(main_)) form->showFileMenuTexts(russian);
     if (auto* about = qobject_cast<TAboutBox*>(window(TextWindow::About)))
         about->setRussian(russian);
 

@@ -25,12 +25,14 @@
 #include "app/management_window.h"
 #include "app/measured_import_window.h"
 #include "app/options_window.h"
+#include "app/reading_beside.h"
 #include "app/settings_file.h"
 #include "data/grid_model.h"
 #include "data/load_error.h"
 #include "data/measured_text.h"
 #include "database/database_window.h"
 #include "output/chart_output.h"
+#include "project/project_file.h"
 #include "views/column_reader.h"
 #include "views/data_base_tab.h"
 #include "views/five_schedules_tab.h"
@@ -110,6 +112,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
 
     createActions();
+    createFileActions();
     createDialogs();
     createTabs();
     createMenus();
@@ -126,6 +129,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
     connect(OpenDatabaseAction, &QAction::triggered, this, &TForm1::openFromDatabase);
     connectProjectActions();
+    connectFileActions();
     connectHelpAndTools();
     connect(ExitAction, &QAction::triggered, this, &TForm1::ExitActionExecute);
     connect(OptionsAction, &QAction::triggered, this, &TForm1::OptionsActionExecute);
@@ -239,6 +243,9 @@ void TForm1::createMenus() {
     File1->addAction(OpenAction);
     File1->addAction(OpenProjectAction);
     File1->addAction(OpenDatabaseAction);
+    File1->addMenu(RecentMenu);
+    File1->addAction(ReloadAction);
+    File1->addAction(FollowAction);
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);
     // The picture item has a caption of its own; it mirrors the action and triggers it. It
@@ -378,42 +385,29 @@ void TForm1::FormCreate(const QString& argument) {
 
     // The file counts as opened only once it has been read: a load that fails throws and
     // leaves the window as it was, and the steps after it are skipped.
-    const QString name = file.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? QString() : name.mid(dot);
-    auto isOneOf = [&extension](std::initializer_list<const char*> list) {
-        for (const char* candidate : list)
-            if (extension == QLatin1String(candidate)) return true;
-        return false;
-    };
-    const std::string path = QFile::encodeName(argument).toStdString();
-    auto load = [&](velkora::DataBaseKind kind) {
-        installDataBase(readDataBase(path, kind));
-        ZapolnenieComboboxov();
-        board_.offerConstruct(View::Schedule, true);
-    };
-    // The extension is compared case-sensitively.
-    const bool project = isOneOf({".vsp", ".VSP"});
-    const bool workbook = isOneOf({".XLS", ".xls", ".xlsx", ".XLSX"});
-    const bool vsdb = isOneOf({".vsdb", ".VSDB"});
-    const bool text = isOneOf({".txt", ".TXT"});
-    const bool measured = isOneOf({".csv", ".CSV", ".tsv", ".TSV", ".dat", ".DAT", ".asc", ".ASC"});
-    if (workbook) load(velkora::DataBaseKind::Workbook);
-    if (project) openProject(argument);  // its record is rebuilt by the replay
-    if (vsdb) load(velkora::DataBaseKind::Vsdb);
-    if (text) load(velkora::DataBaseKind::Text);
-    if (measured) {
-        std::optional<velkora::DataBase> db = importMeasured(argument);
-        if (!db) return;  // the import window was cancelled: nothing is opened
+    const auto kind = velkora::fileKindOfName(QFile::encodeName(file.fileName()).toStdString());
+    const bool project = kind == velkora::FileKind::Project;
+    if (project) {
+        openProject(argument);  // its record is rebuilt by the replay
+    } else if (const auto reader = kind ? velkora::dataBaseKindOf(*kind) : std::nullopt) {
+        std::optional<velkora::DataBase> db;
+        if (*reader == velkora::DataBaseKind::Measured) {
+            db = importMeasured(argument);
+            if (!db) return;  // the import window was cancelled: nothing is opened
+        } else {
+            db = readDataBase(QFile::encodeName(argument).toStdString(), *reader);
+        }
         installDataBase(std::move(*db));
         ZapolnenieComboboxov();
         board_.offerConstruct(View::Schedule, true);
     }
-    if (!workbook && !project && !vsdb && !text && !measured)
+    if (kind)
+        rememberOpened(argument, *kind);
+    else
         statusBar()->showMessage(
             tr("%1 was not read: the command line opens only .vsdb, .txt, .xls, .xlsx, .vsp, "
                ".csv, .tsv, .dat and .asc files (the ending all lower or all upper case).")
-                .arg(name));
+                .arg(file.fileName()));
 
     // Whatever the extension, also when no reader took the file, it counts as opened:
     session.dbOpened = true;
@@ -519,24 +513,31 @@ void TForm1::OpenActionExecute() {
     if (files.isEmpty()) return;
     const int filterIndex =
         static_cast<int>(OpenDialog1->nameFilters().indexOf(OpenDialog1->selectedNameFilter())) + 1;
-    openDataBase(files.first(), filterIndex);
+    if (!openDataBase(files.first(), filterIndex)) return;
+    if (const auto kind = velkora::kindForFilterIndex(filterIndex))
+        rememberOpened(files.first(), velkora::fileKindOf(*kind));
 }
 
-void TForm1::openDataBase(const QString& path, int filterIndex) {
+bool TForm1::openDataBase(const QString& path, int filterIndex) {
     const auto kind = velkora::kindForFilterIndex(filterIndex);
     if (!kind) throw std::invalid_argument("No data base reader for the chosen file type.");
+    return openDataBaseOfKind(path, *kind);
+}
+
+bool TForm1::openDataBaseOfKind(const QString& path, velkora::DataBaseKind kind) {
     // The file is read into a new data base before anything is emptied; measured data through
     // the import window, whose Cancel changes nothing.
     const std::string file = QFile::encodeName(path).toStdString();
     std::optional<velkora::DataBase> imported;
-    if (*kind == velkora::DataBaseKind::Measured && !(imported = importMeasured(path))) return;
+    if (kind == velkora::DataBaseKind::Measured && !(imported = importMeasured(path))) return false;
     velkora::DataBase db;
     try {
-        db = imported ? std::move(*imported) : readDataBase(file, *kind);
+        db = imported ? std::move(*imported) : readDataBase(file, kind);
     } catch (const velkora::LoadError& e) {
-        throw velkora::LoadError(e.what() + otherFilterHint(file, *kind));
+        throw velkora::LoadError(e.what() + otherFilterHint(file, kind));
     }
     showOpenedDataBase(std::move(db), QFileInfo(path).fileName());
+    return true;
 }
 
 void TForm1::showOpenedDataBase(velkora::DataBase db, const QString& shownName) {
@@ -578,9 +579,20 @@ std::string TForm1::otherFilterHint(const std::string& path, velkora::DataBaseKi
     return " By its content it is read with the file type \"" + filter.toStdString() + "\".";
 }
 
-velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBaseKind kind) const {
-    return velkora::loadDataBase(path, kind, velkora::numberFormatFromLocale(), textDecoding());
+velkora::DataBase TForm1::readDataBase(const std::string& path, velkora::DataBaseKind kind) {
+    const velkora::NumberFormat format = velkora::numberFormatFromLocale();
+    const velkora::TextDecoding decoding = textDecoding();
+    return readBeside<velkora::DataBase>(
+        [&] { return readDataBaseFile_(path, kind, format, decoding); });
 }
+
+template <typename Result>
+Result TForm1::readBeside(const std::function<Result()>& read) {
+    const QString cancel =
+        Form4->russianShown() ? QStringLiteral("Отмена") : QStringLiteral("Cancel");
+    return velkora::gui::readBeside<Result>(*this, cancel, read);
+}
+template velkora::ProjectFile TForm1::readBeside(const std::function<velkora::ProjectFile()>&);
 
 std::optional<velkora::DataBase> TForm1::importMeasured(const QString& path) {
     velkora::gui::MeasuredImportWindow window(path, textDecoding(), session.languageName == "Rus",
@@ -589,8 +601,12 @@ std::optional<velkora::DataBase> TForm1::importMeasured(const QString& path) {
     if (window.exec() != QDialog::Accepted) return std::nullopt;
     const std::string file = QFile::encodeName(path).toStdString();
     const QString name = QFileInfo(path).fileName();
+    const velkora::MeasuredOptions options = window.options();
+    const velkora::TextDecoding decoding = textDecoding();
     try {
-        return velkora::readMeasuredFile(file, window.options(), textDecoding()).db;
+        // Beside the window, with its progress and Cancel, as a file of the other kinds.
+        return readBeside<velkora::DataBase>(
+            [&] { return velkora::readMeasuredFile(file, options, decoding).db; });
     } catch (const std::length_error& e) {
         throw velkora::LoadError("\"" + name.toStdString() + "\" cannot be opened: " + e.what() +
                                  ".");

@@ -15,10 +15,12 @@
 #include "data/column_series.h"
 #include "data/data_base.h"
 #include "data/data_table.h"
+#include "data/followed_text.h"
 #include "data/number_format.h"
 #include "data/session_state.h"
 #include "data/text_file.h"
 #include "output/picture_output.h"
+#include "settings/recent_files.h"
 #include "views/view_board.h"
 
 namespace velkora {
@@ -28,6 +30,8 @@ struct RebuildPlan;
 }  // namespace velkora
 
 class QAction;
+class QFileSystemWatcher;
+class QTimer;
 class QCustomPlot;
 class QFileDialog;
 class QMenu;
@@ -104,7 +108,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // from 1 (1 workbooks, 2 .vsdb, 3 .txt) and chooses the reader. All or nothing: the file is
     // read first; when that fails the LoadError propagates (to the general error report) and
     // the table, selectors, caption and project record stay exactly as they were.
-    void openDataBase(const QString& path, int filterIndex);
+    // Returns false when the import window of measured data was cancelled (nothing opened).
+    bool openDataBase(const QString& path, int filterIndex);
     // "Open from database": the database window, and its table put in as openDataBase puts a
     // file's; the status bar says how many rows came and whether the server reduced them.
     void openFromDatabase();
@@ -112,6 +117,34 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // graphs, the layers and the project record, puts the table and selectors in, and names
     // shownName in the caption.
     void showOpenedDataBase(velkora::DataBase db, const QString& shownName);
+    // Opens path by its extension, as the command line chooses the reader: a project as "Open
+    // project" opens it, a data base with its reader as "Open data base" does; the file then
+    // heads the Recent list and is the one Reload reads. A file that cannot be read throws
+    // LoadError, another extension std::invalid_argument; the window then stays as it was.
+    // Dropped files and the Recent list open through it.
+    void openFile(const QString& path);
+    // File -> Reload (F5): reads the file opened last again. A data base is read whole first
+    // (a failure leaves everything as it was), then the Schedule layers and the portraits that
+    // were drawn are constructed again on it, at once; a project is opened again.
+    void ReloadActionExecute();
+    // File -> Recent: the data bases and projects opened last, newest first, kept in the
+    // settings file. Choosing a file that no longer exists takes it off with a message.
+    QStringList recentFiles();
+    void openRecentFile(const QString& path);
+    void clearRecentFiles();
+    // File -> Follow (a data base or a one-column text): watches the file opened last and, as
+    // whole lines are appended to it, puts them into the table (the last column) and constructs
+    // the drawn graphs again from it; a file that shrinks or is replaced is read again whole.
+    void setFollowing(bool follow);
+    // One look at the followed file (the watcher and a timer call it).
+    void followFile();
+    // The File menu's texts no language file holds, in English or Russian.
+    void showFileMenuTexts(bool russian);
+    // What reads a data base file: loadDataBase, unless a test puts a slower one in.
+    using DataBaseReader = std::function<velkora::DataBase(
+        const std::string& path, velkora::DataBaseKind kind, const velkora::NumberFormat& format,
+        const velkora::TextDecoding& decoding)>;
+    void setDataBaseReader(DataBaseReader reader) { readDataBaseFile_ = std::move(reader); }
     // Fills the nine column selectors from the header row.
     void ZapolnenieComboboxov();
     // Column `combo` as a series; nullopt when it holds no number, after the message "There is
@@ -199,9 +232,16 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A file dropped on the window opens as from the command line; a drag of anything but
+    // files of a kind the program reads is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void createActions();
+    // Reload and the Recent menu (app/file_actions.cpp).
+    void createFileActions();
+    void connectFileActions();
     void createTabs();
     void createMenus();
     void createToolBar();
@@ -209,7 +249,12 @@ class TForm1 : public QMainWindow, public OptionsTarget {
 
     // Reads the file with the reader of the given kind, in the user's number format; a text
     // file without a byte-order mark that is not UTF-8 is decoded for the interface's language.
-    velkora::DataBase readDataBase(const std::string& path, velkora::DataBaseKind kind) const;
+    // The reading runs beside the window, with its progress and Cancel (which throws
+    // ReadCancelled) in the status bar.
+    velkora::DataBase readDataBase(const std::string& path, velkora::DataBaseKind kind);
+    // Runs read beside the window's events (app/reading_beside.h).
+    template <typename Result>
+    Result readBeside(const std::function<Result()>& read);
     // Where the chosen reader refused the file and another reader recognises it by its
     // content: a sentence naming that reader's filter, to end the message with; else empty.
     std::string otherFilterHint(const std::string& path, velkora::DataBaseKind chosen) const;
@@ -217,6 +262,15 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     std::optional<velkora::DataBase> importMeasured(const QString& path);
     // How text files without a byte-order mark are decoded: for the interface's language.
     velkora::TextDecoding textDecoding() const;
+    // What openDataBase does once the reader is chosen.
+    bool openDataBaseOfKind(const QString& path, velkora::DataBaseKind kind);
+    // The file opened by the user heads the Recent list and is the one Reload reads.
+    void rememberOpened(const QString& path, velkora::FileKind kind);
+    // The Recent list, read from the settings file the first time it is needed.
+    velkora::RecentFiles& recent();
+    // Writes the Recent list to the settings file at once, when the file exists.
+    void storeRecentFiles();
+    void fillRecentMenu();
     // Puts a successfully read data base into the grid and the session.
     void installDataBase(velkora::DataBase db);
     // The caption naming the file: "\"VELKORA\" system - " and the name without its folder.
@@ -264,6 +318,21 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QString argument_;
     std::function<void(const QString&)> startUpReport_;
     QString captionFile_;  // what the caption names: the file without its folder, or the source
+    // The file opened last by the user, and what it was opened as; Reload reads it.
+    QString openedPath_;
+    velkora::FileKind openedKind_ = velkora::FileKind::Vsdb;
+    std::optional<velkora::RecentFiles> recent_;
+    std::unique_ptr<velkora::FollowedText> followed_;
+    QFileSystemWatcher* followWatcher_ = nullptr;
+    QTimer* followTimer_ = nullptr;  // for file systems that do not tell of changes
+    // Constructs the drawn Schedule layers and portraits again, once replaceTable has put the
+    // new table in (Reload, Follow).
+    void constructDrawnAgain(const std::function<void()>& replaceTable);
+    DataBaseReader readDataBaseFile_ = [](const std::string& path, velkora::DataBaseKind kind,
+                                          const velkora::NumberFormat& format,
+                                          const velkora::TextDecoding& decoding) {
+        return velkora::loadDataBase(path, kind, format, decoding);
+    };
     // Windows of their own (no parent), as the main window is; they live as long as it does.
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TAboutBox> AboutBox;
@@ -272,6 +341,9 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QAction* OpenAction;
     QAction* OpenProjectAction;
     QAction* OpenDatabaseAction;  // "Open from database…"
+    QAction* ReloadAction;
+    QAction* FollowAction;
+    QAction* ClearRecentAction;
     QAction* SaveProjectAction;
     QAction* SaveProjectasAction;
     QAction* SaveToBitmapAction;
@@ -288,11 +360,12 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QAction* AboutAction;
 
     QToolBar* ToolBar1;
-    QMenu* File1;     // "File"
-    QMenu* Edit7;     // "Edit"
-    QMenu* ools1;     // "Tools"
-    QMenu* Servise1;  // "Service"
-    QMenu* Help2;     // "Help"
+    QMenu* File1;       // "File"
+    QMenu* RecentMenu;  // "Recent"
+    QMenu* Edit7;       // "Edit"
+    QMenu* ools1;       // "Tools"
+    QMenu* Servise1;    // "Service"
+    QMenu* Help2;       // "Help"
     // The File menu's item for SaveToBitmapAction, captioned "&Save as a picture"; it follows
     // the action's enabled state and triggers it.
     QAction* Save1;

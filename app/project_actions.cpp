@@ -138,12 +138,16 @@ bool TForm1::confirmLossySave(const QString& path, const velkora::LossyCell& los
 void TForm1::OpenProjectActionExecute() {
     if (!runFileDialog(OpenDialog2)) return;
     const QStringList files = OpenDialog2->selectedFiles();
-    if (!files.isEmpty()) openProject(files.first());
+    if (files.isEmpty()) return;
+    openProject(files.first());
+    rememberOpened(files.first(), velkora::FileKind::Project);
 }
 
 void TForm1::openProject(const QString& path) {
-    // Read and checked whole before anything changes.
-    openReadProject(path, readProject(path, textDecoding()));
+    // Read and checked whole, beside the window, before anything changes.
+    const velkora::TextDecoding decoding = textDecoding();
+    openReadProject(path,
+                    readBeside<velkora::ProjectFile>([&] { return readProject(path, decoding); }));
 }
 
 velkora::ProjectFile TForm1::readProject(const QString& path,

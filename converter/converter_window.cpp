@@ -58,7 +58,12 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     convertButton_ = named(new QPushButton(tr("Convert")), "ConvertButton");
     convertButton_->setDefault(true);
     progress_ = named(new QProgressBar, "ProgressBar");
-    progress_->setRange(0, 0);  // busy: the conversion does not tell how far it is
+    // The share of the conversion done, as the reader reports it.
+    progress_->setRange(0, 1000);
+    progressTimer_.setInterval(100);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] {
+        if (readProgress_) progress_->setValue(static_cast<int>(readProgress_->fraction() * 1000));
+    });
     progress_->setTextVisible(false);
     progress_->setVisible(false);
     status_ = named(new QLabel, "StatusLabel");
@@ -153,7 +158,9 @@ void ConverterWindow::convert() {
     resultWarnings_.clear();
     resultError_.clear();
     runningOutput_ = output;
+    readProgress_ = std::make_unique<velkora::ReadProgress>();
     worker_ = QThread::create([this, inputPath, outputPath, format, decoding] {
+        const velkora::ProgressScope scope(*readProgress_);
         try {
             resultWarnings_ = velkora::converter::convert(inputPath, outputPath, format, decoding);
         } catch (const std::bad_alloc&) {
@@ -226,7 +233,12 @@ void ConverterWindow::setBusy(bool busy) {
     for (QWidget* control : std::initializer_list<QWidget*>{
              input_, inputButton_, output_, outputButton_, encoding_, convertButton_})
         control->setEnabled(!busy);
+    progress_->setValue(0);
     progress_->setVisible(busy);
+    if (busy)
+        progressTimer_.start();
+    else
+        progressTimer_.stop();
 }
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "data/read_progress.h"
 
 class QComboBox;
 class QFileInfo;
@@ -65,6 +69,8 @@ class ConverterWindow : public QWidget {
 
     // The running conversion and what it leaves for the GUI thread once it has ended.
     QThread* worker_ = nullptr;
+    std::unique_ptr<velkora::ReadProgress> readProgress_;  // how far it is, polled
+    QTimer progressTimer_;
     QString runningOutput_;
     std::vector<std::string> resultWarnings_;
     QString resultError_;

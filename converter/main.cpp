@@ -1,6 +1,7 @@
 // VELKORA_converter [--encoding NAME] [OPTIONS] INPUT [OUTPUT]: converts a workbook, a
 // one-column .txt file or a measured text into a .vsdb data base. OUTPUT defaults to INPUT with
-// the extension .vsdb. Without arguments it opens a window to pick them.
+// the extension .vsdb. Without arguments it opens a window to pick them; --help and --version
+// answer and end, an unknown option gives the usage and exit status 2.
 // VELKORA_converter --sql CONNINFO QUERY [OUTPUT]: writes the result of a query (OUTPUT
 // defaults to query.vsdb).
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include "app/command_line.h"
 #include "companions/companion_form.h"
 #include "converter/conversion.h"
 #include "converter/converter_window.h"
@@ -22,37 +24,53 @@ namespace {
 
 using velkora::converter::MeasuredChoices;
 
+constexpr const char* kUsage =
+    "Usage: VELKORA_converter [--encoding NAME] [OPTIONS] INPUT [OUTPUT]\n"
+    "       VELKORA_converter --sql CONNINFO QUERY [OUTPUT]\n"
+    "       VELKORA_converter [--help] [--version]\n";
+
+constexpr const char* kHelp =
+    "Usage: VELKORA_converter [--encoding NAME] [OPTIONS] INPUT [OUTPUT]\n"
+    "Converts a workbook (.xlsx, .xls), a one-column .txt file or a\n"
+    "measured text (CSV, TSV, columns aligned by blanks) into a .vsdb data base.\n"
+    "OUTPUT defaults to INPUT with the extension .vsdb.\n"
+    "Without arguments it opens a window to pick the files.\n"
+    "\n"
+    "Usage: VELKORA_converter --sql CONNINFO QUERY [OUTPUT]\n"
+    "Writes the result of the SELECT QUERY as a .vsdb data base (OUTPUT,\n"
+    "query.vsdb by default). CONNINFO is a PostgreSQL connection string or\n"
+    "URI (\"host=... port=... dbname=...\", \"postgresql://...\"; passwords\n"
+    "from ~/.pgpass or PGPASSFILE) or sqlite:PATH.\n"
+    "\n"
+    "Options:\n"
+    "  --encoding NAME  the encoding of old text files that are not UTF-8:\n"
+    "                   Automatic (the default: Windows-1251 under a Russian\n"
+    "                   locale, else Windows-1252), UTF-8 (refuse them),\n"
+    "                   Windows-1251, Windows-1252, KOI8-R or CP866\n"
+    "A measured text's layout is guessed; these options choose it instead:\n"
+    "  --delimiter comma|semicolon|tab|blanks|pipe|CHAR\n"
+    "  --header-line N|none   the line of the names (from 1), or no names\n"
+    "  --skip N               lines after the names that are not rows\n"
+    "  --decimal CHAR         the decimal separator\n"
+    "  --thousands CHAR|none  the thousands separator\n"
+    "  --missing A,B,...      markers of missing values besides NA, NaN, -, ...\n"
+    "  --time-column N|NAME|none  --time-format PATTERN (yyyy-MM-dd HH:mm:ss.f,\n"
+    "                         dd.MM.yyyy, unix-s, unix-ms, unix-us, unix-ns, ...)\n"
+    "  --time-zone file|UTC|ZONE  the zone of times written without one\n"
+    "  --text-columns keep|drop    (drop: the default)\n"
+    "  --short-rows pad|skip|refuse (pad: the default)\n"
+    "  --gaps drop-rows|fill-previous|fill-linear|refuse|shift\n"
+    "                         (drop-rows: the default; shift moves values up)\n"
+    "  -h, --help             show this help and exit\n"
+    "      --version          show the version and exit\n"
+    "      --                 the next arguments are files, also when they start with '-'\n"
+    "\n"
+    "Exit status: 0 when the data base was written, 1 when the conversion failed,\n"
+    "2 for a wrong command line.\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "Usage: VELKORA_converter [--encoding NAME] [OPTIONS] INPUT [OUTPUT]\n"
-                 "Converts a workbook (.xlsx, .xls), a one-column .txt file or a\n"
-                 "measured text (CSV, TSV, columns aligned by blanks) into a .vsdb data base.\n"
-                 "--encoding names the encoding of old text files that are not UTF-8:\n"
-                 "Automatic (the default: Windows-1251 under a Russian locale, else\n"
-                 "Windows-1252), UTF-8 (refuse them), Windows-1251, Windows-1252, KOI8-R\n"
-                 "or CP866.\n"
-                 "A measured text's layout is guessed; these options choose it instead:\n"
-                 "  --delimiter comma|semicolon|tab|blanks|pipe|CHAR\n"
-                 "  --header-line N|none   the line of the names (from 1), or no names\n"
-                 "  --skip N               lines after the names that are not rows\n"
-                 "  --decimal CHAR         the decimal separator\n"
-                 "  --thousands CHAR|none  the thousands separator\n"
-                 "  --missing A,B,...      markers of missing values besides NA, NaN, -, ...\n"
-                 "  --time-column N|NAME|none  --time-format PATTERN (yyyy-MM-dd HH:mm:ss.f,\n"
-                 "                         dd.MM.yyyy, unix-s, unix-ms, unix-us, unix-ns, ...)\n"
-                 "  --time-zone file|UTC|ZONE  the zone of times written without one\n"
-                 "  --text-columns keep|drop    (drop: the default)\n"
-                 "  --short-rows pad|skip|refuse (pad: the default)\n"
-                 "  --gaps drop-rows|fill-previous|fill-linear|refuse|shift\n"
-                 "                         (drop-rows: the default; shift moves values up)\n"
-                 "Without arguments it opens a window to pick the files.\n"
-                 "\n"
-                 "Usage: VELKORA_converter --sql CONNINFO QUERY [OUTPUT]\n"
-                 "Writes the result of the SELECT QUERY as a .vsdb data base (OUTPUT,\n"
-                 "query.vsdb by default). CONNINFO is a PostgreSQL connection string or\n"
-                 "URI (\"host=... port=... dbname=...\", \"postgresql://...\"; passwords\n"
-                 "from ~/.pgpass or PGPASSFILE) or sqlite:PATH.\n");
-    return 2;
+    std::fputs(kUsage, stderr);
+    return velkora::kUsageStatus;
 }
 
 int runQuery(const std::vector<std::string>& arguments) {
@@ -159,7 +177,13 @@ int runCommandLine(std::vector<std::string> arguments) {
     velkora::TextDecoding decoding{velkora::TextEncoding::Automatic,
                                    velkora::converter::russianLocale()};
     MeasuredChoices choices;
+    bool optionsEnded = false;
     while (!arguments.empty() && arguments.front().starts_with("--")) {
+        if (arguments.front() == "--") {
+            arguments.erase(arguments.begin());
+            optionsEnded = true;
+            break;
+        }
         if (arguments.size() < 2) return usage();
         const std::string option = arguments[0], value = arguments[1];
         arguments.erase(arguments.begin(), arguments.begin() + 2);
@@ -177,6 +201,11 @@ int runCommandLine(std::vector<std::string> arguments) {
             return usage();
         }
     }
+    for (const std::string& argument : arguments)
+        if (!optionsEnded && velkora::isOption(argument)) {
+            std::fprintf(stderr, "VELKORA_converter: unknown option \"%s\".\n", argument.c_str());
+            return usage();
+        }
     if (arguments.empty() || arguments.size() > 2) return usage();
     const std::string& input = arguments[0];
     const std::string output =
@@ -210,5 +239,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "VELKORA_converter: there is no display for its window.\n");
         return usage();
     }
-    return runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status =
+            velkora::answerHelpOrVersion(arguments, "VELKORA_converter", kHelp, stdout))
+        return *status;
+    return runCommandLine(std::move(arguments));
 }

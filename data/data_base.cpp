@@ -7,11 +7,78 @@
 
 #include "data/load_error.h"
 #include "data/measured_text.h"
+#include "data/read_progress.h"
 #include "data/text_file.h"
 #include "data/text_limits.h"
 #include "data/workbook_reader.h"
 
 namespace velkora {
+
+namespace {
+
+// A text file read, then parsed, each stage reporting its share of the progress.
+template <typename Parse>
+DataBase readAndParse(const std::string& path, const TextDecoding& decoding, Parse parse) {
+    std::string text;
+    {
+        const ProgressStage reading(0, kTextReadShare);
+        text = readTextFile(path, decoding);
+    }
+    const ProgressStage parsing(kTextReadShare, 1);
+    return parse(std::move(text));
+}
+
+}  // namespace
+
+std::optional<FileKind> fileKindOfName(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view extension = fileName.substr(dot);
+    struct Extension {
+        std::string_view name;
+        FileKind kind;
+    };
+    static constexpr Extension kExtensions[] = {
+        {".xls", FileKind::Workbook},  {".XLS", FileKind::Workbook}, {".xlsx", FileKind::Workbook},
+        {".XLSX", FileKind::Workbook}, {".vsdb", FileKind::Vsdb},    {".VSDB", FileKind::Vsdb},
+        {".txt", FileKind::Text},      {".TXT", FileKind::Text},     {".vsp", FileKind::Project},
+        {".VSP", FileKind::Project},   {".csv", FileKind::Measured}, {".CSV", FileKind::Measured},
+        {".tsv", FileKind::Measured},  {".TSV", FileKind::Measured}, {".dat", FileKind::Measured},
+        {".DAT", FileKind::Measured},  {".asc", FileKind::Measured}, {".ASC", FileKind::Measured}};
+    for (const Extension& known : kExtensions)
+        if (extension == known.name) return known.kind;
+    return std::nullopt;
+}
+
+std::optional<DataBaseKind> dataBaseKindOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::Workbook:
+            return DataBaseKind::Workbook;
+        case FileKind::Vsdb:
+            return DataBaseKind::Vsdb;
+        case FileKind::Text:
+            return DataBaseKind::Text;
+        case FileKind::Measured:
+            return DataBaseKind::Measured;
+        case FileKind::Project:
+            break;
+    }
+    return std::nullopt;
+}
+
+FileKind fileKindOf(DataBaseKind kind) {
+    switch (kind) {
+        case DataBaseKind::Workbook:
+            return FileKind::Workbook;
+        case DataBaseKind::Vsdb:
+            return FileKind::Vsdb;
+        case DataBaseKind::Measured:
+            return FileKind::Measured;
+        case DataBaseKind::Text:
+            break;
+    }
+    return FileKind::Text;
+}
 
 std::optional<DataBaseKind> kindForFilterIndex(int filterIndex) {
     switch (filterIndex) {
@@ -59,7 +126,11 @@ DataBase readTextColumn(std::string bytes, const std::string& fileName) {
     DataTable::Column& column = db.table.storedColumn(0);
     column.shareLines(text, 0);
     column.reserve(count, 0);
-    for (LineSplitter lines(*text); lines.next(line);) column.appendLine(line);
+    std::size_t stored = 0;
+    for (LineSplitter lines(*text); lines.next(line); ++stored) {
+        if (stored % (1 << 16) == 0) readingAt(stored, count);
+        column.appendLine(line);
+    }
     return db;
 }
 
@@ -91,7 +162,8 @@ std::optional<DataBaseKind> recognisedKind(const std::string& path) {
     try {
         const bool whole = head.size() < 4096;
         const MeasuredOptions options = guessMeasuredLayout(text, whole).options;
-        if (readMeasuredText(text, options, "head").db.dbColCount >= 2) return DataBaseKind::Measured;
+        if (readMeasuredText(text, options, "head").db.dbColCount >= 2)
+            return DataBaseKind::Measured;
     } catch (const LoadError&) {
     }
     return std::nullopt;
@@ -105,9 +177,13 @@ DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFo
             case DataBaseKind::Workbook:
                 return readWorkbook(path, format);
             case DataBaseKind::Vsdb:
-                return readVsdb(readTextFile(path, decoding), format, name);
+                return readAndParse(path, decoding, [&](std::string text) {
+                    return readVsdb(std::move(text), format, name);
+                });
             case DataBaseKind::Text:
-                return readTextColumn(readTextFile(path, decoding), name);
+                return readAndParse(path, decoding, [&](std::string text) {
+                    return readTextColumn(std::move(text), name);
+                });
             case DataBaseKind::Measured:
                 return readMeasuredFile(path, guessedMeasuredOptions(path, decoding), decoding).db;
         }

@@ -43,6 +43,16 @@ enum class DataBaseKind { Workbook, Vsdb, Text, Measured };
 std::optional<DataBaseKind> kindForFilterIndex(int filterIndex);
 int filterIndexForKind(DataBaseKind kind);
 
+// What a file is taken for by its extension, compared case-sensitively as the command line
+// compares it: .xls .XLS .xlsx .XLSX a workbook, .vsdb .VSDB a data base, .txt .TXT a one-column
+// text, .csv .tsv .dat .asc (or upper case) measured data, .vsp .VSP a project; nothing for any
+// other name.
+enum class FileKind { Workbook, Vsdb, Text, Measured, Project };
+std::optional<FileKind> fileKindOfName(std::string_view fileName);
+// The reader of a data base kind; nothing for a project. And the kind a reader reads.
+std::optional<DataBaseKind> dataBaseKindOf(FileKind kind);
+FileKind fileKindOf(DataBaseKind kind);
+
 // Readers on text already decoded to UTF-8, which the table keeps: its cells are the text's
 // lines. fileName is used in messages only. They throw LoadError with a message naming the file
 // and the problem, also for a line longer than kMaxFieldBytes or, in a .txt file, more lines

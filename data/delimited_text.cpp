@@ -12,6 +12,7 @@
 
 #include "data/capped_warnings.h"
 #include "data/load_error.h"
+#include "data/read_progress.h"
 #include "data/regular_file.h"
 #include "data/text_file.h"
 
@@ -89,6 +90,8 @@ class InputFile {
             }
             filled += static_cast<std::size_t>(n);
         }
+        read_ += filled - from;
+        readingAt(read_, size_);
         if (std::memchr(buffer.data() + from, '\0', filled - from) != nullptr)
             throw LoadError("The file \"" + name_ + "\" is not a text file.");
         // A character cut at the end is checked with the bytes that complete it, next time.
@@ -105,6 +108,7 @@ class InputFile {
     std::string name_;
     int fd_;
     std::size_t size_ = 0;
+    std::size_t read_ = 0;  // for the progress
     bool atEnd_ = false;
     bool utf8_ = true;
     std::size_t uncheckedEnd_ = 0;

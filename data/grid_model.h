@@ -27,6 +27,13 @@ class GridModel : public QAbstractTableModel {
     const std::vector<ColumnInfo>& columns() const { return columns_; }
     // Empty cells among a column's values are gaps (see DataBase::keepsGaps).
     bool keepsGaps() const { return keepsGaps_; }
+    // Changes the table in place, as a followed file grows (a model reset).
+    template <typename Change>
+    void changeTable(Change&& change) {
+        beginResetModel();
+        change(table_);
+        endResetModel();
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

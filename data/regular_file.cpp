@@ -5,10 +5,12 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "data/load_error.h"
+#include "data/read_progress.h"
 
 namespace velkora {
 namespace {
@@ -93,7 +95,17 @@ std::size_t RegularFile::readAt(std::uint64_t offset, char* out, std::size_t cou
 std::string RegularFile::readAll(std::uint64_t maxBytes) const {
     if (size_ > maxBytes) throw cannotRead(name_, "it is larger than " + bytesText(maxBytes));
     std::string bytes(static_cast<std::size_t>(size_), '\0');
-    bytes.resize(readAt(0, bytes.data(), bytes.size()));
+    // In pieces, so that the reading reports how far it is and can be stopped.
+    constexpr std::size_t kPiece = std::size_t{16} << 20;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t piece = std::min(kPiece, bytes.size() - done);
+        const std::size_t got = readAt(done, bytes.data() + done, piece);
+        done += got;
+        readingAt(done, bytes.size());
+        if (got < piece) break;  // the file ended sooner
+    }
+    bytes.resize(done);
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include "data/data_base_notes.h"
 #include "data/load_error.h"
 #include "data/number_format.h"
+#include "data/read_progress.h"
 #include "data/text_file.h"
 #include "data/text_limits.h"
 #include "data/whole_number.h"
@@ -81,6 +82,9 @@ std::string_view nextLine(const char* p, const char* end, const NumberFormat& fo
     return line;
 }
 
+// How often the cell list reports its progress.
+constexpr std::size_t kLinesPerReport = 1 << 16;
+
 }  // namespace
 
 void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
@@ -94,7 +98,11 @@ void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::s
     const char* const end = text->data() + text->size();
     DataTable::Column* column = nullptr;
     std::size_t columnCount = 0;
+    const char* const begin = p;
     for (std::size_t lineNumber = firstLine; p < end; ++lineNumber) {
+        if (lineNumber % kLinesPerReport == 0)
+            readingAt(static_cast<std::uint64_t>(p - begin),
+                      static_cast<std::uint64_t>(end - begin));
         bool number = false;
         const std::string_view line = nextLine(p, end, format, number);
         if (line.size() > kMaxFieldBytes) throw unreadableText(fileName, lineTooLong(lineNumber));

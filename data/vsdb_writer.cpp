@@ -1,4 +1,5 @@
 #include "data/vsdb_writer.h"
+#include "data/read_progress.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -237,7 +238,11 @@ std::vector<std::string> convertToVsdb(const std::string& inputPath, const std::
     const std::string name = std::filesystem::path(inputPath).filename().string();
     try {
         std::vector<std::string> warnings;
-        const Input input = readForConversion(inputPath, format, decoding, warnings);
+        const Input input = [&] {
+            // Reading takes most of a conversion's time; writing the rest.
+            const ProgressStage reading(0, 0.9);
+            return readForConversion(inputPath, format, decoding, warnings);
+        }();
         // Created only now, so that no temporary file stands beside the output while the input
         // is read.
         AtomicFile output(outputPath);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/bounded_queue.h"
+#include "data/read_progress.h"
 #include "data/regular_file.h"
 #include "data/zip_layout.h"
 
@@ -263,9 +264,16 @@ void ZipPackage::parseXml(const std::string& name, XmlHandler& handler) {
     XmlStream xml(handler);
     // Messages of the XML parser and the handler say what is wrong; name the part they concern.
     const auto named = [&](const std::runtime_error& e) { return partError(name, e.what()); };
+    // The progress counts the compressed bytes of the parts read, this one by its share done.
+    const std::uint64_t expanded = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+    std::uint64_t fed = 0;
     for (;;) {
         const std::string_view piece = inflater.next();
         if (piece.empty()) break;
+        fed += piece.size();
+        const double share = expanded == 0 ? 0 : std::min(1.0, double(fed) / double(expanded));
+        readingAt(compressedRead_ + static_cast<std::uint64_t>(share * double(compressed)),
+                  archiveSize());
         try {
             xml.feed(piece);
         } catch (const std::runtime_error& e) {
@@ -281,6 +289,7 @@ void ZipPackage::parseXml(const std::string& name, XmlHandler& handler) {
     } catch (const std::runtime_error& e) {
         throw named(e);
     }
+    compressedRead_ += compressed;
 }
 
 std::runtime_error partError(const std::string& part, const std::string& problem) {

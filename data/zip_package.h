@@ -42,6 +42,7 @@ class ZipPackage {
     explicit ZipPackage(std::unique_ptr<Archive> archive);
     std::unique_ptr<Archive> archive_;
     std::uint64_t expandedBytes_ = 0;
+    std::uint64_t compressedRead_ = 0;  // of the parts read whole, for the progress
 };
 
 // A problem found in a part, its message naming the part.

@@ -4,7 +4,8 @@
 //
 // With arguments it needs no display: it prints the files it wrote, one a line, and exits with
 // 0; with 1 when the project or a picture failed, with 2 for a wrong command line, the reason on
-// standard error. Without arguments, where there is a display, it shows a window to pick them.
+// standard error. --help and --version answer and end. Without arguments, where there is a display,
+// it shows a window to pick them.
 
 #include <QApplication>
 #include <cstdio>
@@ -24,7 +25,25 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: Graph_making PROJECT.vsp OUTDIR [--format bmp|png|svg|pdf] [--size WxH]\n";
+    "Usage: Graph_making PROJECT.vsp OUTDIR [--format bmp|png|svg|pdf] [--size WxH]\n"
+    "       Graph_making [--help] [--version]\n";
+
+constexpr const char* kHelp =
+    "Usage: Graph_making PROJECT.vsp OUTDIR [--format bmp|png|svg|pdf] [--size WxH]\n"
+    "Draws the graphs of a project as pictures, without a display: the Schedule,\n"
+    "the Phase and the Pseudo-phase portrait, named as the program's \"Save to\n"
+    "file\" names them, in OUTDIR. Prints the files written, one a line.\n"
+    "Without arguments, where there is a display, it opens a window to pick them.\n"
+    "\n"
+    "Options:\n"
+    "      --format FORMAT  bmp (the default), png, svg or pdf\n"
+    "      --size WxH       every picture this size (1 to 10000 pixels a side);\n"
+    "                       without it, each chart's size in the program's window\n"
+    "  -h, --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
+    "\n"
+    "Exit status: 0 when every picture was written, 1 when the project or a\n"
+    "picture failed, 2 for a wrong command line.\n";
 
 int makePictures(const velkora::GraphMakingRequest& request) {
     // The project is read while the window is made: each takes long, neither needs the other.
@@ -48,10 +67,12 @@ int makePictures(const velkora::GraphMakingRequest& request) {
 int main(int argc, char** argv) {
     velkora::keepToolkitQuiet();
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status = velkora::answerHelpOrVersion(arguments, "Graph_making", kHelp, stdout))
+        return *status;
     if (arguments.empty()) {
         if (!velkora::displayAvailable()) {
             std::fputs(kUsage, stderr);
-            return 2;
+            return velkora::kUsageStatus;
         }
         QApplication app(argc, argv);
         velkora::showTranslatedTexts(velkora::companionsInRussian(),
@@ -65,7 +86,7 @@ int main(int argc, char** argv) {
         request = velkora::parseGraphMakingArguments(arguments);
     } catch (const velkora::UsageError& e) {
         std::fprintf(stderr, "Graph_making: %s\n%s", e.what(), kUsage);
-        return 2;
+        return velkora::kUsageStatus;
     }
     // The charts are drawn offscreen: no display is needed, and none is used when there is one.
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -40,7 +40,7 @@ GraphMakingRequest parseGraphMakingArguments(const std::vector<std::string>& arg
             option.resize(equals);
         }
         if (option != "--format" && option != "--size") {
-            if (option.starts_with("--"))
+            if (isOption(arguments[i]))
                 throw UsageError("Unknown option \"" + arguments[i] + "\".");
             positional.push_back(arguments[i]);
             continue;

@@ -6,10 +6,10 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "output/picture_output.h"
 
 namespace velkora {
@@ -31,12 +31,6 @@ struct GraphMakingRequest {
 
 // The largest width and height a picture may have.
 inline constexpr int kMaxPictureSide = 10000;
-
-// A command line that asks for something that cannot be done; the message says what is wrong.
-class UsageError : public std::invalid_argument {
-  public:
-    using std::invalid_argument::invalid_argument;
-};
 
 // The request of the arguments after the program's name. Throws UsageError.
 GraphMakingRequest parseGraphMakingArguments(const std::vector<std::string>& arguments);

@@ -15,6 +15,7 @@
 #include "data/data_base_notes.h"
 #include "data/load_error.h"
 #include "data/number_format.h"
+#include "data/read_progress.h"
 #include "data/whole_number.h"
 #include "project/rebuild_plan.h"
 
@@ -381,7 +382,13 @@ ProjectFile loadProject(const std::string& path, const NumberFormat& format,
                         const TextDecoding& decoding) {
     const std::string name = std::filesystem::path(path).filename().string();
     try {
-        return readProject(readTextFile(path, decoding), format, name);
+        std::string text;
+        {
+            const ProgressStage reading(0, kTextReadShare);
+            text = readTextFile(path, decoding);
+        }
+        const ProgressStage parsing(kTextReadShare, 1);
+        return readProject(std::move(text), format, name);
     } catch (const std::length_error& e) {
         throw LoadError("\"" + name + "\" cannot be opened: " + e.what() + ".");
     } catch (const std::bad_alloc&) {
@@ -391,6 +398,13 @@ ProjectFile loadProject(const std::string& path, const NumberFormat& format,
 
 void writeProjectFile(const std::string& path, std::string_view content) {
     writeTextFileAtomically(path, content);
+}
+
+ProjectSlots projectSlots(const ProjectContent& project) {
+    ProjectSlots slots{};
+    const auto lines = slotLines(project);
+    for (std::size_t i = 0; i < kProjectSlotLines; ++i) slots[i] = std::stoi(lines[i]);
+    return slots;
 }
 
 }  // namespace velkora

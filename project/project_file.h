@@ -89,6 +89,9 @@ struct ProjectText {
 ProjectText writeProject(const ProjectContent& project, const NumberFormat& readBack,
                          const ProjectExtras& extras = {});
 
+// The slots a save of project would write, as opening the file reads them.
+ProjectSlots projectSlots(const ProjectContent& project);
+
 // Reads a project from text decoded to UTF-8, checking all 33 header lines and the extras
 // before the table is read: both counts (whole numbers within the table's limits), the slot
 // lines (whole numbers), the smoothing of every construction replayed (no kind of a later

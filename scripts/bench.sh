@@ -4,7 +4,8 @@
 # Names: data_base_bench numerics_bench schedule_bench workbook_read_bench project_bench
 #        schedule_window_bench schedule_3d_window_bench portrait_window_bench
 #        five_schedules_window_bench project_window_bench graph_making_window_bench
-#        hostile_workbook_bench delay_search_bench growth_bench
+#        hostile_workbook_bench delay_search_bench growth_bench reading_beside_window_bench
+#        follow_window_bench
 #        workbook, xls, converter and measured (the side-by-side scripts) spline_scipy (the
 #        spline's peer)
 #        smoothers (the local smoothers beside scipy and pandas)
@@ -12,8 +13,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/setup.sh" xlsx2csv time python3-pandas python3-scipy python3-xlrd gnuplot-nox
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+"$root/scripts/setup.sh" --tests xlsx2csv time python3-pandas python3-scipy python3-xlrd gnuplot-nox
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELKORA_REQUIRE_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 names=("$@")
@@ -22,7 +23,8 @@ names=("$@")
                                  schedule_window_bench schedule_3d_window_bench
                                  portrait_window_bench five_schedules_window_bench
                                  project_bench project_window_bench graph_making_window_bench
-                                 delay_search_bench growth_bench)
+                                 delay_search_bench growth_bench reading_beside_window_bench
+                                 follow_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -61,8 +63,17 @@ for name in "${names[@]}"; do
             for what in construct memory animate; do in_window "$build/bin/$name" "$what"; done ;;
         portrait_window_bench)
             for what in plain companion; do in_window "$build/bin/$name" "$what"; done ;;
-        five_schedules_window_bench|project_window_bench|graph_making_window_bench)
+        five_schedules_window_bench|project_window_bench|graph_making_window_bench|follow_window_bench)
             in_window "$build/bin/$name" ;;
+        reading_beside_window_bench)
+            # A 1,000,000 x 10 workbook of numbers, made as the workbook benchmark makes it.
+            work=$(mktemp -d)
+            cc -O2 "$root/bench/make_numbers_xlsx.c" -o "$work/make_numbers_xlsx" \
+                $(pkg-config --cflags --libs xlsxwriter) -lm
+            "$work/make_numbers_xlsx" "$work/numbers.xlsx" 1000000 10
+            VELKORA_BENCH_WORKBOOK=$work/numbers.xlsx in_window "$build/bin/$name" \
+                --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+            rm -rf "$work" ;;
         schedule_3d_window_bench)
             in_window "$build/bin/$name" --benchmark_repetitions=5 ;;
         *)

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when any is missing.
+# Installs the Debian packages that building and running need, when any is missing; with
+# --tests also those the tests and benchmarks need.
 # Further package names given as arguments are installed too (the benchmarks use this).
+#   scripts/setup.sh [--tests] [PACKAGE...]
 set -euo pipefail
 
 packages=(
-    g++ cmake make pkg-config clang-format
-    qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools libqcustomplot-dev libqcustomplot2.1-qt6
-    libzip-dev libexpat1-dev libfftw3-dev libpq-dev libqt6sql6-sqlite postgresql
+    g++ cmake make pkg-config help2man
+    qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools libqcustomplot-dev
+    libqcustomplot2.1-qt6 libzip-dev libexpat1-dev libfftw3-dev libpq-dev libqt6sql6-sqlite
     libhowardhinnant-date-dev
-    libgtest-dev libbenchmark-dev libxlsxwriter-dev
-    xvfb xauth poppler-utils
-    clang libclang-rt-14-dev
-    "$@"
 )
+test_packages=(
+    clang-format libgtest-dev libbenchmark-dev libxlsxwriter-dev
+    xvfb xauth poppler-utils
+    desktop-file-utils appstream shared-mime-info
+    clang libclang-rt-14-dev postgresql
+)
+if [ "${1:-}" = "--tests" ]; then
+    shift
+    packages+=("${test_packages[@]}")
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 
 #include "data/data_base.h"
 #include "data/data_table.h"
+#include "data/grid_model.h"
 
 class QTableView;
 
@@ -30,6 +31,11 @@ class DataBaseTab : public QWidget {
     void setTable(DataTable table);
     // The table with its time base, units and gaps.
     void setDataBase(DataBase db);
+    // Changes it in place.
+    template <typename Change>
+    void changeTable(Change&& change) {
+        gridModel_->changeTable(std::forward<Change>(change));
+    }
 
   private:
     void fitColumnsToNames();

@@ -372,3 +372,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecognisedKindOfAMissingFile, IsNone) {
     EXPECT_EQ(velkora::recognisedKind("/nonexistent/velkora/f.vsdb"), std::nullopt);
 }
+
+// The extension decides, case-sensitively, as on the command line.
+TEST(FileKind, ByTheExtensionCaseSensitively) {
+    using velkora::FileKind;
+    const std::pair<const char*, std::optional<FileKind>> cases[] = {
+        {"a.xls", FileKind::Workbook},    {"a.XLSX", FileKind::Workbook},
+        {"dir.v/a.vsdb", FileKind::Vsdb}, {"a.b.VSDB", FileKind::Vsdb},
+        {"a.TXT", FileKind::Text},        {"a.vsp", FileKind::Project},
+        {"a.VSP", FileKind::Project},     {"a.Xlsx", std::nullopt},
+        {"a.Txt", std::nullopt},          {"vsdb", std::nullopt},
+        {"a.vsdb.bak", std::nullopt},     {"", std::nullopt},
+        {"a.csv", FileKind::Measured},    {"a.DAT", FileKind::Measured},
+        {"a.Csv", std::nullopt}};
+    for (const auto& [name, kind] : cases) EXPECT_EQ(velkora::fileKindOfName(name), kind) << name;
+    EXPECT_EQ(velkora::dataBaseKindOf(FileKind::Text), velkora::DataBaseKind::Text);
+    EXPECT_EQ(velkora::dataBaseKindOf(FileKind::Project), std::nullopt);
+    for (FileKind kind : {FileKind::Workbook, FileKind::Vsdb, FileKind::Text, FileKind::Measured})
+        EXPECT_EQ(velkora::fileKindOf(*velkora::dataBaseKindOf(kind)), kind);
+}

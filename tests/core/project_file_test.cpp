@@ -104,6 +104,25 @@ TEST(ProjectWriter, CountsGroupsPortraitsThenTheCellsColumnByColumn) {
     EXPECT_EQ(write(t), crlf(Cells{"2", "4"} + repeated("-1", 31) + kTwoColumns));
 }
 
+// The slots a reload replays are the ones the saved file reads back, for full and empty records.
+TEST(ProjectWriter, SlotsAreThoseTheWrittenFileReadsBack) {
+    const Table t(Columns{{"t", "0", "1"}, {"x", "5", "6"}});
+    std::vector<std::string> seven;
+    for (int i = 0; i < 7 * 4; ++i) seven.push_back(std::to_string(i % 5));
+    const PortraitRecord phase{true, 1, 0, 2, 9};
+    const PortraitRecord pseudo{true, 0, 1, 1, 3};
+    struct Case {
+        std::vector<std::string> record;
+        PortraitRecord phase, pseudo;
+    };
+    for (const Case& c : {Case{kNoRecord, kNotBuilt, kNotBuilt}, Case{seven, phase, pseudo},
+                          Case{{"1", "2", "1", "4", "", "3"}, kNotBuilt, pseudo}}) {
+        const ProjectContent content{t.table, t.columns, t.rows, c.record, c.phase, c.pseudo};
+        EXPECT_EQ(velkora::projectSlots(content),
+                  read(write(t, c.record, c.phase, c.pseudo)).slots);
+    }
+}
+
 TEST(ProjectWriter, NeverMoreThanSixGroups) {
     const Table t(Columns{{"t", "0"}});
     std::vector<std::string> record;

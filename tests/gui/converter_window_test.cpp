@@ -57,6 +57,8 @@ class ConverterWindowTest : public QObject {
         // Still running when the click returns: the result comes back through the event loop.
         QVERIFY(window->converting());
         QVERIFY(!findNamed<QProgressBar>(*window, "ProgressBar")->isHidden());
+        // A percentage, not a busy bar: the reader says how far it is.
+        QCOMPARE(findNamed<QProgressBar>(*window, "ProgressBar")->maximum(), 1000);
         QVERIFY(!findNamed<QPushButton>(*window, "ConvertButton")->isEnabled());
 
         QVERIFY(finished.wait(10000));

@@ -16,7 +16,24 @@ class ErrorReportTest : public QObject {
     void exceptionOfATimerTickIsReported();
     void anExceptionThatIsNoStdExceptionIsReportedToo();
     void runReportingErrorsReportsAndSaysSo();
+    void aCancelledReadingIsNoError();
 };
+
+void ErrorReportTest::aCancelledReadingIsNoError() {
+    MessageBoxWatcher watcher;
+    QVERIFY(!velkora::runReportingErrors([] { throw velkora::ReadCancelled(); }));
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool ticked = false;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&ticked] {
+        ticked = true;
+        throw velkora::ReadCancelled();
+    });
+    timer.start(0);
+    QTRY_VERIFY(ticked);
+    QTest::qWait(50);
+    QVERIFY(watcher.texts.isEmpty());
+}
 
 void ErrorReportTest::exceptionOfAClickIsReportedAndTheProgramGoesOn() {
     QWidget window;
