@@ -25,10 +25,10 @@ namespace velkora::gui {
 // responsive and Cancel can reach the server while a statement runs.
 class DatabaseWindow::Reader {
   public:
-    Reader(DatabaseWindow* window, sql::ConnectionSpec spec, std::optional<std::string> password,
-           sql::ReadRequest request, sql::ReadOptions options)
+    Reader(DatabaseWindow* window, sql::ConnectionTarget target,
+           std::optional<std::string> password, sql::ReadRequest request, sql::ReadOptions options)
         : window_(window),
-          spec_(std::move(spec)),
+          target_(std::move(target)),
           password_(std::move(password)),
           request_(std::move(request)),
           options_(options) {
@@ -52,7 +52,7 @@ class DatabaseWindow::Reader {
   private:
     void run() {
         try {
-            sql::SqlSource source(spec_, password_);
+            sql::SqlSource source(target_, password_);
             {
                 std::lock_guard lock(mutex_);
                 source_ = &source;
@@ -80,7 +80,7 @@ class DatabaseWindow::Reader {
     }
 
     DatabaseWindow* window_;
-    sql::ConnectionSpec spec_;
+    sql::ConnectionTarget target_;
     std::optional<std::string> password_;
     sql::ReadRequest request_;
     sql::ReadOptions options_;
@@ -187,15 +187,15 @@ void DatabaseWindow::showError(const QString& message) {
 }
 
 // The connection text of the window: "sqlite:" and the file for a SQLite source.
-static sql::ConnectionSpec specOf(int kind, const QString& text) {
+static sql::ConnectionTarget targetOf(int kind, const QString& text) {
     return sql::parseConnection((kind == 1 ? QStringLiteral("sqlite:") : QString()).toStdString() +
                                 text.toStdString());
 }
 
-std::unique_ptr<sql::SqlSource> DatabaseWindow::openSource(const sql::ConnectionSpec& spec) {
+std::unique_ptr<sql::SqlSource> DatabaseWindow::openSource(const sql::ConnectionTarget& target) {
     for (;;) {
         try {
-            return std::make_unique<sql::SqlSource>(spec, password_);
+            return std::make_unique<sql::SqlSource>(target, password_);
         } catch (const sql::SqlError& e) {
             if (!sql::SqlSource::needsPassword(e)) throw;
             bool ok = false;
@@ -213,7 +213,7 @@ void DatabaseWindow::connectToSource() {
     status_->clear();
     table_->clear();
     try {
-        source_ = openSource(specOf(kind_->currentIndex(), connection_->text()));
+        source_ = openSource(targetOf(kind_->currentIndex(), connection_->text()));
         tables_ = source_->tables();
     } catch (const sql::SqlError& e) {
         source_.reset();
@@ -284,14 +284,15 @@ sql::ReadRequest DatabaseWindow::request() const {
 
 void DatabaseWindow::read() {
     if (reader_) return;
-    sql::ConnectionSpec spec;
+    sql::ConnectionTarget target;
     try {
-        spec = specOf(kind_->currentIndex(), connection_->text());
+        target = targetOf(kind_->currentIndex(), connection_->text());
     } catch (const sql::SqlError& e) {
         showError(QString::fromStdString(e.what()));
         return;
     }
-    if (!typed_->isChecked() && table_->currentIndex() >= 0 && request().valueColumns.empty()) {
+    const sql::ReadRequest wanted = request();
+    if (!typed_->isChecked() && table_->currentIndex() >= 0 && wanted.valueColumns.empty()) {
         showError(tr("Choose at least one value column."));
         return;
     }
@@ -300,7 +301,7 @@ void DatabaseWindow::read() {
     progress_->setRange(0, 0);
     progress_->setVisible(true);
     readButton()->setEnabled(false);
-    reader_ = std::make_unique<Reader>(this, spec, password_, request(), options_);
+    reader_ = std::make_unique<Reader>(this, target, password_, wanted, options_);
 }
 
 void DatabaseWindow::readFinished() {

@@ -59,7 +59,7 @@ class DatabaseWindow : public QDialog {
     void readFinished();
     sql::ReadRequest request() const;
     void showError(const QString& message);
-    std::unique_ptr<sql::SqlSource> openSource(const sql::ConnectionSpec& spec);
+    std::unique_ptr<sql::SqlSource> openSource(const sql::ConnectionTarget& target);
 
     QComboBox* kind_;
     QLineEdit* connection_;

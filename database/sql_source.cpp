@@ -9,15 +9,15 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
-#include <QTimeZone>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
+
+#include "data/date_time_text.h"
 
 namespace velkora::sql {
 
@@ -71,37 +71,12 @@ std::string numberText(double value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-// A time as the data base keeps it: ISO 8601, the fraction only where there is one.
-std::string timeText(const QDateTime& t) {
-    const QString format = t.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    return text(t.toString(format));
-}
-
-// Seconds since 1970 in UTC as "yyyy-mm-dd hh:mm:ss[.fff]", the days turned into a date by
-// the proleptic Gregorian calendar's 400-year cycle.
+// Seconds since 1970 in UTC as the data base keeps times, to the millisecond: always with the
+// time of day, so that a column of times reads alike.
 std::string utcTimeText(double seconds) {
-    const long long ms = std::llround(seconds * 1000.0);
-    long long days = ms >= 0 ? ms / 86'400'000 : -((-ms + 86'399'999) / 86'400'000);
-    const long long inDay = ms - days * 86'400'000;
-    days += 719'468;
-    const long long era = (days >= 0 ? days : days - 146'096) / 146'097;
-    const long long dayOfEra = days - era * 146'097;
-    const long long yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long long mp = (5 * dayOfYear + 2) / 153;
-    const long long day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    const long long month = mp < 10 ? mp + 3 : mp - 9;
-    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    char buffer[48];
-    int length =
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year,
-                      month, day, inDay / 3'600'000, inDay / 60'000 % 60, inDay / 1000 % 60);
-    if (inDay % 1000 != 0)
-        length += std::snprintf(buffer + length, sizeof buffer - static_cast<std::size_t>(length),
-                                ".%03lld", inDay % 1000);
-    return std::string(buffer, static_cast<std::size_t>(length));
+    std::string shown = timeText(seconds, true, 3);
+    if (shown.size() == 10) shown += " 00:00:00";  // midnight shows as the date alone
+    return shown;
 }
 
 std::string trimmedMessage(std::string message) {
@@ -281,7 +256,8 @@ std::string cellText(const QVariant& value) {
         case QMetaType::Bool:
             return value.toBool() ? "1" : "0";
         case QMetaType::QDateTime:
-            return timeText(value.toDateTime().toUTC());
+            return utcTimeText(static_cast<double>(value.toDateTime().toMSecsSinceEpoch()) /
+                               1000.0);
         case QMetaType::QDate:
             return text(value.toDate().toString(Qt::ISODate));
         case QMetaType::QTime:
@@ -438,7 +414,7 @@ const char* const kCancelled = "The reading was cancelled.";
 
 }  // namespace
 
-std::string ConnectionSpec::shown() const {
+std::string ConnectionTarget::shown() const {
     if (dialect == Dialect::Sqlite) return "sqlite:" + sqlitePath;
     std::string out;
     for (const auto& [key, value] : parseConninfo(conninfo)) {
@@ -449,25 +425,25 @@ std::string ConnectionSpec::shown() const {
     return out;
 }
 
-ConnectionSpec parseConnection(const std::string& text) {
-    ConnectionSpec spec;
+ConnectionTarget parseConnection(const std::string& text) {
+    ConnectionTarget target;
     if (text.rfind("sqlite:", 0) == 0) {
-        spec.dialect = Dialect::Sqlite;
-        spec.sqlitePath = text.substr(7);
-        if (spec.sqlitePath.empty()) throw SqlError("No SQLite file is named after \"sqlite:\".");
-        return spec;
+        target.dialect = Dialect::Sqlite;
+        target.sqlitePath = text.substr(7);
+        if (target.sqlitePath.empty()) throw SqlError("No SQLite file is named after \"sqlite:\".");
+        return target;
     }
     parseConninfo(text);  // refuses what libpq cannot read
-    spec.conninfo = text;
-    return spec;
+    target.conninfo = text;
+    return target;
 }
 
-SqlSource::SqlSource(const ConnectionSpec& spec, const std::optional<std::string>& password)
-    : dialect_(spec.dialect) {
-    if (spec.dialect == Dialect::PostgreSql)
-        backend_ = std::make_unique<PostgresBackend>(spec.conninfo, password);
+SqlSource::SqlSource(const ConnectionTarget& target, const std::optional<std::string>& password)
+    : dialect_(target.dialect) {
+    if (target.dialect == Dialect::PostgreSql)
+        backend_ = std::make_unique<PostgresBackend>(target.conninfo, password);
     else
-        backend_ = std::make_unique<SqliteBackend>(spec.sqlitePath);
+        backend_ = std::make_unique<SqliteBackend>(target.sqlitePath);
 }
 
 SqlSource::~SqlSource() = default;

@@ -28,7 +28,7 @@ class SqlError : public std::runtime_error {
 
 // Where to connect: "sqlite:PATH", or a libpq connection string or URI ("host=... dbname=...",
 // "postgresql://...").
-struct ConnectionSpec {
+struct ConnectionTarget {
     Dialect dialect = Dialect::PostgreSql;
     std::string conninfo;    // PostgreSQL: the libpq text as given
     std::string sqlitePath;  // SQLite: the file
@@ -36,7 +36,7 @@ struct ConnectionSpec {
     std::string shown() const;
 };
 // Throws SqlError for a PostgreSQL text libpq cannot parse.
-ConnectionSpec parseConnection(const std::string& text);
+ConnectionTarget parseConnection(const std::string& text);
 
 struct TableName {
     std::string schema, table;
@@ -63,7 +63,8 @@ class SqlSource {
   public:
     // Opens the connection; password is used when given (asked for by the window when the
     // server wants one). Throws SqlError with the server's message.
-    explicit SqlSource(const ConnectionSpec& spec, const std::optional<std::string>& password = {});
+    explicit SqlSource(const ConnectionTarget& target,
+                       const std::optional<std::string>& password = {});
     ~SqlSource();
     SqlSource(const SqlSource&) = delete;
     SqlSource& operator=(const SqlSource&) = delete;

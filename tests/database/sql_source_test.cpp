@@ -1,8 +1,6 @@
 // Reading from a real PostgreSQL server (the suite's throwaway cluster, reached through the
 // socket folder in VELKORA_PG_SOCKET) and from SQLite files made here.
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +11,7 @@
 
 #include "converter/sql_conversion.h"
 #include "database/sql_source.h"
+#include "tests/support/sqlite_file.h"
 
 using namespace velkora;
 using namespace velkora::sql;
@@ -264,20 +263,11 @@ class SqlSourceTest : public QObject {
     void sqliteFilesAreReadReadOnly() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("m.sqlite"));
-        {
-            QSqlDatabase db =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(
-                q.exec(QStringLiteral("CREATE TABLE \"m \"\"1\"\"\" (t REAL, v REAL, s TEXT)")));
-            QVERIFY(
-                q.exec(QStringLiteral("INSERT INTO \"m \"\"1\"\"\" VALUES (0, 1.5, 'a'), (1, NULL, "
-                                      "'b'), (2, -3, NULL)")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+        QCOMPARE(writeSqliteFile(
+                     path, {QStringLiteral("CREATE TABLE \"m \"\"1\"\"\" (t REAL, v REAL, s TEXT)"),
+                            QStringLiteral("INSERT INTO \"m \"\"1\"\"\" VALUES (0, 1.5, 'a'), "
+                                           "(1, NULL, 'b'), (2, -3, NULL)")}),
+                 QString());
         SqlSource source(parseConnection("sqlite:" + path.toStdString()));
         QCOMPARE(source.tables().size(), 1u);
         QCOMPARE(source.tables()[0].table, std::string("m \"1\""));

@@ -7,13 +7,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/main_window.h"
 #include "database/database_window.h"
+#include "tests/support/sqlite_file.h"
 #include "views/data_base_tab.h"
 
 using velkora::gui::DatabaseWindow;
@@ -32,21 +31,13 @@ class DatabaseWindowTest : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         path_ = dir_.filePath(QStringLiteral("m.sqlite"));
-        {
-            QSqlDatabase db =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
-            db.setDatabaseName(path_);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(
-                q.exec(QStringLiteral("CREATE TABLE \"<b>bold</b>\" (t REAL, v REAL, note TEXT)")));
-            for (int i = 0; i < 50; ++i)
-                QVERIFY(q.exec(QStringLiteral("INSERT INTO \"<b>bold</b>\" VALUES (%1, %2, 'n')")
-                                   .arg(i)
-                                   .arg(i * i)));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+        QStringList statements{
+            QStringLiteral("CREATE TABLE \"<b>bold</b>\" (t REAL, v REAL, note TEXT)")};
+        for (int i = 0; i < 50; ++i)
+            statements << QStringLiteral("INSERT INTO \"<b>bold</b>\" VALUES (%1, %2, 'n')")
+                              .arg(i)
+                              .arg(i * i);
+        QCOMPARE(writeSqliteFile(path_, statements), QString());
     }
 
     void connectListsTablesAndReadFillsTheResult() {
