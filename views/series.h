@@ -14,6 +14,11 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// What a time chart's key stands for: the sample number (no time base), seconds from the start
+// (a sampling interval, or a time column of plain seconds), or seconds since 1970-01-01 00:00
+// UTC (a time column of dates).
+enum class KeyKind : unsigned char { Sample, Seconds, Date };
+
 // How a series' drawn coordinates read in the units of the column behind it: a drawn value y
 // stands for y * valueFactor + valueOffset and a drawn time x for sample x * keyFactor +
 // keyOffset. A portrait's x is no time: its point i lies at sample firstPointSample + i *
@@ -22,6 +27,8 @@ struct SeriesUnits {
     double keyFactor = 1, keyOffset = 0;
     double valueFactor = 1, valueOffset = 0;
     double samplesPerPoint = 1, firstPointSample = 0;
+    KeyKind keyKind = KeyKind::Sample;
+    int keyFractionDigits = 0;  // the fraction digits of seconds the time column writes
     std::string name;     // what a readout calls the curve (a portrait's y); its title when empty
     std::string keyName;  // what a readout calls a portrait's x
 
