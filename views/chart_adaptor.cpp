@@ -12,8 +12,6 @@ namespace velkora::gui {
 
 namespace {
 
-constexpr int kMinZoomDragPixels = 4;
-
 QString qText(const std::string& s) { return QString::fromStdString(s); }
 
 void setPenWidth(QCPAbstractPlottable* plottable, int width) {
@@ -397,7 +395,8 @@ void ChartZoom::drag(const QPoint& from, const QPoint& to) {
         undoZoom();
         return;
     }
-    if (dx < kMinZoomDragPixels || dy < kMinZoomDragPixels) return;  // a click, not a drag
+    if (dx < ChartNavigation::kMinDragPixels || dy < ChartNavigation::kMinDragPixels)
+        return;  // a click, not a drag
     QCPAxis* key = plot_->xAxis;
     QCPAxis* value = plot_->yAxis;
     key->setRange(key->pixelToCoord(from.x()), key->pixelToCoord(to.x()));

@@ -3,7 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "views/chart_adaptor.h"
 
@@ -58,6 +60,35 @@ void ChartNavigation::pan(const QPoint& from, const QPoint& to) {
     key->moveRange(key->pixelToCoord(from.x()) - key->pixelToCoord(to.x()));
     value->moveRange(value->pixelToCoord(from.y()) - value->pixelToCoord(to.y()));
     moved();
+}
+
+void ChartNavigation::stretch(const QPoint& from, const QPoint& to) {
+    const int dx = to.x() - from.x();
+    if (std::abs(dx) < kMinDragPixels) return;
+    if (dx < 0) {
+        showAllLinked();
+        return;
+    }
+    QCPAxis* key = plot_->xAxis;
+    key->setRange(key->pixelToCoord(from.x()), key->pixelToCoord(to.x()));
+    moved();
+}
+
+// The chart's rectangle zoom stands aside while Shift drags: the band shows the span alone.
+void ChartNavigation::startStretch(const QPoint& at) {
+    stretchFrom_ = at;
+    rectMode_ = plot_->selectionRectMode();
+    plot_->setSelectionRectMode(QCP::srmNone);
+    if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, plot_);
+    band_->hide();
+}
+
+void ChartNavigation::endStretch(const QPoint& at) {
+    const QPoint from = *stretchFrom_;
+    stretchFrom_.reset();
+    band_->hide();
+    plot_->setSelectionRectMode(rectMode_);
+    stretch(from, at);
 }
 
 void ChartNavigation::moved() {
@@ -122,22 +153,42 @@ bool ChartNavigation::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint at = e->position().toPoint();
+            if (e->button() == Qt::LeftButton && e->modifiers().testFlag(Qt::ShiftModifier) &&
+                plot_->axisRect()->rect().contains(at)) {
+                startStretch(at);
+                return false;  // a Shift+click still sets the readout's cursor
+            }
             if (e->button() != Qt::MiddleButton) return false;
-            panFrom_ = e->position().toPoint();
+            panFrom_ = at;
             return true;
         }
         case QEvent::MouseMove: {
             auto* e = static_cast<QMouseEvent*>(event);
-            if (!panFrom_ || !e->buttons().testFlag(Qt::MiddleButton)) return false;
             const QPoint to = e->position().toPoint();
+            if (stretchFrom_ && e->buttons().testFlag(Qt::LeftButton)) {
+                const QRect area = plot_->axisRect()->rect();
+                band_->setGeometry(
+                    QRect(QPoint(std::min(to.x(), stretchFrom_->x()), area.top()),
+                          QPoint(std::max(to.x(), stretchFrom_->x()), area.bottom())));
+                band_->show();
+                return false;
+            }
+            if (!panFrom_ || !e->buttons().testFlag(Qt::MiddleButton)) return false;
             pan(*panFrom_, to);
             panFrom_ = to;
             return false;  // the readout follows the cursor
         }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton) return false;
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton && stretchFrom_) {
+                endStretch(e->position().toPoint());
+                return false;
+            }
+            if (e->button() != Qt::MiddleButton) return false;
             panFrom_.reset();
             return true;
+        }
         case QEvent::MouseButtonDblClick:
             if (home_) showAllLinked();
             return false;

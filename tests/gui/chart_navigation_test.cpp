@@ -43,6 +43,13 @@ void middleDrag(QCustomPlot* plot, const QPoint& from, const QPoint& to) {
     QCoreApplication::sendEvent(plot, &release);
 }
 
+void leftDrag(QCustomPlot* plot, const QPoint& from, const QPoint& to,
+              Qt::KeyboardModifiers modifiers) {
+    QTest::mousePress(plot, Qt::LeftButton, modifiers, from);
+    QTest::mouseMove(plot, to);
+    QTest::mouseRelease(plot, Qt::LeftButton, modifiers, to);
+}
+
 QPoint pixelOf(const QCustomPlot* plot, double key, double value) {
     return {qRound(plot->xAxis->coordToPixel(key)), qRound(plot->yAxis->coordToPixel(value))};
 }
@@ -154,6 +161,46 @@ class ChartNavigationTest : public QObject {
         QVERIFY(chart->xAxis->visible());
     }
 
+    // Shift+drag to the right zooms the horizontal axis alone into the span, to the left it
+    // shows the whole chart again; the plain drag still zooms into its rectangle, and a double
+    // click shows the whole chart.
+    void shiftDragZoomsTheTimeAxisAlone_data() {
+        QTest::addColumn<bool>("portrait");
+        QTest::newRow("schedule") << false;
+        QTest::newRow("portrait") << true;
+    }
+    void shiftDragZoomsTheTimeAxisAlone() {
+        QFETCH(bool, portrait);
+        QCustomPlot* chart = portrait ? ui->Chart2 : ui->Chart1;
+        if (portrait) {
+            ui->ComboBox2->setCurrentIndex(0);
+            ui->Button5->click();
+            show(ui->TabSheet3, chart);
+        } else {
+            constructSchedule();
+        }
+        const QCPRange key = chart->xAxis->range(), value = chart->yAxis->range();
+        const QPoint from = pixelOf(chart, key.lower + key.size() / 4, value.center());
+        const QPoint to =
+            pixelOf(chart, key.lower + key.size() / 2, value.lower + value.size() / 8);
+        const double keyFrom = chart->xAxis->pixelToCoord(from.x());
+        const double keyTo = chart->xAxis->pixelToCoord(to.x());
+        leftDrag(chart, from, to, Qt::ShiftModifier);
+        QCOMPARE(chart->xAxis->range(), QCPRange(keyFrom, keyTo));
+        QCOMPARE(chart->yAxis->range(), value);
+        QCOMPARE(chart->selectionRectMode(), QCP::srmCustom);
+        leftDrag(chart, to, from, Qt::ShiftModifier);
+        QCOMPARE(chart->xAxis->range(), key);
+
+        leftDrag(chart, from, to, Qt::NoModifier);
+        QCOMPARE(chart->xAxis->range(), QCPRange(keyFrom, keyTo));
+        QVERIFY(chart->yAxis->range().size() < value.size() * 0.6);
+        QTest::mouseDClick(chart, Qt::LeftButton, {}, from);
+        QCOMPARE(chart->xAxis->range(), key);
+        QCOMPARE(chart->yAxis->range(), value);
+        if (!portrait) QVERIFY(chart->xAxis->visible());
+    }
+
     // Zoomed, the Schedule's time axis runs through value 0, or along the edge nearer to it
     // while value 0 is out of sight.
     void timeAxisFollowsValueZero_data() {
@@ -198,6 +245,11 @@ class ChartNavigationTest : public QObject {
         const QCPRange moved = ui->Chart4->xAxis->range();
         QVERIFY(moved.size() < whole[0].size() * 0.7);
         for (QCustomPlot* chart : charts) QCOMPARE(chart->xAxis->range(), moved);
+        const QPoint spanFrom = pixelOf(ui->Chart7, moved.lower + moved.size() / 4, 0);
+        leftDrag(ui->Chart7, spanFrom, spanFrom + QPoint(30, 0), Qt::ShiftModifier);
+        const QCPRange stretched = ui->Chart7->xAxis->range();
+        QVERIFY(stretched.size() < moved.size() * 0.5);
+        for (QCustomPlot* chart : charts) QCOMPARE(chart->xAxis->range(), stretched);
         QTest::mouseDClick(ui->Chart5, Qt::LeftButton, {}, pixelOf(ui->Chart5, 2, 0));
         for (std::size_t k = 0; k < 5; ++k) QCOMPARE(charts[k]->xAxis->range(), whole[k]);
     }
