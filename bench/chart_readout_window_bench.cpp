@@ -1,8 +1,9 @@
 // The readout and the panning of the Schedule chart in the real window, over a 3,276,700-point
 // spline layer and a 9,999,999-point raw layer (the most a data base holds): the time from a
 // mouse move to the readout box painted, and the time a pan frame takes to paint, each the
-// median of many moves (target: 16 ms, one screen frame). Under Xvfb (DISPLAY set) or
-// QT_QPA_PLATFORM=offscreen.
+// median of many moves (target: 16 ms, one screen frame). Each pan is measured twice in the
+// same run: the time curves thinned from all their points in sight, and from their column
+// summaries. Under Xvfb (DISPLAY set) or QT_QPA_PLATFORM=offscreen.
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -14,10 +15,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "bench/window_bench.h"
+#include "views/chart_adaptor.h"
 #include "views/qcustomplot_include.h"
 
 namespace {
@@ -85,6 +88,16 @@ double panFrameMs(QCustomPlot* chart) {
     return times.empty() ? -1 : median(times);
 }
 
+// The pan's frame from every point in sight, then from the column summaries.
+void reportPans(QCustomPlot* chart, const char* what) {
+    for (const bool summaries : {false, true}) {
+        velkora::gui::setColumnSummariesUsed(summaries);
+        std::printf("pan %s, %s, frame painted: median %.2f ms (target 16)\n", what,
+                    summaries ? "from the column summaries" : "from all points in sight",
+                    panFrameMs(chart));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,15 +121,15 @@ int main(int argc, char** argv) {
                 50 * (kSplineValues - 1));
     std::printf("hover, mouse move to readout painted: median %.2f ms over %d moves (target 16)\n",
                 hoverMs(chart), kMoves);
-    std::printf("pan of the whole chart, frame painted: median %.2f ms (target 16)\n",
-                panFrameMs(chart));
+    reportPans(chart, "of the whole chart");
     // Zoomed to a tenth of the time axis, as one pans to look closer.
     const QPoint centre = chart->axisRect()->rect().center();
     QWheelEvent wheel(centre, chart->mapToGlobal(centre), QPoint(), QPoint(0, 120 * 14),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(chart, &wheel);
     QTest::qWait(300);
-    std::printf("pan zoomed to %.3f of the time axis, frame painted: median %.2f ms (target 16)\n",
-                chart->xAxis->range().size(), panFrameMs(chart));
+    const std::string zoomed =
+        "zoomed to " + std::to_string(chart->xAxis->range().size()) + " of the time axis";
+    reportPans(chart, zoomed.c_str());
     return 0;
 }

@@ -74,6 +74,8 @@ void ChartRepaint::request() {
 
 namespace {
 
+bool columnSummariesUsed = true;
+
 constexpr double kDotSize = 7;
 
 // The data point a chart holds for p, the index-th point it holds.
@@ -129,12 +131,26 @@ std::pair<std::size_t, std::size_t> PlotSeries<Plottable>::spanInSight() const {
     return {first > 0 ? first - 1 : 0, std::min(points_.size(), end + 1)};
 }
 
+void setColumnSummariesUsed(bool used) { columnSummariesUsed = used; }
+
+template <class Plottable>
+bool PlotSeries<Plottable>::summarised() const {
+    return std::is_same_v<Plottable, QCPGraph> && sortedByX_ && columnSummariesUsed &&
+           summary_.size() == points_.size();
+}
+
 template <class Plottable>
 void PlotSeries<Plottable>::thinAfresh() {
     thinner_.emplace(pixelGrid());
     std::vector<Point> thinned;
     const auto [first, end] = spanInSight();
-    thinner_->add(points_.data() + first, end - first, thinned);
+    if (summarised()) {
+        std::vector<Point> reduced;
+        summary_.reduce(points_.data(), first, end, thinner_->grid().x, reduced);
+        thinner_->add(reduced.data(), reduced.size(), thinned);
+    } else {
+        thinner_->add(points_.data() + first, end - first, thinned);
+    }
     plottable_->data()->clear();
     putOnChart(thinned.data(), thinned.size());
     ++thinningPasses_;
@@ -199,6 +215,7 @@ void PlotSeries<Plottable>::clear() {
     spare_ = std::move(points_);
     points_.clear();
     sortedByX_ = true;
+    summary_.clear();
     thinner_.reset();
     thinLater_ = false;
     plottable_->data()->clear();
@@ -243,6 +260,12 @@ void PlotSeries<Plottable>::addPoints(std::size_t count,
         sortedByX_ = std::is_sorted(
             points_.begin() + static_cast<std::ptrdiff_t>(before > 0 ? before - 1 : 0),
             points_.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    if constexpr (std::is_same_v<Plottable, QCPGraph>) {
+        if (sortedByX_)
+            summary_.extend(points_.data(), points_.size());
+        else
+            summary_.clear();
+    }
     if (thinner_) {
         thinned_.clear();
         thinner_->add(points_.data() + before, count, thinned_);

@@ -18,6 +18,7 @@
 
 #include "numerics/samples.h"
 #include "views/chart_navigation.h"
+#include "views/column_summary.h"
 #include "views/curve_thinning.h"
 #include "views/schedule_layers.h"
 #include "views/series.h"
@@ -62,6 +63,10 @@ class ChartRepaint : public QObject {
 // The points of a series, made side by side by the threads that compute them.
 using PointArray = std::vector<Point, UnsetAllocator<Point>>;
 
+// Whether long time curves are thinned through their column summaries (ColumnSummary): on,
+// and switched off only to measure what they save.
+void setColumnSummariesUsed(bool used);
+
 // A series of a chart, told when the chart has laid itself out for painting.
 class ChartSeries : public Series {
   public:
@@ -84,7 +89,8 @@ class ChartSeries : public Series {
 // The series keeps every point it is given; the chart holds what painting them needs. A
 // curve of up to kThinFrom points goes to the chart as it is; a longer one is thinned for the
 // chart's pixels (CurveThinner) at the chart's next layout, its later points as they come,
-// and the whole curve again when the pixels change (a zoom, a resize, another line width). Lines
+// and the whole curve again when the pixels change (a zoom, a resize, another line width): a
+// time curve from its column summary, which gives the few points each pixel column needs. Lines
 // are drawn without antialiasing, so that the thinned curve paints the same pixels as the whole
 // one. A series of a single point shows it as a dot of its colour, since a line needs two.
 template <class Plottable>
@@ -115,6 +121,8 @@ class PlotSeries final : public ChartSeries {
     // (all of them for a portrait, or a curve not sorted by x).
     std::pair<std::size_t, std::size_t> spanInSight() const;
     void thinAfresh();
+    // The summary covers the curve: a time curve sorted by x.
+    bool summarised() const;
     // Hands the points to the chart after those it holds.
     void putOnChart(const Point* first, std::size_t n);
     void changed();
@@ -128,6 +136,7 @@ class PlotSeries final : public ChartSeries {
     std::optional<CurveThinner> thinner_;
     bool thinLater_ = false;  // the curve is to be thinned at the next layout
     bool sortedByX_ = true;
+    ColumnSummary summary_;
     std::vector<Point> thinned_;  // what the thinner put out for the latest points
     std::size_t thinningPasses_ = 0;
     QCPItemTracer* dot_ = nullptr;  // owned by the chart

@@ -376,8 +376,9 @@ class ChartAdaptorTest : public QObject {
         QVERIFY(s.plottable()->dataCount() < whole->dataCount() / 10);
     }
 
-    // Zoomed into a dense time curve, the chart thins only what lies in sight and about it,
-    // and paints what the whole curve paints, also after a pan and with the 3D view's depth.
+    // A dense time curve, whole or zoomed into, is thinned from its column summary and only
+    // what lies in sight and about it, and paints what the whole curve paints, also after a
+    // pan; with the summary left aside, the picture is the same.
     void zoomedTimeCurveThinsWhatIsInSight() {
         constexpr std::size_t n = 2000000;
         auto pointAt = [](std::size_t i) {
@@ -396,12 +397,20 @@ class ChartAdaptorTest : public QObject {
         whole->setAntialiased(false);
         whole->setAdaptiveSampling(false);
         for (std::size_t i = 0; i < n; ++i) whole->addData(pointAt(i).x, pointAt(i).y);
+        const QCPRange all = plot.xAxis->range();
+        const QImage wholeView = picture(plot);
+        expectSamePicture(plot, reference, QColor(Qt::red).rgb(), 50);
         for (const double lower : {0.40, 0.4013}) {
             for (QCustomPlot* p : {&plot, &reference}) p->xAxis->setRange(lower, lower + 0.01);
             expectSamePicture(plot, reference, QColor(Qt::red).rgb(), 50);
             QVERIFY2(s.plottable()->dataCount() < static_cast<int>(n / 50),
                      qPrintable(QString::number(s.plottable()->dataCount())));
         }
+        velkora::gui::setColumnSummariesUsed(false);
+        plot.xAxis->setRange(all);
+        const QImage fromAllPoints = picture(plot);
+        velkora::gui::setColumnSummariesUsed(true);
+        expectSameImage(wholeView, fromAllPoints, QColor(Qt::red).rgb(), 50);
     }
 
     // A picture of another size than the chart's on the screen is thinned for its own pixels:
