@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/main_window.h"
@@ -36,18 +37,48 @@ class StatusTipFilter : public QObject {
     }
 };
 
+// The status bar shows while it has a message: those of the Help and Tools actions, and the
+// readout of the chart under the pointer. The readout comes and goes with the pointer, so the
+// bar stays while the pointer is on it (shown under a pointer at a chart's lower edge, it does
+// not hide again at once), and it hides a moment after its message ended, so that the readout
+// of the chart the pointer moves on to keeps it.
+class StatusShowing : public QObject {
+  public:
+    explicit StatusShowing(QStatusBar* status) : QObject(status), status_(status) {
+        status->installEventFilter(this);
+        connect(status, &QStatusBar::messageChanged, this, [this](const QString& message) {
+            if (message.isEmpty())
+                hideSoon();
+            else
+                status_->show();
+        });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == status_ && event->type() == QEvent::Leave) hideSoon();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void hideSoon() {
+        QTimer::singleShot(0, this, [this] {
+            if (status_->currentMessage().isEmpty() && !status_->underMouse()) status_->hide();
+        });
+    }
+
+    QStatusBar* status_;
+};
+
 }  // namespace
 
 void TForm1::connectHelpAndTools() {
     programFolder_ = QCoreApplication::applicationDirPath();
     // What the Help and Tools actions could not find is said in a status bar, without a box
-    // to close. It shows only while it has something to say, so the tabs keep their height.
+    // to close, and the readout of the chart under the pointer.
     QStatusBar* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->hide();
     installEventFilter(new StatusTipFilter(this));
-    connect(status, &QStatusBar::messageChanged, status,
-            [status](const QString& message) { status->setVisible(!message.isEmpty()); });
+    new StatusShowing(status);
     connect(HelpAction, &QAction::triggered, this, &TForm1::HelpActionExecute);
     connect(Converter1, &QAction::triggered, this, &TForm1::Converter1Click);
     connect(Graphmaking1, &QAction::triggered, this, &TForm1::Graphmaking1Click);

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -254,6 +256,7 @@ void ChartReadout::hide() {
     frame_->setVisible(false);
     nearest_->setVisible(false);
     layer_->replot();
+    updateStatusBar();
 }
 
 void ChartReadout::setCursorAt(const QPoint& pixel, bool second) {
@@ -394,13 +397,32 @@ void ChartReadout::showLines(const QPoint& pixel) {
         t->position->setCoords(left, top + lineHeight * static_cast<int>(i));
     }
     layer_->replot();
+    updateStatusBar();
 }
 
-QString ChartReadout::text() const {
+// Only the status bar the window has: a chart outside a main window shows the box alone.
+void ChartReadout::updateStatusBar() {
+    auto* window = qobject_cast<QMainWindow*>(plot_->window());
+    QStatusBar* status =
+        window ? window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!status) return;
+    const QString now = statusText();
+    if (!now.isEmpty())
+        status->showMessage(now);
+    else if (!shownInStatus_.isEmpty() && status->currentMessage() == shownInStatus_)
+        status->clearMessage();  // a message of another kind stays
+    shownInStatus_ = now;
+}
+
+QString ChartReadout::joinedLines(const QString& separator) const {
     QStringList parts;
     for (const ReadoutLine& l : lines_) parts << l.text;
-    return parts.join(QLatin1Char('\n'));
+    return parts.join(separator);
 }
+
+QString ChartReadout::text() const { return joinedLines(QStringLiteral("\n")); }
+
+QString ChartReadout::statusText() const { return joinedLines(QStringLiteral("     ")); }
 
 bool ChartReadout::eventFilter(QObject* watched, QEvent* event) {
     if (watched != plot_) return false;

@@ -1,5 +1,6 @@
-// The readout of a chart under the mouse: a thin crosshair and, in a box beside the cursor,
-// the time there and each curve's value in its column's units; and the measuring
+// The readout of a chart under the mouse: a thin crosshair and, in a box beside the cursor
+// and on one line in the main window's status bar, the time there and each curve's value in
+// its column's units; and the measuring
 // cursors A and B with the figures between them. It draws on a layer of its own above the
 // chart, so the designed drawing stays as it is.
 #pragma once
@@ -58,8 +59,10 @@ class ChartReadout : public QObject {
 
     // The lines the box shows now, empty while hidden.
     const std::vector<ReadoutLine>& lines() const { return lines_; }
-    // The same as one text, as the status bar shows it.
+    // The same as one text, a line each.
     QString text() const;
+    // The same on one line, as the status bar shows it.
+    QString statusText() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +80,9 @@ class ChartReadout : public QObject {
     void updateCursorLines();
     void updateBox();
     void showLines(const QPoint& pixel);
+    QString joinedLines(const QString& separator) const;
+    // Shows the readout in the main window's status bar, or takes it away from there.
+    void updateStatusBar();
     QCPItemStraightLine* verticalLine(const QColor& colour);
 
     Chart& chart_;
@@ -96,6 +102,7 @@ class ChartReadout : public QObject {
     QPoint pressedAt_;
     std::vector<ChartReadout*> linked_;
     std::vector<ReadoutLine> lines_;
+    QString shownInStatus_;  // what this readout put in the status bar
 };
 
 }  // namespace velkora::gui

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -190,8 +191,31 @@ class ChartReadoutTest : public QObject {
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(ui->Chart1, &leave);
         QVERIFY(box(ui->Chart1).isEmpty());
-        QCOMPARE(ui->Chart1->toPixmap().toImage(), before);
+        // The status bar, shown for the readout, hides and gives the chart its height back.
+        QTRY_COMPARE(ui->Chart1->toPixmap().toImage(), before);
         QCOMPARE(form->session.projectRecord, record);
+    }
+
+    // The status bar shows the box's lines on one line while the pointer is on the chart, and
+    // hides with them when it leaves; a message of the Help actions stays as it was.
+    void statusBarShowsTheReadout() {
+        constructSchedule(kWave, ui->RadioButton3, false);
+        QStatusBar* status = form->statusBar();
+        QVERIFY(status->isHidden());
+        hover(ui->Chart1, schedulePixel(2));
+        QCOMPARE(status->currentMessage(), QStringLiteral("t = 2     Wave: 8"));
+        QVERIFY(status->isVisible());
+        hover(ui->Chart1, schedulePixel(3));
+        QCOMPARE(status->currentMessage(), QStringLiteral("t = 3     Wave: 6"));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(ui->Chart1, &leave);
+        QCOMPARE(status->currentMessage(), QString());
+        QTRY_VERIFY(status->isHidden());
+
+        hover(ui->Chart1, schedulePixel(2));
+        status->showMessage(QStringLiteral("The help page is missing."));
+        QCoreApplication::sendEvent(ui->Chart1, &leave);
+        QCOMPARE(status->currentMessage(), QStringLiteral("The help page is missing."));
     }
 
     // A portrait reads the point of its trajectory nearest to the cursor: its time, x and y
