@@ -24,6 +24,7 @@
 #include "views/locale_format.h"
 #include "views/qcustomplot_include.h"
 #include "views/tab_widgets.h"
+#include "views/trajectory_ends.h"
 
 namespace velkora::gui {
 
@@ -161,6 +162,7 @@ PortraitTab::PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader
     new ChartReadout(*companionChart_, ChartReadout::Kind::Time);
     trajectory_ =
         &portraitChart_->addCurve(QString::fromLatin1(d.portraitSeries), d.portraitColour);
+    new TrajectoryEnds(chart_, *trajectory_);
     red_ = &companionChart_->addGraph(QString::fromLatin1(d.redSeries), Qt::red);
     blue_ = &companionChart_->addGraph(QString::fromLatin1(d.blueSeries), Qt::blue);
     portrait_.emplace(kind, PortraitSeries{*trajectory_, *red_, *blue_});

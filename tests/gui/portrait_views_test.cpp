@@ -25,6 +25,7 @@
 #include "views/portrait_tab.h"
 #include "views/qcustomplot_include.h"
 #include "views/schedule_tab.h"
+#include "views/trajectory_ends.h"
 #include "window_controls.h"
 
 using velkora::gui::PortraitTab;
@@ -72,6 +73,27 @@ std::size_t count(QCPAbstractPlottable* plottable) {
 std::string title(const QCPAbstractPlottable* plottable) { return plottable->name().toStdString(); }
 
 const QCPRange kWhole(-1.01, 1.01);  // the portrait's axes when not zoomed
+
+// The pixel of the trajectory's point i in the chart.
+QPoint pixelOfPoint(const QCustomPlot* chart, const QCPCurve* curve, int i) {
+    const QCPCurveData& p = *curve->data()->at(i);
+    return {qRound(chart->xAxis->coordToPixel(p.key)), qRound(chart->yAxis->coordToPixel(p.value))};
+}
+
+// The square of pixels around the centre, all of one colour.
+bool squareOf(const QImage& image, const QPoint& centre, int half, const QColor& colour) {
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx)
+            if (image.pixelColor(centre + QPoint(dx, dy)) != colour) return false;
+    return true;
+}
+
+int pixelsOf(const QImage& image, const QColor& colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+    return n;
+}
 
 }  // namespace
 
@@ -352,6 +374,51 @@ class PortraitViewsTest : public QObject {
         phase()->setCompanionShown(false);
         QVERIFY(ui->Chart9->isHidden());
         QVERIFY(ui->GroupBox10->isHidden());
+    }
+
+    // The trajectory's first point is ringed, its last drawn point marked by a filled square,
+    // also in the chart's picture, mid-animation at the point drawn last; nothing is left of
+    // them once the portrait is emptied.
+    void trajectoryEndsAreMarked_data() {
+        QTest::addColumn<int>("tabIndex");
+        QTest::newRow("phase") << int(kPhase);
+        QTest::newRow("pseudo") << int(kPseudo);
+    }
+    void trajectoryEndsAreMarked() {
+        using velkora::gui::TrajectoryEnds;
+        QFETCH(int, tabIndex);
+        open();
+        const Tab t = tab(tabIndex);
+        form->resize(1200, 800);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        ui->PageControl1->setCurrentWidget(t.view);
+        QTRY_VERIFY(t.chart->isVisible());
+        const auto expectEnds = [&t](int last) {
+            t.chart->replot();
+            const QImage image = t.chart->toPixmap().toImage();
+            const QPoint start = pixelOfPoint(t.chart, t.trajectory(), 0);
+            const QPoint ring = start + QPoint(TrajectoryEnds::kStartRadius, 0);
+            QVERIFY2(image.pixelColor(ring) == TrajectoryEnds::kStartColour ||
+                         image.pixelColor(ring + QPoint(-1, 0)) == TrajectoryEnds::kStartColour,
+                     qPrintable(image.pixelColor(ring).name()));
+            QVERIFY(squareOf(image, pixelOfPoint(t.chart, t.trajectory(), last),
+                             TrajectoryEnds::kEndSide / 2 - 1, TrajectoryEnds::kEndColour));
+        };
+        construct(t, false, false);
+        expectEnds(kValues - 1);
+
+        ui->TrackBar2->setValue(30);
+        ui->TrackBar3->setValue(30);
+        construct(t, false, true);
+        QTRY_VERIFY(count(t.trajectory()) >= 3);
+        t.pause->click();
+        const int drawn = static_cast<int>(count(t.trajectory()));
+        QVERIFY(drawn < kValues);
+        expectEnds(drawn - 1);
+        t.abort->click();
+        t.chart->replot();
+        QCOMPARE(pixelsOf(t.chart->toPixmap().toImage(), TrajectoryEnds::kStartColour), 0);
     }
 
     // A construction with the companion chart hidden leaves that chart unpainted; showing it

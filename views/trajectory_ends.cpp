@@ -1,0 +1,39 @@
+#include "views/trajectory_ends.h"
+
+#include <cmath>
+
+#include "views/chart_adaptor.h"
+
+namespace velkora::gui {
+
+TrajectoryEnds::TrajectoryEnds(QCustomPlot* plot, const ChartSeries& trajectory)
+    : QCPLayerable(plot, QStringLiteral("overlay")), trajectory_(trajectory) {}
+
+// Sharp edges, as the lines are drawn.
+void TrajectoryEnds::applyDefaultAntialiasingHint(QCPPainter* painter) const {
+    applyAntialiasingHint(painter, false, QCP::aeOther);
+}
+
+QRect TrajectoryEnds::clipRect() const { return parentPlot()->axisRect()->rect(); }
+
+void TrajectoryEnds::draw(QCPPainter* painter) {
+    const PointArray& points = trajectory_.points();
+    if (points.empty()) return;
+    const QCPAbstractPlottable* drawing = trajectory_.drawing();
+    const auto pixel = [drawing](const Point& p) {
+        return QPoint(qRound(drawing->keyAxis()->coordToPixel(p.x)),
+                      qRound(drawing->valueAxis()->coordToPixel(p.y)));
+    };
+    const auto finite = [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (points.size() > 1 && finite(points.back())) {
+        const QPoint end = pixel(points.back());
+        painter->fillRect(
+            QRect(end - QPoint(kEndSide / 2, kEndSide / 2), QSize(kEndSide, kEndSide)), kEndColour);
+    }
+    if (!finite(points.front())) return;
+    painter->setPen(QPen(kStartColour, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(pixel(points.front()), kStartRadius, kStartRadius);
+}
+
+}  // namespace velkora::gui
