@@ -9,6 +9,33 @@
     </message>
 </context>
 <context>
+    <name>ChartReadout</name>
+    <message>
+        <source>t = %1</source>
+        <translation>t = %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>A: t = %1</source>
+        <translation>A: t = %1</translation>
+    </message>
+    <message>
+        <source>B: t = %1</source>
+        <translation>B: t = %1</translation>
+    </message>
+    <message>
+        <source>Δt = %1   1/Δt = %2</source>
+        <translation>Δt = %1   1/Δt = %2</translation>
+    </message>
+    <message>
+        <source>%1: A %2  B %3  Δ %4  min %5  max %6  mean %7</source>
+        <translation>%1: A %2  B %3  Δ %4  мин %5  макс %6  сред %7</translation>
+    </message>
+</context>
+<context>
     <name>FileTypes</name>
     <message>
         <source>Excel files</source>

@@ -10,10 +10,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
@@ -154,6 +156,38 @@ class RussianTextsTest : public QObject {
         expectRussian(form.aboutBox());
         velkora::gui::DatabaseWindow database(&form);
         expectRussian(database);
+    }
+
+    // The readout's box and the status bar speak Russian, the measuring cursors' figures too.
+    void theReadoutSpeaksRussian() {
+        startInRussian();
+        TForm1& form = *window->form;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("база.vsdb"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\n5\nугол\n1\n3\n2\n5\n");
+        file.close();
+        form.openDataBase(path, 2);
+        window->find<QPushButton>("consGraph")->click();
+        window->find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+        auto* chart = window->find<QCustomPlot>("Chart1");
+        QTRY_VERIFY(chart->isVisible());
+        chart->replot();
+        const QRect area = chart->axisRect()->rect();
+        const auto at = [&area](double across) {
+            return QPoint(area.left() + static_cast<int>(area.width() * across), area.center().y());
+        };
+        QTest::mouseClick(chart, Qt::LeftButton, {}, at(0.1));
+        QTest::mouseClick(chart, Qt::LeftButton, Qt::ShiftModifier, at(0.9));
+        QMouseEvent move(QEvent::MouseMove, at(0.5), chart->mapToGlobal(at(0.5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &move);
+        const QString shown = form.statusBar()->currentMessage();
+        QVERIFY2(shown.contains(QStringLiteral("мин")) && shown.contains(QStringLiteral("сред")),
+                 qPrintable(shown));
+        const QStringList found = english({shown});
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
     }
 
     // Back in English the texts are English again.
