@@ -7,15 +7,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -28,6 +32,7 @@
 #include "graph_making/graph_making_window.h"
 #include "views/five_schedules_tab.h"
 #include "views/portrait_tab.h"
+#include "views/qcustomplot_include.h"
 #include "views/schedule_tab.h"
 
 namespace {
@@ -80,6 +85,37 @@ void showTab(TForm1& form, int index) {
     named<QTabWidget>(form, "PageControl1")->setCurrentIndex(index);
 }
 
+// The pointer on a chart as a user moves it there, and its clicks there.
+void hoverAt(QCustomPlot* chart, const QPoint& at) {
+    QCursor::setPos(chart->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &move);
+}
+
+void clickAt(QCustomPlot* chart, const QPoint& at, Qt::KeyboardModifiers modifiers) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, chart->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(chart, &e);
+    }
+}
+
+// The pointer leaves the chart, and the cursors go.
+void leave(QCustomPlot* chart) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &escape);
+    QEvent left(QEvent::Leave);
+    QCoreApplication::sendEvent(chart, &left);
+}
+
+// The pixel of a chart at the fractions of its plot area, from the top left.
+QPoint inPlot(const QCustomPlot* chart, double across, double down) {
+    const QRect area = chart->axisRect()->rect();
+    return area.topLeft() +
+           QPoint(static_cast<int>(area.width() * across), static_cast<int>(area.height() * down));
+}
+
 // The project of the pendulum's graphs, for Graph_making's window.
 const QString kProject = QStringLiteral("pendulum.vsp");
 
@@ -104,6 +140,13 @@ void takeMainWindow(Camera& camera, const QDir& examples, const std::string& lan
     }
     showTab(form, 1);
     camera.take(form, "schedule");
+    // The readout, with the measuring cursors A and B set on the raw curve's swings.
+    auto* chart1 = named<QCustomPlot>(form, "Chart1");
+    clickAt(chart1, inPlot(chart1, 0.12, 0.5), Qt::NoModifier);
+    clickAt(chart1, inPlot(chart1, 0.4, 0.5), Qt::ShiftModifier);
+    hoverAt(chart1, inPlot(chart1, 0.25, 0.2));
+    camera.take(form, "schedule-readout");
+    leave(chart1);
 
     struct Portrait {
         velkora::gui::PortraitTab& tab;
@@ -125,6 +168,18 @@ void takeMainWindow(Camera& camera, const QDir& examples, const std::string& lan
         portrait.tab.construct();
         showTab(form, portrait.tabIndex);
         camera.take(form, portrait.picture);
+        if (portrait.tabIndex != 2) continue;
+        // The readout on the trajectory's point nearest to the pointer, near its start.
+        auto* chart2 = named<QCustomPlot>(form, "Chart2");
+        const QCPCurveDataContainer& points =
+            *qobject_cast<QCPCurve*>(chart2->plottable(0))->data();
+        int i = points.size() / 12;
+        while (i + 1 < points.size() && std::isnan(points.at(i)->value)) ++i;
+        const QCPCurveData& near = *points.at(i);
+        hoverAt(chart2, QPoint(static_cast<int>(chart2->xAxis->coordToPixel(near.key)) + 3,
+                               static_cast<int>(chart2->yAxis->coordToPixel(near.value)) - 3));
+        camera.take(form, "phase-portrait-readout");
+        leave(chart2);
     }
     if (!form.saveProject(kProject)) qFatal("cannot save the project");
 

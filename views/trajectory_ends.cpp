@@ -14,7 +14,11 @@ void TrajectoryEnds::applyDefaultAntialiasingHint(QCPPainter* painter) const {
     applyAntialiasingHint(painter, false, QCP::aeOther);
 }
 
-QRect TrajectoryEnds::clipRect() const { return parentPlot()->axisRect()->rect(); }
+// A marker on the plot area's edge (the point of largest magnitude) shows whole.
+QRect TrajectoryEnds::clipRect() const {
+    const int m = kStartRadius + 2;
+    return parentPlot()->axisRect()->rect().adjusted(-m, -m, m, m);
+}
 
 void TrajectoryEnds::draw(QCPPainter* painter) {
     const PointArray& points = trajectory_.points();
@@ -24,13 +28,16 @@ void TrajectoryEnds::draw(QCPPainter* painter) {
         return QPoint(qRound(drawing->keyAxis()->coordToPixel(p.x)),
                       qRound(drawing->valueAxis()->coordToPixel(p.y)));
     };
-    const auto finite = [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-    if (points.size() > 1 && finite(points.back())) {
+    const QRect area = parentPlot()->axisRect()->rect().adjusted(0, 0, 1, 1);
+    const auto inSight = [&](const Point& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && area.contains(pixel(p));
+    };
+    if (points.size() > 1 && inSight(points.back())) {
         const QPoint end = pixel(points.back());
         painter->fillRect(
             QRect(end - QPoint(kEndSide / 2, kEndSide / 2), QSize(kEndSide, kEndSide)), kEndColour);
     }
-    if (!finite(points.front())) return;
+    if (!inSight(points.front())) return;
     painter->setPen(QPen(kStartColour, 2));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(pixel(points.front()), kStartRadius, kStartRadius);
