@@ -88,7 +88,7 @@ void ColumnSummary::reduce(const Point* points, std::size_t first, std::size_t e
         // The column's end: found by doubling steps, then halving, as its points are sorted.
         const double c = column(i);
         std::size_t lo = i + 1, hi = i + 1;
-        if (c == c) {
+        if (!std::isnan(c)) {
             for (std::size_t step = 1; hi < end && column(hi) == c; step *= 2) {
                 lo = hi + 1;
                 hi = std::min(end, i + 2 * step);
