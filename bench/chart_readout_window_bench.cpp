@@ -131,5 +131,13 @@ int main(int argc, char** argv) {
     const std::string zoomed =
         "zoomed to " + std::to_string(chart->xAxis->range().size()) + " of the time axis";
     reportPans(chart, zoomed.c_str());
+    // The "Fat" line type: two pixels wide, thinned from all points in sight.
+    for (int i = 0; i < chart->graphCount(); ++i) {
+        QPen pen = chart->graph(i)->pen();
+        pen.setWidth(2);
+        chart->graph(i)->setPen(pen);
+    }
+    std::printf("pan %s, lines two pixels wide, frame painted: median %.2f ms (target 16)\n",
+                zoomed.c_str(), panFrameMs(chart));
     return 0;
 }

@@ -133,10 +133,12 @@ std::pair<std::size_t, std::size_t> PlotSeries<Plottable>::spanInSight() const {
 
 void setColumnSummariesUsed(bool used) { columnSummariesUsed = used; }
 
+// A wide line is painted as an outline whose pixels the few points of a column do not give
+// exactly: it is thinned from all its points in sight.
 template <class Plottable>
 bool PlotSeries<Plottable>::summarised() const {
     return std::is_same_v<Plottable, QCPGraph> && sortedByX_ && columnSummariesUsed &&
-           summary_.size() == points_.size();
+           summary_.size() == points_.size() && plottable_->pen().width() <= 1;
 }
 
 template <class Plottable>

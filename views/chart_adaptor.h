@@ -90,7 +90,8 @@ class ChartSeries : public Series {
 // curve of up to kThinFrom points goes to the chart as it is; a longer one is thinned for the
 // chart's pixels (CurveThinner) at the chart's next layout, its later points as they come,
 // and the whole curve again when the pixels change (a zoom, a resize, another line width): a
-// time curve from its column summary, which gives the few points each pixel column needs. Lines
+// one-pixel time curve from its column summary, which gives the few points each pixel column
+// needs. Lines
 // are drawn without antialiasing, so that the thinned curve paints the same pixels as the whole
 // one. A series of a single point shows it as a dot of its colour, since a line needs two.
 template <class Plottable>
@@ -121,7 +122,7 @@ class PlotSeries final : public ChartSeries {
     // (all of them for a portrait, or a curve not sorted by x).
     std::pair<std::size_t, std::size_t> spanInSight() const;
     void thinAfresh();
-    // The summary covers the curve: a time curve sorted by x.
+    // The summary covers the curve: a time curve sorted by x, drawn one pixel wide.
     bool summarised() const;
     // Hands the points to the chart after those it holds.
     void putOnChart(const Point* first, std::size_t n);

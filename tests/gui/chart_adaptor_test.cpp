@@ -406,11 +406,21 @@ class ChartAdaptorTest : public QObject {
             QVERIFY2(s.plottable()->dataCount() < static_cast<int>(n / 50),
                      qPrintable(QString::number(s.plottable()->dataCount())));
         }
-        velkora::gui::setColumnSummariesUsed(false);
+        // The summary's picture is the one from all points, for a wide line too (each thinned
+        // again for another width and back).
         plot.xAxis->setRange(all);
-        const QImage fromAllPoints = picture(plot);
-        velkora::gui::setColumnSummariesUsed(true);
-        expectSameImage(wholeView, fromAllPoints, QColor(Qt::red).rgb(), 50);
+        for (const int width : {1, 2}) {
+            s.setLineWidth(width);
+            const QImage fromSummary = picture(plot);
+            velkora::gui::setColumnSummariesUsed(false);
+            s.setLineWidth(3 - width);
+            picture(plot);
+            s.setLineWidth(width);
+            const QImage fromAllPoints = picture(plot);
+            velkora::gui::setColumnSummariesUsed(true);
+            if (width == 1) QCOMPARE(fromSummary, wholeView);
+            expectSameImage(fromSummary, fromAllPoints, QColor(Qt::red).rgb(), 50);
+        }
     }
 
     // A picture of another size than the chart's on the screen is thinned for its own pixels:
