@@ -139,5 +139,17 @@ int main(int argc, char** argv) {
     }
     std::printf("pan %s, lines two pixels wide, frame painted: median %.2f ms (target 16)\n",
                 zoomed.c_str(), panFrameMs(chart));
+
+    // The Phase portrait of the spline: the readout finds the trajectory's point nearest to
+    // the cursor.
+    named<QTabWidget>(form, "PageControl1")->setCurrentIndex(2);
+    named<QComboBox>(form, "ComboBox2")->setCurrentIndex(1);
+    named<QRadioButton>(form, "RadioButton5")->setChecked(true);
+    named<QPushButton>(form, "Button5")->click();
+    QTest::qWait(500);
+    std::printf(
+        "hover over the %d-point Phase portrait, readout painted: median %.2f ms over %d "
+        "moves (target 16)\n",
+        50 * (kSplineValues - 1), hoverMs(named<QCustomPlot>(form, "Chart2")), kMoves);
     return 0;
 }

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
+#include "numerics/parallel.h"
 #include "views/chart_adaptor.h"
 #include "views/locale_format.h"
 #include "views/qcustomplot_include.h"
@@ -207,15 +210,26 @@ std::optional<double> ChartReadout::positionAt(const QPoint& pixel) const {
     std::optional<double> sample;
     for (const auto& s : chart_.series()) {
         const PointArray& points = s->points();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const double dx = (points[i].x - x0) * sx;
-            const double dy = (points[i].y - y0) * sy;
-            const double d = dx * dx + dy * dy;
-            if (d < best) {
-                best = d;
-                sample = s->units().firstPointSample +
-                         static_cast<double>(i) * s->units().samplesPerPoint;
+        // A long trajectory is searched in pieces side by side; the first nearest point wins.
+        constexpr std::size_t kPiece = std::size_t{1} << 16;
+        const std::size_t pieces = (points.size() + kPiece - 1) / kPiece;
+        std::vector<std::pair<double, std::size_t>> nearest(pieces, {HUGE_VAL, 0});
+        forEachPiece(points.size(), kPiece, [&](std::size_t first, std::size_t last) {
+            auto& [d, at] = nearest[first / kPiece];
+            for (std::size_t i = first; i < last; ++i) {
+                const double dx = (points[i].x - x0) * sx;
+                const double dy = (points[i].y - y0) * sy;
+                if (dx * dx + dy * dy < d) {
+                    d = dx * dx + dy * dy;
+                    at = i;
+                }
             }
+        });
+        for (const auto& [d, i] : nearest) {
+            if (d >= best) continue;
+            best = d;
+            sample =
+                s->units().firstPointSample + static_cast<double>(i) * s->units().samplesPerPoint;
         }
     }
     return sample;
