@@ -102,9 +102,9 @@ void ColumnSummary::reduce(const Point* points, std::size_t first, std::size_t e
             }
         }
         const std::size_t j = lo;
-        if (j - i <= kKeepAll) {
-            keepAll(i, j);
-        } else if (const Extremes e = extremes(points, i, j); e.broken) {
+        const bool few = j - i <= kKeepAll;
+        const Extremes e = few ? Extremes{} : extremes(points, i, j);
+        if (few || e.broken) {
             keepAll(i, j);
         } else {
             // A neighbour beyond the column is clamped to its first or last point, kept anyway.
