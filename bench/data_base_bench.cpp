@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,6 +121,20 @@ void ReadFileAndFindLines(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
 BENCHMARK(ReadFileAndFindLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same floor without clearing the memory first: the bytes read into fresh, unset memory.
+void ReadUnclearedAndFindLines(benchmark::State& state) {
+    const std::string& path = vsdbOf(state);
+    const auto size = static_cast<std::size_t>(fileBytes(path));
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+        in.read(bytes.get(), static_cast<std::streamsize>(size));
+        benchmark::DoNotOptimize(velkora::countLines({bytes.get(), size}));
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes(path));
+}
+BENCHMARK(ReadUnclearedAndFindLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenVsdb(benchmark::State& state) {
     const std::string& path = vsdbOf(state);

@@ -2,6 +2,7 @@
 // values (100 M with --huge, where the machine has the memory), each step beside its floor.
 //
 //   ReadFileAndFindLines/N   the floor of opening: the bytes read and the lines found
+//   ReadUnclearedAndFindLines/N  the same into memory not cleared first
 //   OpenVsdb/N               the data base opened
 //   FromCharsOnAColumn/N     the floor of the conversion: from_chars into reserved values
 //   ColumnToSeries/N         the column as numbers
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,19 @@ void ReadFileAndFindLines(benchmark::State& state) {
         std::string bytes(static_cast<std::size_t>(fileBytes(path)), '\0');
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         benchmark::DoNotOptimize(velkora::countLines(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes(path));
+}
+
+// The same floor without clearing the memory first: the bytes read into fresh, unset memory.
+void ReadUnclearedAndFindLines(benchmark::State& state) {
+    const std::string path = columnFile(state.range(0));
+    const auto size = static_cast<std::size_t>(fileBytes(path));
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+        in.read(bytes.get(), static_cast<std::streamsize>(size));
+        benchmark::DoNotOptimize(velkora::countLines({bytes.get(), size}));
     }
     state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
@@ -110,6 +125,7 @@ void ConstructNo(benchmark::State& state) {
 
 void registerAll(bool huge) {
     for (const auto& [name, step] : {std::pair{"ReadFileAndFindLines", &ReadFileAndFindLines},
+                                     {"ReadUnclearedAndFindLines", &ReadUnclearedAndFindLines},
                                      {"OpenVsdb", &OpenVsdb},
                                      {"FromCharsOnAColumn", &FromCharsOnAColumn},
                                      {"ColumnToSeries", &ColumnToSeries},

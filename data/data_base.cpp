@@ -19,13 +19,13 @@ namespace {
 // A text file read, then parsed, each stage reporting its share of the progress.
 template <typename Parse>
 DataBase readAndParse(const std::string& path, const TextDecoding& decoding, Parse parse) {
-    std::string text;
+    SharedText text;
     {
         const ProgressStage reading(0, kTextReadShare);
-        text = readTextFile(path, decoding);
+        text = readSharedText(path, decoding);
     }
     const ProgressStage parsing(kTextReadShare, 1);
-    return parse(std::move(text));
+    return parse(text);
 }
 
 }  // namespace
@@ -109,12 +109,11 @@ int filterIndexForKind(DataBaseKind kind) {
     return 0;
 }
 
-DataBase readTextColumn(std::string bytes, const std::string& fileName) {
-    const auto text = std::make_shared<const std::string>(std::move(bytes));
+DataBase readTextColumn(const SharedText& text, const std::string& fileName) {
     // The lines are counted and checked, with the converter's limits, before any is stored.
     std::size_t count = 0;
     std::string_view line;
-    for (LineSplitter lines(*text); lines.next(line); ++count) {
+    for (LineSplitter lines(text.text); lines.next(line); ++count) {
         if (line.size() > kMaxFieldBytes) throw unreadableText(fileName, lineTooLong(count + 1));
         if (count == DataTable::maxRows()) throw unreadableText(fileName, moreLinesThanRows());
     }
@@ -127,7 +126,7 @@ DataBase readTextColumn(std::string bytes, const std::string& fileName) {
     column.shareLines(text, 0);
     column.reserve(count, 0);
     std::size_t stored = 0;
-    for (LineSplitter lines(*text); lines.next(line); ++stored) {
+    for (LineSplitter lines(text.text); lines.next(line); ++stored) {
         if (stored % (1 << 16) == 0) readingAt(stored, count);
         column.appendLine(line);
     }
@@ -177,12 +176,12 @@ DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFo
             case DataBaseKind::Workbook:
                 return readWorkbook(path, format);
             case DataBaseKind::Vsdb:
-                return readAndParse(path, decoding, [&](std::string text) {
-                    return readVsdb(std::move(text), format, name);
+                return readAndParse(path, decoding, [&](const SharedText& text) {
+                    return readVsdb(text, format, name);
                 });
             case DataBaseKind::Text:
-                return readAndParse(path, decoding, [&](std::string text) {
-                    return readTextColumn(std::move(text), name);
+                return readAndParse(path, decoding, [&](const SharedText& text) {
+                    return readTextColumn(text, name);
                 });
             case DataBaseKind::Measured:
                 return readMeasuredFile(path, guessedMeasuredOptions(path, decoding), decoding).db;

@@ -57,8 +57,15 @@ FileKind fileKindOf(DataBaseKind kind);
 // lines. fileName is used in messages only. They throw LoadError with a message naming the file
 // and the problem, also for a line longer than kMaxFieldBytes or, in a .txt file, more lines
 // than a table has rows, as the converter refuses them.
-DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::string& fileName);
-DataBase readTextColumn(std::string bytes, const std::string& fileName);
+DataBase readVsdb(const SharedText& text, const NumberFormat& format, const std::string& fileName);
+DataBase readTextColumn(const SharedText& text, const std::string& fileName);
+inline DataBase readVsdb(std::string text, const NumberFormat& format,
+                         const std::string& fileName) {
+    return readVsdb(shareText(std::move(text)), format, fileName);
+}
+inline DataBase readTextColumn(std::string text, const std::string& fileName) {
+    return readTextColumn(shareText(std::move(text)), fileName);
+}
 
 // The kind a file's start shows: a workbook by its signature (a zip package, an OLE2 compound
 // file, a bare BIFF stream), a .vsdb file by its first two lines being whole numbers (its
@@ -80,8 +87,8 @@ DataBase loadDataBase(const std::string& path, DataBaseKind kind, const NumberFo
 // where it would start column DataTable::kMaxColumns + 1. A line longer than kMaxFieldBytes is
 // refused with a LoadError naming fileName and the line's number in the file, the list's first
 // line being line firstLine.
-void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
-                          const NumberFormat& format, DataTable& table,
-                          const std::string& fileName = {}, std::size_t firstLine = 1);
+void readColumnMajorCells(const SharedText& text, std::size_t listAt, const NumberFormat& format,
+                          DataTable& table, const std::string& fileName = {},
+                          std::size_t firstLine = 1);
 
 }  // namespace velkora

@@ -16,6 +16,12 @@ std::atomic<std::size_t> loweredMaxRows{0};
 
 }  // namespace
 
+SharedText shareText(std::string text) {
+    auto owner = std::make_shared<const std::string>(std::move(text));
+    const std::string_view view = *owner;
+    return {std::move(owner), view};
+}
+
 std::uint64_t DataTable::memoryBytes() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
@@ -64,11 +70,11 @@ void DataTable::Column::set(std::size_t row, std::string_view text) {
     }
 }
 
-void DataTable::Column::shareLines(std::shared_ptr<const std::string> text,
-                                   std::size_t firstLineAt) {
+void DataTable::Column::shareLines(const SharedText& text, std::size_t firstLineAt) {
     if (!ends_.empty()) throw std::logic_error("only an empty column can share lines");
     chars_.clear();
-    lines_ = std::move(text);
+    linesOwner_ = text.owner;
+    lines_ = text.text.data();
     linesBegin_ = firstLineAt;
 }
 
@@ -90,7 +96,8 @@ void DataTable::Column::stopSharing() {
     }
     chars_ = std::move(own);
     ends_ = std::move(ends);
-    lines_.reset();
+    linesOwner_.reset();
+    lines_ = nullptr;
     linesBegin_ = 0;
 }
 

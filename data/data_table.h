@@ -14,6 +14,15 @@
 
 namespace velkora {
 
+// A text whose lines table columns share instead of copying them: what keeps it alive, and the
+// text itself, which a NUL follows.
+struct SharedText {
+    std::shared_ptr<const void> owner;
+    std::string_view text;
+};
+// Moves text where columns can share it.
+SharedText shareText(std::string text);
+
 class DataTable {
   public:
     // The largest displayed size accepted; larger declared sizes are refused by the readers.
@@ -44,7 +53,7 @@ class DataTable {
         // Makes the column, which must be empty, take its cells from lines of text. Each
         // appendLine gives the next line, the one after the previous cell's line break; the
         // first is the line at offset firstLineAt.
-        void shareLines(std::shared_ptr<const std::string> text, std::size_t firstLineAt);
+        void shareLines(const SharedText& text, std::size_t firstLineAt);
         void appendLine(std::string_view line) {
             pushEnd(static_cast<std::size_t>(line.data() + line.size() - chars()));
         }
@@ -54,7 +63,7 @@ class DataTable {
         void truncate(std::size_t rows);
 
       private:
-        const char* chars() const { return lines_ ? lines_->data() + linesBegin_ : chars_.data(); }
+        const char* chars() const { return lines_ ? lines_ + linesBegin_ : chars_.data(); }
         void pushEnd(std::size_t end) {
             if (end > std::numeric_limits<std::uint32_t>::max()) tooLong();
             ends_.push_back(static_cast<std::uint32_t>(end));
@@ -63,7 +72,8 @@ class DataTable {
         void stopSharing();
 
         std::string chars_;
-        std::shared_ptr<const std::string> lines_;      // the shared text, when the cells are lines
+        std::shared_ptr<const void> linesOwner_;        // keeps the shared text alive
+        const char* lines_ = nullptr;                   // the shared text, when the cells are lines
         std::size_t linesBegin_ = 0;                    // where the first cell's line starts in it
         std::vector<std::uint32_t> ends_;               // end of each cell in chars()
         std::map<std::size_t, std::string> rewritten_;  // cells written again after append

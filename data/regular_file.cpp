@@ -92,20 +92,33 @@ std::size_t RegularFile::readAt(std::uint64_t offset, char* out, std::size_t cou
     return got;
 }
 
-std::string RegularFile::readAll(std::uint64_t maxBytes) const {
-    if (size_ > maxBytes) throw cannotRead(name_, "it is larger than " + bytesText(maxBytes));
-    std::string bytes(static_cast<std::size_t>(size_), '\0');
+std::size_t RegularFile::readWhole(char* out) const {
+    const auto size = static_cast<std::size_t>(size_);
     // In pieces, so that the reading reports how far it is and can be stopped.
     constexpr std::size_t kPiece = std::size_t{16} << 20;
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t piece = std::min(kPiece, bytes.size() - done);
-        const std::size_t got = readAt(done, bytes.data() + done, piece);
+    while (done < size) {
+        const std::size_t piece = std::min(kPiece, size - done);
+        const std::size_t got = readAt(done, out + done, piece);
         done += got;
-        readingAt(done, bytes.size());
+        readingAt(done, size);
         if (got < piece) break;  // the file ended sooner
     }
-    bytes.resize(done);
+    return done;
+}
+
+std::string RegularFile::readAll(std::uint64_t maxBytes) const {
+    if (size_ > maxBytes) throw cannotRead(name_, "it is larger than " + bytesText(maxBytes));
+    std::string bytes(static_cast<std::size_t>(size_), '\0');
+    bytes.resize(readWhole(bytes.data()));
+    return bytes;
+}
+
+FileBytes RegularFile::readBytes() const {
+    FileBytes bytes(static_cast<std::size_t>(size_) + 1);
+    const std::size_t done = readWhole(bytes.data());
+    bytes[done] = '\0';
+    bytes.resize(done + 1);
     return bytes;
 }
 

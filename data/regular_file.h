@@ -7,8 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "numerics/samples.h"
 
 namespace velkora {
+
+// Bytes read from a file into memory that is not cleared before the reading overwrites it.
+using FileBytes = std::vector<char, UnsetAllocator<char>>;
 
 class RegularFile {
   public:
@@ -29,8 +35,13 @@ class RegularFile {
     // The whole file; throws LoadError when it is larger than maxBytes (saying so) or the read
     // fails.
     std::string readAll(std::uint64_t maxBytes = UINT64_MAX) const;
+    // The whole file followed by a NUL, as readAll reads it.
+    FileBytes readBytes() const;
 
   private:
+    // Reads the whole file into out, which holds size() bytes; returns the bytes read.
+    std::size_t readWhole(char* out) const;
+
     std::string name_;
     int fd_ = -1;
     std::uint64_t size_ = 0;

@@ -195,6 +195,20 @@ std::string readTextFile(const std::string& path, const TextDecoding& decoding) 
     return decodeText(file.readAll(), file.name(), decoding);
 }
 
+SharedText readSharedText(const std::string& path, const TextDecoding& decoding) {
+    const RegularFile file(path, baseName(path));
+    auto bytes = std::make_shared<FileBytes>(file.readBytes());
+    std::string_view text(bytes->data(), bytes->size() - 1);
+    // UTF-8 with or without its mark needs no decoding; any other text is decoded into a copy.
+    const bool marked = text.starts_with("\xEF\xBB\xBF");
+    if (marked) text.remove_prefix(3);
+    if (text.find('\0') == std::string_view::npos &&
+        (marked || invalidUtf8At(text) == std::string_view::npos))
+        return {std::move(bytes), text};
+    return shareText(
+        decodeText(std::string(bytes->data(), bytes->size() - 1), file.name(), decoding));
+}
+
 bool LineSplitter::next(std::string_view& line) {
     if (rest_.empty()) return false;
     const char* begin = rest_.data();

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/data_table.h"
+
 namespace velkora {
 
 // The encoding of old text files: those without a byte-order mark that are not valid UTF-8.
@@ -37,6 +39,10 @@ std::size_t invalidUtf8At(std::string_view bytes);
 // The file's text as UTF-8. Throws LoadError naming the file when it cannot be read, is not
 // text (it holds NUL bytes outside UTF-16), or is not UTF-8 where decoding asks for it.
 std::string readTextFile(const std::string& path, const TextDecoding& decoding = {});
+
+// The file's text as readTextFile gives it, where table columns can share its lines. UTF-8 text
+// is kept in the bytes as read, without a copy.
+SharedText readSharedText(const std::string& path, const TextDecoding& decoding = {});
 
 // Decodes raw file bytes as readTextFile does; fileName is used in messages only.
 std::string decodeText(std::string bytes, const std::string& fileName,

@@ -87,15 +87,14 @@ constexpr std::size_t kLinesPerReport = 1 << 16;
 
 }  // namespace
 
-void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::size_t listAt,
-                          const NumberFormat& format, DataTable& table, const std::string& fileName,
-                          std::size_t firstLine) {
+void readColumnMajorCells(const SharedText& text, std::size_t listAt, const NumberFormat& format,
+                          DataTable& table, const std::string& fileName, std::size_t firstLine) {
     // One pass: each line is classified as it is found, and the columns keep the lines where
     // they are in text. Every column expects the displayed row count, but never more cells than
     // the rest of the text can hold (a value line takes at least two characters).
     const std::size_t expectedCells = table.rowCount();
-    const char* p = text->data() + listAt;
-    const char* const end = text->data() + text->size();
+    const char* p = text.text.data() + listAt;
+    const char* const end = text.text.data() + text.text.size();
     DataTable::Column* column = nullptr;
     std::size_t columnCount = 0;
     const char* const begin = p;
@@ -112,9 +111,9 @@ void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::s
             if (columnCount == DataTable::kMaxColumns) break;
             if (column != nullptr) column->shrinkToFit();
             column = &table.storedColumn(columnCount++);
-            const auto lineAt = static_cast<std::size_t>(p - text->data());
+            const auto lineAt = static_cast<std::size_t>(p - text.text.data());
             column->shareLines(text, lineAt);
-            column->reserve(std::min(expectedCells, (text->size() - lineAt) / 2 + 1), 0);
+            column->reserve(std::min(expectedCells, (text.text.size() - lineAt) / 2 + 1), 0);
         }
         column->appendLine(line);
         // Past the line break: CR LF, LF or CR.
@@ -124,9 +123,8 @@ void readColumnMajorCells(const std::shared_ptr<const std::string>& text, std::s
     if (column != nullptr) column->shrinkToFit();
 }
 
-DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::string& fileName) {
-    const auto text = std::make_shared<const std::string>(std::move(bytes));
-    LineSplitter lines(*text);
+DataBase readVsdb(const SharedText& text, const NumberFormat& format, const std::string& fileName) {
+    LineSplitter lines(text.text);
     std::string_view columnsLine, rowsLine;
     if (!lines.next(columnsLine) || !lines.next(rowsLine))
         throw LoadError("\"" + fileName +
@@ -139,8 +137,8 @@ DataBase readVsdb(std::string bytes, const NumberFormat& format, const std::stri
         readCount(rowsLine, "row count", DataTable::maxRows(), rowLimitText(), fileName);
     db.table.setDisplaySize(db.dbColCount, db.dbRowCount);
     // The cell list starts after the line break that ends the row count line.
-    const std::size_t rowsEnd = rowsLine.data() + rowsLine.size() - text->data();
-    const std::string_view afterRows = std::string_view(*text).substr(rowsEnd);
+    const std::size_t rowsEnd = rowsLine.data() + rowsLine.size() - text.text.data();
+    const std::string_view afterRows = text.text.substr(rowsEnd);
     const std::size_t listAt = rowsEnd + (afterRows.starts_with("\r\n") ? 2
                                           : afterRows.empty()           ? 0
                                                                         : 1);

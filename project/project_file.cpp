@@ -267,17 +267,17 @@ void checkSmoothingKinds(const ProjectSlots& slots, const HeaderReader& reader) 
 }
 
 // The offset of the text that follows line, past its line break (CR LF, LF or CR).
-std::size_t offsetAfter(const std::string& text, std::string_view line) {
+std::size_t offsetAfter(std::string_view text, std::string_view line) {
     std::size_t at = static_cast<std::size_t>(line.data() + line.size() - text.data());
-    if (at < text.size()) at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    if (at < text.size()) at += text.substr(at, 2) == "\r\n" ? 2 : 1;
     return at;
 }
 
 // The extras block at offset `at` (line index `lineIndex`), when there is one; gives the
 // offset of the table.
-std::size_t readExtras(const std::string& text, std::size_t at, std::size_t lineIndex,
+std::size_t readExtras(std::string_view text, std::size_t at, std::size_t lineIndex,
                        const HeaderReader& reader, ProjectExtras& extras) {
-    LineSplitter splitter(std::string_view(text).substr(at));
+    LineSplitter splitter(text.substr(at));
     std::string_view line;
     if (!splitter.next(line) || !line.starts_with(kProjectExtrasMark)) return at;
     const int count = reader.extra(line.substr(kProjectExtrasMark.size()), lineIndex, 0, 1000);
@@ -352,12 +352,12 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
     return text;
 }
 
-ProjectFile readProject(std::string bytes, const NumberFormat& format,
+ProjectFile readProject(const SharedText& shared, const NumberFormat& format,
                         const std::string& fileName) {
-    const auto text = std::make_shared<const std::string>(std::move(bytes));
+    const std::string_view text = shared.text;
     std::array<std::string_view, kProjectHeaderLines> header;
     std::size_t lines = 0;
-    for (LineSplitter splitter(*text); lines < header.size() && splitter.next(header[lines]);)
+    for (LineSplitter splitter(text); lines < header.size() && splitter.next(header[lines]);)
         ++lines;
     const HeaderReader reader(fileName);
     if (lines < header.size()) reader.tooShort(lines);
@@ -369,11 +369,11 @@ ProjectFile readProject(std::string bytes, const NumberFormat& format,
     for (std::size_t i = 0; i < kProjectSlotLines; ++i)
         project.slots[i] = reader.slot(header[i + 2], i + 2);
     checkSmoothingKinds(project.slots, reader);
-    const std::size_t tableAt = readExtras(*text, offsetAfter(*text, header.back()),
+    const std::size_t tableAt = readExtras(text, offsetAfter(text, header.back()),
                                            kProjectHeaderLines, reader, project.extras);
-    reader.checkHoldsATable(data.dbColCount, tableAt < text->size());
+    reader.checkHoldsATable(data.dbColCount, tableAt < text.size());
     data.table.setDisplaySize(data.dbColCount, data.dbRowCount);
-    readColumnMajorCells(text, tableAt, format, data.table);
+    readColumnMajorCells(shared, tableAt, format, data.table);
     readDataBaseNotes(data);
     return project;
 }
@@ -382,13 +382,13 @@ ProjectFile loadProject(const std::string& path, const NumberFormat& format,
                         const TextDecoding& decoding) {
     const std::string name = std::filesystem::path(path).filename().string();
     try {
-        std::string text;
+        SharedText text;
         {
             const ProgressStage reading(0, kTextReadShare);
-            text = readTextFile(path, decoding);
+            text = readSharedText(path, decoding);
         }
         const ProgressStage parsing(kTextReadShare, 1);
-        return readProject(std::move(text), format, name);
+        return readProject(text, format, name);
     } catch (const std::length_error& e) {
         throw LoadError("\"" + name + "\" cannot be opened: " + e.what() + ".");
     } catch (const std::bad_alloc&) {

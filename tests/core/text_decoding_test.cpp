@@ -33,53 +33,78 @@ TEST_P(DecodeText, GivesTheTextAsUtf8) {
 }
 
 // The code page bytes are those of the published code charts.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DecodeText,
-    testing::Values(
-        DecodeCase{"windows1251UnderRussianInterface",
-                   "\xC2\xF0\xE5\xEC\xFF\n\xD2\xEE\xEA",
-                   {TextEncoding::Automatic, true},
-                   kTime + "\n" + kCurrent},
-        DecodeCase{"windows1252OtherwiseAutomatic",
-                   "\xC2\xF0\xE5\xEC\xFF caf\xE9 \x80",
-                   {TextEncoding::Automatic, false},
-                   "\xC3\x82\xC3\xB0\xC3\xA5\xC3\xAC\xC3\xBF caf\xC3\xA9 \xE2\x82\xAC"},
-        DecodeCase{"koi8rChosen",
-                   "\xF7\xD2\xC5\xCD\xD1\n\xF4\xCF\xCB",
-                   {TextEncoding::Koi8R, false},
-                   kTime + "\n" + kCurrent},
-        DecodeCase{"cp866Chosen", "\x82\xE0\xA5\xAC\xEF", {TextEncoding::Cp866, true}, kTime},
-        DecodeCase{"windows1251ChosenOverTheInterface",
-                   "\xD2\xEE\xEA",
-                   {TextEncoding::Windows1251, false},
-                   kCurrent},
-        DecodeCase{"undefinedByteKept", "a\x81", {TextEncoding::Windows1252, false}, "a\xC2\x81"},
-        DecodeCase{"validUtf8StaysUtf8WhateverTheChoice",
-                   kTime + " \xF0\x9F\x98\x80",
-                   {TextEncoding::Koi8R, true},
-                   kTime + " \xF0\x9F\x98\x80"},
-        DecodeCase{"byteOrderMarkBeforeTheChoice",
-                   "\xEF\xBB\xBF" + kCurrent,
-                   {TextEncoding::Cp866, true},
-                   kCurrent},
-        // Not UTF-8, so decoded as Windows-1252: an overlong form, a surrogate, a value past
-        // U+10FFFF, a sequence cut short by the end of the text.
-        DecodeCase{"overlong", "\xC0\xAF", {}, "\xC3\x80\xC2\xAF"},
-        DecodeCase{"surrogate", "\xED\xA0\x80", {}, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
-        DecodeCase{
-            "beyondUnicode", "\xF4\x90\x80\x80", {}, "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
-        DecodeCase{"cutShort", "\xE2\x82", {}, "\xC3\xA2\xE2\x80\x9A"},
-        // UTF-32 by its marks (FF FE 00 00 is not UTF-16 LE), a code point past U+10FFFF
-        // becoming U+FFFD.
-        DecodeCase{"utf32LittleEndian",
-                   std::string("\xFF\xFE\0\0t\0\0\0\n\0\0\0\x12\x04\0\0\0\xF6\x01\0", 20),
-                   {},
-                   "t\n\xD0\x92\xF0\x9F\x98\x80"},
-        DecodeCase{"utf32BigEndian",
-                   std::string("\0\0\xFE\xFF\0\0\0t\0\x11\0\0", 12),
-                   {},
-                   "t\xEF\xBF\xBD"}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+const DecodeCase kDecodeCases[] = {
+    DecodeCase{"windows1251UnderRussianInterface",
+               "\xC2\xF0\xE5\xEC\xFF\n\xD2\xEE\xEA",
+               {TextEncoding::Automatic, true},
+               kTime + "\n" + kCurrent},
+    DecodeCase{"windows1252OtherwiseAutomatic",
+               "\xC2\xF0\xE5\xEC\xFF caf\xE9 \x80",
+               {TextEncoding::Automatic, false},
+               "\xC3\x82\xC3\xB0\xC3\xA5\xC3\xAC\xC3\xBF caf\xC3\xA9 \xE2\x82\xAC"},
+    DecodeCase{"koi8rChosen",
+               "\xF7\xD2\xC5\xCD\xD1\n\xF4\xCF\xCB",
+               {TextEncoding::Koi8R, false},
+               kTime + "\n" + kCurrent},
+    DecodeCase{"cp866Chosen", "\x82\xE0\xA5\xAC\xEF", {TextEncoding::Cp866, true}, kTime},
+    DecodeCase{"windows1251ChosenOverTheInterface",
+               "\xD2\xEE\xEA",
+               {TextEncoding::Windows1251, false},
+               kCurrent},
+    DecodeCase{"undefinedByteKept", "a\x81", {TextEncoding::Windows1252, false}, "a\xC2\x81"},
+    DecodeCase{"validUtf8StaysUtf8WhateverTheChoice",
+               kTime + " \xF0\x9F\x98\x80",
+               {TextEncoding::Koi8R, true},
+               kTime + " \xF0\x9F\x98\x80"},
+    DecodeCase{"byteOrderMarkBeforeTheChoice",
+               "\xEF\xBB\xBF" + kCurrent,
+               {TextEncoding::Cp866, true},
+               kCurrent},
+    // Not UTF-8, so decoded as Windows-1252: an overlong form, a surrogate, a value past
+    // U+10FFFF, a sequence cut short by the end of the text.
+    DecodeCase{"overlong", "\xC0\xAF", {}, "\xC3\x80\xC2\xAF"},
+    DecodeCase{"surrogate", "\xED\xA0\x80", {}, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+    DecodeCase{"beyondUnicode", "\xF4\x90\x80\x80", {}, "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
+    DecodeCase{"cutShort", "\xE2\x82", {}, "\xC3\xA2\xE2\x80\x9A"},
+    // UTF-32 by its marks (FF FE 00 00 is not UTF-16 LE), a code point past U+10FFFF
+    // becoming U+FFFD.
+    DecodeCase{"utf32LittleEndian",
+               std::string("\xFF\xFE\0\0t\0\0\0\n\0\0\0\x12\x04\0\0\0\xF6\x01\0", 20),
+               {},
+               "t\n\xD0\x92\xF0\x9F\x98\x80"},
+    DecodeCase{
+        "utf32BigEndian", std::string("\0\0\xFE\xFF\0\0\0t\0\x11\0\0", 12), {}, "t\xEF\xBF\xBD"}};
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeText, testing::ValuesIn(kDecodeCases),
+                         [](const testing::TestParamInfo<DecodeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+using SharedFileText = TestFiles;
+
+// The text that table columns share is the decoded text, a NUL after it, whether it is kept in
+// the bytes as read or decoded into a copy.
+TEST_F(SharedFileText, IsTheDecodedTextEndedByANul) {
+    for (const DecodeCase& c : kDecodeCases) {
+        const velkora::SharedText shared =
+            velkora::readSharedText(write(c.name, c.bytes), c.decoding);
+        EXPECT_EQ(shared.text, c.expected) << c.name;
+        EXPECT_EQ(shared.text.data()[shared.text.size()], '\0') << c.name;
+    }
+    const std::string plain = kTime + "\r\n1.5\r\n";
+    EXPECT_EQ(velkora::readSharedText(write("empty.txt", "")).text, "");
+    EXPECT_EQ(velkora::readSharedText(write("plain.vsdb", plain)).text, plain);
+}
+
+TEST_F(SharedFileText, ANulIsRefusedNamingItsLine) {
+    for (const std::string& bytes : {std::string("a\nb\0c", 5), std::string("\xEF\xBB\xBF\0", 4)}) {
+        try {
+            velkora::readSharedText(write("nul.vsdb", bytes));
+            ADD_FAILURE() << "accepted";
+        } catch (const velkora::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("holds a NUL"), std::string::npos) << e.what();
+        }
+    }
+}
 
 // glibc's iconv as the oracle of every byte of each code page.
 std::string decodedByIconv(unsigned char byte, const char* encoding) {
