@@ -8,8 +8,13 @@
 //   ColumnToSeries/N         the column as numbers
 //   ConstructNo/N            the Schedule curve of the column without smoothing
 //
+// Each step reports peak_MB, the process's peak memory so far: bench/growth_bench.sh runs each
+// step of each size in a process of its own, so that it is the step's with what it needs first
+// (the data base opened, the column as numbers), and removes the 100 M file afterwards.
+//
 //   growth_bench [--huge] [benchmark options]
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cmath>
@@ -50,6 +55,13 @@ std::string columnFile(std::int64_t n) {
     return path;
 }
 
+// The process's peak resident memory so far, as a counter of the step.
+void reportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 std::int64_t fileBytes(const std::string& path) {
     return static_cast<std::int64_t>(std::filesystem::file_size(path));
 }
@@ -62,6 +74,7 @@ void ReadFileAndFindLines(benchmark::State& state) {
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         benchmark::DoNotOptimize(velkora::countLines(bytes));
     }
+    reportPeakMemory(state);
     state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
 
@@ -75,6 +88,7 @@ void ReadUnclearedAndFindLines(benchmark::State& state) {
         in.read(bytes.get(), static_cast<std::streamsize>(size));
         benchmark::DoNotOptimize(velkora::countLines({bytes.get(), size}));
     }
+    reportPeakMemory(state);
     state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
 
@@ -84,6 +98,7 @@ void OpenVsdb(benchmark::State& state) {
         const velkora::DataBase db = velkora::loadDataBase(path, velkora::DataBaseKind::Vsdb, {});
         benchmark::DoNotOptimize(db.table.storedRowCount(0));
     }
+    reportPeakMemory(state);
     state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
 
@@ -102,6 +117,7 @@ void FromCharsOnAColumn(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(values.data());
     }
+    reportPeakMemory(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -109,6 +125,7 @@ void ColumnToSeries(benchmark::State& state) {
     const velkora::DataBase db =
         velkora::loadDataBase(columnFile(state.range(0)), velkora::DataBaseKind::Vsdb, {});
     for (auto _ : state) benchmark::DoNotOptimize(velkora::columnSeries(db.table, 0, {}).absMax);
+    reportPeakMemory(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -120,6 +137,7 @@ void ConstructNo(benchmark::State& state) {
         benchmark::DoNotOptimize(
             velkora::scheduleCurve(velkora::Smoothing::None, false, column.values, column.absMax, 7)
                 .scale);
+    reportPeakMemory(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
