@@ -10,6 +10,7 @@
 
 #include "data/atomic_file.h"
 #include "data/load_error.h"
+#include "data/number_table_conversion.h"
 #include "data/vsdb_writer.h"
 #include "data/workbook_reader.h"
 
@@ -121,6 +122,8 @@ std::vector<std::string> convert(const std::string& input, const std::string& ou
         throw std::runtime_error("the output would replace the input \"" + input + "\".");
     if (!isMeasuredText(input)) return convertToVsdb(input, output, format, decoding);
     const MeasuredOptions options = measuredOptions(input, decoding, choices);
+    if (auto warnings = convertNumberTable(input, output, options, choices.gaps, format))
+        return std::move(*warnings);
     MeasuredImport read = readMeasuredFile(input, options, decoding);
     std::vector<std::string> warnings = std::move(read.warnings);
     const DataBase ready = vsdbReady(read.db, choices.gaps, choices.keepText, warnings);

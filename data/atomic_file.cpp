@@ -116,6 +116,16 @@ void AtomicFile::write(std::string_view text) {
     }
 }
 
+void AtomicFile::writeAt(std::uint64_t offset, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::pwrite(fd_, text.data(), text.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(errno);
+        text.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+}
+
 void AtomicFile::flush() {
     if (!writeAll(fd_, buffer_.data(), buffer_.size())) fail(errno);
     buffer_.clear();

@@ -2,6 +2,7 @@
 // new one, never a mix of the two.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class AtomicFile final : public TextSink {
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void write(std::string_view text) override;
+    // Writes text at offset of the new file, for a writer that knows where each piece goes
+    // instead of calling write(). Threads may write pieces that do not overlap side by side.
+    void writeAt(std::uint64_t offset, std::string_view text);
     void commit();
 
     // Where the text goes until commit(): "<target name>.unfinished-XXXXXX.tmp" in the target's
