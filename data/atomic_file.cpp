@@ -126,6 +126,10 @@ void AtomicFile::writeAt(std::uint64_t offset, std::string_view text) {
     }
 }
 
+void AtomicFile::startWriteBack() const {
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: commit() syncs anyway
+}
+
 void AtomicFile::flush() {
     if (!writeAll(fd_, buffer_.data(), buffer_.size())) fail(errno);
     buffer_.clear();

@@ -30,6 +30,9 @@ class AtomicFile final : public TextSink {
     // Writes text at offset of the new file, for a writer that knows where each piece goes
     // instead of calling write(). Threads may write pieces that do not overlap side by side.
     void writeAt(std::uint64_t offset, std::string_view text);
+    // Starts writing what was written so far to the disk, without waiting for it, so that
+    // commit() has less to wait for.
+    void startWriteBack() const;
     void commit();
 
     // Where the text goes until commit(): "<target name>.unfinished-XXXXXX.tmp" in the target's

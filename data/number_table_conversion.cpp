@@ -294,6 +294,7 @@ std::optional<std::vector<std::string>> convertNumberTable(const std::string& in
     place(frame.notes);
     forEachColumnInThreads(pieces.size(), text.size() / 16, [&](std::size_t k) {
         writeNumberRows(pieces[k], options.delimiter, format.decimalSeparator, at[k], output);
+        output.startWriteBack();
         readingAt(done += static_cast<std::uint64_t>(pieces[k].end - pieces[k].begin), total);
     });
     output.commit();
