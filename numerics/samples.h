@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "numerics/huge_pages.h"
+
 namespace velkora {
 namespace detail {
 
@@ -89,15 +91,17 @@ class UnsetAllocator : public std::allocator<T> {
         std::construct_at(p, std::forward<Args>(args)...);
     }
 
-    // A long array is asked for in huge pages, where the system gives them on request: its
-    // first writes then fault once every 2 MiB instead of every 4 KiB.
+    // A long array is asked for in huge pages, where the system has them free: its first
+    // writes then fault once every 2 MiB instead of every 4 KiB. Where it has too few, the
+    // request would make those writes wait while the kernel compacts memory (seconds on a busy
+    // machine, against a fraction of that for ordinary pages), so none is made.
     T* allocate(std::size_t n) {
         if (n < kHugeFrom / sizeof(T)) return std::allocator<T>::allocate(n);
         const std::size_t bytes = hugeBytes(n);
         if (void* kept = detail::KeptBlocks::instance().take(bytes)) return static_cast<T*>(kept);
         void* p = std::aligned_alloc(kHugePage, bytes);
         if (p == nullptr) throw std::bad_alloc();
-        madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without it the array is as good
+        if (freeHugePages() >= bytes / kHugePage) madvise(p, bytes, MADV_HUGEPAGE);
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t n) {

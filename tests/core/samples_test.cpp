@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 
+#include "numerics/huge_pages.h"
 #include "numerics/samples.h"
 
 using velkora::Samples;
@@ -54,4 +56,19 @@ TEST(Samples, KeptArraysStayWithinTheirBound) {
     }
     const Samples again(values);
     EXPECT_TRUE(again.data() != first || again.front() != 7);
+}
+
+// The huge pages in the free blocks the kernel lists: a block of order 9 is one, of order 10
+// two; smaller blocks hold none.
+TEST(HugePages, AreCountedFromTheFreeBlocksOfEachZone) {
+    const std::string buddyInfo =
+        "Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      "
+        "1      3\n"
+        "Node 0, zone    DMA32   7931   3597   2946   1999   1258    562    342    186     66     "
+        "33     16\n"
+        "Node 0, zone   Normal   6271   1837   4926   1466    623    323    130     62     17     "
+        "10      0\n";
+    EXPECT_EQ(velkora::hugePagesIn(buddyInfo), (1 + 3 * 2) + (33 + 16 * 2) + (10 + 0));
+    EXPECT_EQ(velkora::hugePagesIn(""), 0U);
+    EXPECT_EQ(velkora::hugePagesIn("Node 0, zone Normal 5 4 3\n"), 0U);
 }
