@@ -82,10 +82,14 @@ class ProgressShow : public QWidget {
         status_.addPermanentWidget(this);
         connect(&timer_, &QTimer::timeout, this, &ProgressShow::showProgress);
         timer_.setInterval(100);
-        QTimer::singleShot(kProgressDelayMs, this, [this] {
+        // A timer of this object's own, which ends with it: a single shot would still fire
+        // after a quick reading, as work for the window after the click that follows.
+        delay_.setSingleShot(true);
+        connect(&delay_, &QTimer::timeout, this, [this] {
             timer_.start();
             showProgress();
         });
+        delay_.start(kProgressDelayMs);
     }
     ~ProgressShow() override { status_.setVisible(statusShown_); }
 
@@ -100,6 +104,7 @@ class ProgressShow : public QWidget {
     QStatusBar& status_;
     const bool statusShown_;
     QProgressBar* bar_;
+    QTimer delay_;
     QTimer timer_;
 };
 

@@ -9,7 +9,10 @@
 #include <QList>
 #include <QSet>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "views/qcustomplot_include.h"
 
@@ -48,9 +51,25 @@ inline ClickTimes clickToPainted(QAbstractButton* button, QCustomPlot* chart) {
         bool* replotting = nullptr;
         bool* painted = nullptr;
         bool worked = false;
+        // With VELKORA_BENCH_EVENTS set, each event counted as work: when, what and to what.
+        const QElapsedTimer* clock = nullptr;
+        bool trace = std::getenv("VELKORA_BENCH_EVENTS") != nullptr;
+        struct Seen {
+            double ms;
+            int type;
+            QByteArray receiver;
+        };
+        std::vector<Seen> seen;
         bool eventFilter(QObject* o, QEvent* e) override {
             if (o == chart && e->type() == QEvent::Paint && *replotting) *painted = true;
-            if (o != wake) worked = true;
+            if (o != wake) {
+                worked = true;
+                if (trace)
+                    seen.push_back({static_cast<double>(clock->nsecsElapsed()) / 1e6,
+                                    static_cast<int>(e->type()),
+                                    QByteArray(o->metaObject()->className()) + " " +
+                                        o->objectName().toUtf8()});
+            }
             return false;
         }
     } watch;
@@ -58,6 +77,7 @@ inline ClickTimes clickToPainted(QAbstractButton* button, QCustomPlot* chart) {
     watch.chart = chart;
     watch.replotting = &replotting;
     watch.painted = &painted;
+    watch.clock = &clock;
     double workEnded = 0;
     const auto handleEvents = [&] {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -80,6 +100,9 @@ inline ClickTimes clickToPainted(QAbstractButton* button, QCustomPlot* chart) {
     while (now() - workEnded < kQuietMs) handleEvents();
     times.idleMs = workEnded;
     QCoreApplication::instance()->removeEventFilter(&watch);
+    for (const auto& [ms, type, receiver] : watch.seen)
+        if (ms >= times.firstFrameMs)
+            std::printf("  %8.1f ms  event %3d  %s\n", ms, type, receiver.constData());
     return times;
 }
 

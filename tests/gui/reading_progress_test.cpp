@@ -141,6 +141,24 @@ void ReadingProgressTest::aQuickReadingShowsNoProgress() {
     form.openFile(writeDataBase(dir, QStringLiteral("quick.vsdb"), 10));
     QVERIFY(!seen);
     QCOMPARE(form.table().cell(1, 10), "81");
+    timer.stop();
+    // Nor does a timer of the reading outlive it: one that fired later would be work the window
+    // does after the reading, for nothing.
+    struct LateTimers : QObject {
+        QElapsedTimer since;
+        int count = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Timer && since.elapsed() >= 100 &&
+                qstrcmp(o->metaObject()->className(), "QSingleShotTimer") == 0)
+                ++count;
+            return false;
+        }
+    } late;
+    late.since.start();
+    qApp->installEventFilter(&late);
+    QTest::qWait(velkora::gui::kProgressDelayMs + 200);
+    qApp->removeEventFilter(&late);
+    QCOMPARE(late.count, 0);
 }
 
 VELKORA_GUI_TEST_MAIN(ReadingProgressTest)
