@@ -6,6 +6,10 @@
 //   schedule_window_bench memory      six layers of 3,276,700 spline points: process memory
 //   schedule_window_bench animate     a 20,000-point curve at 1 ms per point over five
 //                                     finished 20,000-point layers: time to the last point
+//   schedule_window_bench huge [N]    a column of N values (100,000,000 by default, about
+//                                     1 GB in the temporary folder while it runs): the
+//                                     open, then "No" and LSM degree 10 at once, click to
+//                                     painted, with the process's memory
 //
 // Under Xvfb (DISPLAY set) or QT_QPA_PLATFORM=offscreen.
 
@@ -23,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -102,6 +107,33 @@ int animate(TForm1& form, const QTemporaryDir& dir) {
     return 0;
 }
 
+int huge(TForm1& form, const QTemporaryDir& dir, int rows) {
+    const QString path = writeDataBase(dir, rows);
+    QElapsedTimer clock;
+    clock.start();
+    form.openDataBase(path, 2);
+    std::printf("%d values opened in %lld ms, RSS %ld MB, peak %ld MB\n", rows, clock.elapsed(),
+                statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
+    QFile::remove(path);
+    const struct {
+        const char* name;
+        const char* button;
+        int degree;
+    } constructions[] = {{"No", "RadioButton3", 0}, {"LSM 10", "RadioButton1", 10}};
+    for (const auto& c : constructions) {
+        named<QRadioButton>(form, c.button)->setChecked(true);
+        if (c.degree > 0) named<velkora::UpDown>(form, "UpDown2")->setPosition(c.degree);
+        const ClickTimes t = clickToPainted(named<QPushButton>(form, "consGraph"),
+                                            named<QCustomPlot>(form, "Chart1"));
+        std::printf(
+            "%s at once: first frame %.0f ms, idle after %.0f ms, RSS %ld MB, peak %ld MB\n",
+            c.name, t.firstFrameMs, t.idleMs, statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
+        named<QAction>(form, "ClearAction")->trigger();
+        QTest::qWait(50);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +145,8 @@ int main(int argc, char** argv) {
     if (what == QLatin1String("construct")) return construct(form, dir);
     if (what == QLatin1String("memory")) return memory(form, dir);
     if (what == QLatin1String("animate")) return animate(form, dir);
-    std::fprintf(stderr, "usage: schedule_window_bench construct|memory|animate\n");
+    if (what == QLatin1String("huge"))
+        return huge(form, dir, argc > 2 ? std::atoi(argv[2]) : 100'000'000);
+    std::fprintf(stderr, "usage: schedule_window_bench construct|memory|animate|huge [N]\n");
     return 2;
 }
