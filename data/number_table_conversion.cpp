@@ -20,7 +20,7 @@ namespace velkora {
 namespace {
 
 const NumberFormat kPointOnly{'.', false};
-constexpr std::size_t kWriteBytes = std::size_t{1} << 20;  // gathered per column to write
+constexpr std::size_t kWriteBytes = std::size_t{8} << 20;  // gathered by one thread at most
 
 // The input file mapped into memory for reading.
 class MappedFile {
@@ -140,12 +140,14 @@ bool countNumberRows(Piece& piece, char delimiter, const std::atomic<bool>& refu
 }
 
 // Writes the piece's cells, column by column, at their places: at[f] is where column f's cells
-// of this piece start in the output.
+// of this piece start in the output. Each column gathers its share of kWriteBytes before it is
+// written, so that a wide table costs no more memory.
 void writeNumberRows(const Piece& piece, char delimiter, char separator,
                      std::vector<std::uint64_t> at, AtomicFile& out) {
     const std::size_t fields = at.size();
+    const std::size_t handOver = std::max<std::size_t>(kWriteBytes / fields, 4096);
     std::vector<std::string> gathered(fields);
-    for (std::string& cells : gathered) cells.reserve(kWriteBytes + 128);
+    for (std::string& cells : gathered) cells.reserve(handOver + 128);
     const auto flush = [&](std::size_t f) {
         out.writeAt(at[f], gathered[f]);
         at[f] += gathered[f].size();
@@ -165,7 +167,7 @@ void writeNumberRows(const Piece& piece, char delimiter, char separator,
             cells.append(p, q);
             if (separator != '.') std::replace(cells.begin() + from, cells.end(), '.', separator);
             cells += "\r\n";
-            if (cells.size() >= kWriteBytes) flush(f);
+            if (cells.size() >= handOver) flush(f);
             p = f + 1 < fields ? q + 1 : q;
         }
         p = pastLineBreak(p, piece.end);
