@@ -6,7 +6,8 @@
 #        five_schedules_window_bench project_window_bench graph_making_window_bench
 #        hostile_workbook_bench delay_search_bench growth_bench reading_beside_window_bench
 #        follow_window_bench
-#        workbook, xls, converter and measured (the side-by-side scripts) spline_scipy (the
+#        workbook, xls, converter, converter_floor and measured (the side-by-side scripts;
+#        converter_floor converts 10,000,000 x 10 beside cat and pandas) spline_scipy (the
 #        spline's peer)
 #        smoothers (the local smoothers beside scipy and pandas)
 # The window benchmarks run in a real window under Xvfb when it is installed, else offscreen.
@@ -57,6 +58,10 @@ for name in "${names[@]}"; do
             done ;;
         converter)
             VELKORA_BUILD_DIR=$build "$root/bench/converter_bench.sh" ;;
+        converter_floor)
+            VELKORA_BUILD_DIR=$build "$root/bench/converter_floor_bench.sh" ;;
+        growth_bench)
+            VELKORA_BUILD_DIR=$build "$root/bench/growth_bench.sh" ;;
         measured)
             VELKORA_BUILD_DIR=$build "$root/bench/measured_bench.sh" ;;
         schedule_window_bench)
