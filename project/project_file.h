@@ -96,7 +96,7 @@ ProjectSlots projectSlots(const ProjectContent& project);
 // before the table is read: both counts (whole numbers within the table's limits), the slot
 // lines (whole numbers), the smoothing of every construction replayed (no kind of a later
 // version) and the extras' values. Throws LoadError naming fileName and the line.
-ProjectFile readProject(const SharedText& text, const NumberFormat& format,
+ProjectFile readProject(const SharedText& shared, const NumberFormat& format,
                         const std::string& fileName);
 inline ProjectFile readProject(std::string text, const NumberFormat& format,
                                const std::string& fileName) {

@@ -77,7 +77,7 @@ TEST_F(NumberTableConversion, LeavesOtherTextsAloneWritingNothing) {
     MeasuredOptions timeColumn;
     timeColumn.timeColumn = 0;
     MeasuredOptions numericMarker;
-    numericMarker.missing.push_back("-999");
+    numericMarker.missing.emplace_back("-999");
     const struct {
         const char* name;
         std::string text;
