@@ -28,6 +28,7 @@ struct ColumnSeries {
     // With gaps: the sample (table row - 1) of each value, rising. Empty when value i is
     // sample i, as it is for every series without a gap.
     std::vector<std::size_t> samples = {};
+    std::string unit = {};  // the column's unit ("°C"); empty when the data base gives none
 
     bool hasGaps() const { return !samples.empty(); }
     std::size_t sampleOf(std::size_t i) const { return samples.empty() ? i : samples[i]; }

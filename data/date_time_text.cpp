@@ -6,13 +6,6 @@
 #include <cstdint>
 
 namespace velkora {
-namespace {
-
-constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
-                                       "May",       "June",     "July",     "August",
-                                       "September", "October",  "November", "December"};
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
 
 DateTime civilFromDays(std::int64_t z) {
     z += 719468;
@@ -27,6 +20,14 @@ DateTime civilFromDays(std::int64_t z) {
     out.year = static_cast<int>(yoe + era * 400 + (out.month <= 2));
     return out;
 }
+
+namespace {
+
+constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
+constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
 
 int weekday(const DateTime& v) {
     const std::int64_t days =

@@ -38,6 +38,8 @@ std::optional<std::string> isoDateTimeText(std::string_view text, const NumberFo
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
 std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day);
+// The date (its time fields 0) that lies the given days after 1970-01-01.
+DateTime civilFromDays(std::int64_t days);
 
 // Times of measured data. A time format is a pattern of yyyy, MM, dd, HH, mm, ss and f (a
 // fraction of a second of any length), every other character standing for itself, 'T' and ' '

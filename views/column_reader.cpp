@@ -13,8 +13,11 @@ ColumnReader::ColumnReader(const GridModel& grid, ViewBoard& board, QWidget* mes
 std::optional<ColumnSeries> ColumnReader::read(long long column) const {
     board_.setLanguageEnabled(false);
     try {
-        return columnSeries(grid_.table(), column, numberFormatFromLocale(),
-                            grid_.keepsGaps() ? Gaps::KeepRows : Gaps::EndTheSeries);
+        ColumnSeries series = columnSeries(grid_.table(), column, numberFormatFromLocale(),
+                                           grid_.keepsGaps() ? Gaps::KeepRows : Gaps::EndTheSeries);
+        if (column >= 0 && static_cast<std::size_t>(column) < grid_.columns().size())
+            series.unit = grid_.columns()[static_cast<std::size_t>(column)].unit;
+        return series;
     } catch (const NoNumberInColumn& e) {
         report(e.what());
         return std::nullopt;

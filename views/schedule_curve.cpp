@@ -18,12 +18,10 @@ double ScheduleCurve::x(std::size_t k) const {
     return i / static_cast<double>(sampleCount - 1);
 }
 
-double ScheduleCurve::y(std::size_t k) const {
-    return Normir(array.data(), static_cast<std::uint32_t>(k), scale);
-}
+double ScheduleCurve::y(std::size_t k) const { return scaling.drawn(array[k]); }
 
 SeriesUnits ScheduleCurve::units() const {
-    SeriesUnits u = magnitudeUnits(scale);
+    SeriesUnits u = scaling.units();
     // Both the samples and a spline's sub-points span 0..1 for samples 0..N-1; sub-point j
     // lies at sample (j + 1) / 50.
     u.keyFactor = sampleCount > 1 ? static_cast<double>(sampleCount - 1) : 0;
@@ -33,7 +31,7 @@ SeriesUnits ScheduleCurve::units() const {
 
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
                             std::span<const double> columnData, double columnAbsMax, int degree,
-                            int window) {
+                            int window, Normalisation normalisation) {
     ScheduleCurve curve;
     curve.sampleCount = columnData.size();
     curve.pointCount = columnData.size();
@@ -66,6 +64,11 @@ ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
             break;
         }
     }
+    // The designed drawing needs only the largest magnitude; the others the extremes too.
+    curve.scaling = normalisation == Normalisation::Magnitude
+                        ? valueScaling(normalisation, curve.scale, 0, 0)
+                        : valueScaling(normalisation, curve.scale, vkd::max(curve.array),
+                                       vkd::min(curve.array));
     return curve;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numerics/samples.h"
+#include "views/normalisation.h"
 #include "views/series.h"
 
 namespace velkora {
@@ -33,7 +34,8 @@ struct ScheduleChoice {
 // points whatever is constructed after it.
 struct ScheduleCurve {
     Samples array;
-    double scale = 0;             // largest magnitude of the array, for normalisation
+    double scale = 0;             // largest magnitude of the array
+    ValueScaling scaling;         // how the array's values are drawn
     std::size_t sampleCount = 0;  // N, the values in the column
     std::size_t pointCount = 0;   // M: N, or the spline's sub-point count
     bool spline = false;
@@ -41,18 +43,19 @@ struct ScheduleCurve {
 
     // Sample k of N lies at k / (N - 1) (a single sample at 0); spline sub-point k of S at k / S.
     double x(std::size_t k) const;
-    // The array's value k normalised into -1..1.
+    // The array's value k as drawn: normalised into -1..1, or as measured.
     double y(std::size_t k) const;
     Point point(std::size_t k) const { return {x(k), y(k)}; }
     // The drawn points in samples and the array's units (a derivative per sample).
     SeriesUnits units() const;
 };
 
-// Smooths the column as chosen and returns the curve to draw. The derivative is drawn only
-// for a smoothed curve.
+// Smooths the column as chosen and returns the curve to draw, normalised as given. The
+// derivative is drawn only for a smoothed curve.
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
                             std::span<const double> columnData, double columnAbsMax, int degree,
-                            int window = kDefaultSmoothingWindow);
+                            int window = kDefaultSmoothingWindow,
+                            Normalisation normalisation = Normalisation::Magnitude);
 
 // The layer's legend title: the column name, "-L" for LSM, "-S" for the spline, "-G", "-M" or
 // "-P" for S-G, Mean or the smoothing spline, wrapped as "d(...)" for the derivative.

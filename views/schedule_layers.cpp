@@ -53,10 +53,11 @@ ConstructOutcome ScheduleLayers::construct(const ScheduleChoice& choice,
         out.controls = columnRejected(choice.smoothing);
         return out;
     }
-    ScheduleCurve curve = scheduleCurve(choice.smoothing, choice.derivative, column->values,
-                                        column->absMax, choice.degree, choice.window);
+    ScheduleCurve curve =
+        scheduleCurve(choice.smoothing, choice.derivative, column->values, column->absMax,
+                      choice.degree, choice.window, normalisation_);
     out.info = remember(choice, curve, format);
-    out.controls = drawLayer(choice, std::move(curve), animate);
+    out.controls = drawLayer(choice, std::move(curve), column->unit, animate);
     out.controls.then(ScheduleLayers::record(choice, record, animate));
     out.drawn = true;
     out.animated = animate;
@@ -75,11 +76,18 @@ ConstructInfo ScheduleLayers::remember(const ScheduleChoice& choice, const Sched
 }
 
 ScheduleControls ScheduleLayers::drawLayer(const ScheduleChoice& choice, ScheduleCurve curve,
-                                           bool animate) {
+                                           const std::string& unit, bool animate) {
     if (animating() || !hasRoom()) throw std::logic_error("The Schedule chart has no free layer.");
-    Series& series = *slots_[static_cast<std::size_t>(layerCount_)];
+    const auto slot = static_cast<std::size_t>(layerCount_);
+    Series& series = *slots_[slot];
     series.setTitle(scheduleTitle(choice));
-    series.setUnits(curve.units());
+    SeriesUnits units = curve.units();
+    units.valueUnit =
+        curveUnit(unit, choice.derivative && choice.smoothing != Smoothing::None, units.keyKind);
+    series.setUnits(units);
+    drawn_[slot] = Drawn{choice, std::nullopt};
+    if (curve.scaling.kind != Normalisation::Magnitude)
+        drawn_[slot]->extent = ValueRange{curve.scaling.min, curve.scaling.max};
     ScheduleControls c;
     if (animate) {
         animated_ = std::move(curve);
@@ -181,7 +189,26 @@ ScheduleControls ScheduleLayers::redoDone() {
     return c;
 }
 
+std::vector<ScheduleChoice> ScheduleLayers::layerChoices() const {
+    std::vector<ScheduleChoice> choices;
+    for (const std::optional<Drawn>& d : drawn_)
+        if (d) choices.push_back(d->choice);
+    return choices;
+}
+
+std::optional<ValueRange> ScheduleLayers::valueExtent() const {
+    std::optional<ValueRange> extent;
+    for (const std::optional<Drawn>& d : drawn_) {
+        if (!d || !d->extent) continue;
+        if (!extent) extent = d->extent;
+        extent->lower = std::min(extent->lower, d->extent->lower);
+        extent->upper = std::max(extent->upper, d->extent->upper);
+    }
+    return extent;
+}
+
 void ScheduleLayers::emptySlot(int slot) {
+    drawn_[static_cast<std::size_t>(slot)].reset();
     slots_[static_cast<std::size_t>(slot)]->clear();
     slots_[static_cast<std::size_t>(slot)]->setTitle(" ");
 }

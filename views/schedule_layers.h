@@ -14,6 +14,7 @@
 #include "views/animation.h"
 #include "views/control_states.h"
 #include "views/curve_cursor.h"
+#include "views/normalisation.h"
 #include "views/schedule_curve.h"
 #include "views/series.h"
 #include "views/view_board.h"
@@ -82,6 +83,15 @@ class ScheduleLayers final : public BoardMember {
     // The most recent construction, which Redo repeats.
     const std::optional<ScheduleChoice>& last() const { return last_; }
     bool canRedo() const { return last_.has_value() && !animating() && hasRoom(); }
+    // How the next constructions are drawn.
+    void setNormalisation(Normalisation n) { normalisation_ = n; }
+    Normalisation normalisation() const { return normalisation_; }
+    // The constructions of the layers on the chart, in slot order (the one being animated
+    // included), so that they can be drawn again.
+    std::vector<ScheduleChoice> layerChoices() const;
+    // The values the layers drawn from their range or as measured span, in their units;
+    // nothing while there is none.
+    std::optional<ValueRange> valueExtent() const;
 
     // Construct, before the column is read; nothing happens (nullopt) while an animation runs
     // or every slot is full, since a new layer has nowhere to go.
@@ -114,7 +124,8 @@ class ScheduleLayers final : public BoardMember {
   private:
     ConstructInfo remember(const ScheduleChoice& choice, const ScheduleCurve& curve,
                            const NumberFormat& format);
-    ScheduleControls drawLayer(const ScheduleChoice& choice, ScheduleCurve curve, bool animate);
+    ScheduleControls drawLayer(const ScheduleChoice& choice, ScheduleCurve curve,
+                               const std::string& unit, bool animate);
     static ScheduleControls record(const ScheduleChoice& choice, ProjectRecordRef record,
                                    bool animated);
     void emptySlot(int slot);
@@ -124,6 +135,14 @@ class ScheduleLayers final : public BoardMember {
     ScheduleCurve animated_;  // the curve being animated, with its own array and scale
     CurveCursor cursor_;      // running while a layer is animated
     std::optional<ScheduleChoice> last_;
+    Normalisation normalisation_ = Normalisation::Magnitude;
+    // Of each slot that holds a layer: its construction and its values' extremes, when its
+    // normalisation took them.
+    struct Drawn {
+        ScheduleChoice choice;
+        std::optional<ValueRange> extent;
+    };
+    std::array<std::optional<Drawn>, kScheduleSlots> drawn_;
 };
 
 }  // namespace velkora

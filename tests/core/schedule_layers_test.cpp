@@ -59,7 +59,8 @@ class ScheduleLayersTest : public testing::Test {
         if (begin) controls.then(*begin);
         controls[C::Language] = false;
         std::optional<ColumnSeries> read;
-        if (!column.empty()) read = ColumnSeries{{column.begin(), column.end()}, vkd::maxAbs(column)};
+        if (!column.empty())
+            read = ColumnSeries{{column.begin(), column.end()}, vkd::maxAbs(column)};
         const ConstructOutcome out =
             layers.construct(choice, read, animate, {record, dbOpened}, velkora::NumberFormat{});
         controls.then(out.controls);
@@ -101,6 +102,35 @@ TEST_F(ScheduleLayersTest, DrawnAtOnceRawTwoPointsFromZeroToOne) {
     EXPECT_EQ(out.info.durationText, "T= 0 s.");
     EXPECT_EQ(out.info.maximumText, "Speed max= 3");
     EXPECT_EQ(record, (std::vector<std::string>{"0", "1", "0", "2"}));
+}
+
+TEST_F(ScheduleLayersTest, EachNormalisationDrawsItsOwnWayAndKeepsTheLayersForDrawingAgain) {
+    // A pressure around 101 kPa: by magnitude it hugs the top; from its range it fills -1..1;
+    // measured it stays in kPa, and the layers' extent is what the chart's value axis shows.
+    build({100.0, 102.0, 101.0}, choiceOf(Smoothing::None), false);
+    EXPECT_EQ(series[0].points, (std::vector<Point>{{0, 100.0 / 102}, {0.5, 1}, {1, 101.0 / 102}}));
+    layers.setNormalisation(velkora::Normalisation::Range);
+    build({100.0, 102.0, 101.0}, choiceOf(Smoothing::None, false, 1, "P"), false);
+    EXPECT_EQ(series[1].points, (std::vector<Point>{{0, -1}, {0.5, 1}, {1, 0}}));
+    layers.setNormalisation(velkora::Normalisation::Measured);
+    build({99.5, 100.5}, choiceOf(Smoothing::None, false, 2, "Q"), true);
+    animateToEnd(Smoothing::None);
+    EXPECT_EQ(series[2].points, (std::vector<Point>{{0, 99.5}, {1, 100.5}}));
+    EXPECT_NEAR(series[1].units.value(0), 101, 1e-12);
+    EXPECT_EQ(series[2].units.value(100.5), 100.5);
+
+    const std::vector<ScheduleChoice> drawn = layers.layerChoices();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[1].columnName, "P");
+    EXPECT_EQ(drawn[2].columnName, "Q");
+    ASSERT_TRUE(layers.valueExtent().has_value());
+    // Of the layers whose extremes were taken: the designed one needs only its magnitude.
+    EXPECT_EQ(layers.valueExtent(), (velkora::ValueRange{99.5, 102}));
+    undo();
+    layers.undo({record, dbOpened});
+    layers.undo({record, dbOpened});
+    EXPECT_TRUE(layers.layerChoices().empty());
+    EXPECT_FALSE(layers.valueExtent().has_value());
 }
 
 TEST_F(ScheduleLayersTest, SplineAtOnceDrawsEverySubPoint) {

@@ -1,0 +1,72 @@
+#include "views/normalisation.h"
+
+#include <array>
+#include <cmath>
+
+#include "numerics/vkd.h"
+
+namespace velkora {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kNames = {"Magnitude", "Range", "Measured"};
+
+}  // namespace
+
+std::string_view normalisationName(Normalisation n) { return kNames[static_cast<std::size_t>(n)]; }
+
+std::optional<Normalisation> normalisationNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        if (kNames[i] == name) return static_cast<Normalisation>(i);
+    return std::nullopt;
+}
+
+double ValueScaling::drawn(double value) const {
+    switch (kind) {
+        case Normalisation::Magnitude:
+            return Normir(&value, 0, absMax);
+        case Normalisation::Range:
+            return NormirMM(&value, 0, max, min);
+        case Normalisation::Measured:
+            break;
+    }
+    return value;
+}
+
+SeriesUnits ValueScaling::units() const {
+    switch (kind) {
+        case Normalisation::Magnitude:
+            return magnitudeUnits(absMax);
+        case Normalisation::Range:
+            return rangeUnits(max, min);
+        case Normalisation::Measured:
+            break;
+    }
+    return SeriesUnits{};
+}
+
+ValueScaling valueScaling(Normalisation kind, double absMax, double max, double min) {
+    return {kind, absMax, max, min};
+}
+
+ValueScaling valueScaling(Normalisation kind, std::span<const double> values) {
+    if (values.empty()) return {kind, 0, 0, 0};
+    return {kind, vkd::maxAbs(values), vkd::max(values), vkd::min(values)};
+}
+
+ValueRange measuredRange(double min, double max) {
+    if (!std::isfinite(min) || !std::isfinite(max) || min > max) return {};
+    if (min == max) {
+        const double half = min == 0 ? 1.0 : std::abs(min) * 0.01;
+        return {min - half, max + half};
+    }
+    const double margin = (max - min) * 0.005;
+    return {min - margin, max + margin};
+}
+
+std::string curveUnit(const std::string& unit, bool derivative, KeyKind key) {
+    if (unit.empty() || !derivative) return unit;
+    return unit + (key == KeyKind::Sample ? "/sample" : "/s");
+}
+
+}  // namespace velkora
