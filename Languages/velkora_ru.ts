@@ -77,6 +77,10 @@
 <context>
     <name>TForm1</name>
     <message>
+        <source>Scales: numbers on the axes</source>
+        <translation>Шкалы: числа на осях</translation>
+    </message>
+    <message>
         <source>database: %1</source>
         <translation>база данных: %1</translation>
     </message>
@@ -147,6 +151,30 @@
 </context>
 <context>
     <name>TForm4</name>
+    <message>
+        <source>Scales</source>
+        <translation>Шкалы</translation>
+    </message>
+    <message>
+        <source>Normalisation:</source>
+        <translation>Нормировка:</translation>
+    </message>
+    <message>
+        <source>by the largest magnitude</source>
+        <translation>по наибольшему модулю</translation>
+    </message>
+    <message>
+        <source>from minimum to maximum</source>
+        <translation>от минимума до максимума</translation>
+    </message>
+    <message>
+        <source>measured values</source>
+        <translation>измеренные значения</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
     <message>
         <source>Trail</source>
         <translation>След</translation>
@@ -503,6 +531,45 @@
     <message>
         <source>to</source>
         <translation>по</translation>
+    </message>
+</context>
+<context>
+    <name>ChartScales</name>
+    <message>
+        <source>sample</source>
+        <translation>отсчёт</translation>
+    </message>
+    <message>
+        <source>t, ms</source>
+        <translation>t, мс</translation>
+    </message>
+    <message>
+        <source>t, s</source>
+        <translation>t, с</translation>
+    </message>
+    <message>
+        <source>t, min</source>
+        <translation>t, мин</translation>
+    </message>
+    <message>
+        <source>t, h</source>
+        <translation>t, ч</translation>
+    </message>
+    <message>
+        <source>t, days</source>
+        <translation>t, сут</translation>
+    </message>
+    <message>
+        <source>date and time (UTC)</source>
+        <translation>дата и время (UTC)</translation>
+    </message>
+    <message>
+        <source>axis of %1</source>
+        <translation>ось: %1</translation>
+    </message>
+    <message>
+        <source>%1, axis of %2</source>
+        <translation>%1, ось: %2</translation>
     </message>
 </context>
 </TS>

@@ -303,6 +303,21 @@ void drawRoundSign(QPainter& p, const QString& glyph) {
     p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, glyph);
 }
 
+// Two axes with their ticks and numbers' marks, and a curve between them.
+void drawScales(QPainter& p) {
+    p.setPen(pen(kBlueDark, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(8, 4), QPointF(8, 25));
+    p.drawLine(QPointF(8, 25), QPointF(29, 25));
+    p.setPen(pen(kBlueDark, 1.2));
+    for (int i = 0; i < 4; ++i) {
+        p.drawLine(QPointF(5, 7 + i * 5.5), QPointF(8, 7 + i * 5.5));
+        p.drawLine(QPointF(12 + i * 5.5, 25), QPointF(12 + i * 5.5, 28));
+    }
+    p.setPen(pen(kRed, 1.6));
+    p.drawPath(dampedCurve(10, 15, 18, 7));
+}
+
 QPixmap render(ToolIcon which, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -349,6 +364,9 @@ QPixmap render(ToolIcon which, int size) {
             break;
         case ToolIcon::About:
             drawRoundSign(p, QStringLiteral("i"));
+            break;
+        case ToolIcon::Scales:
+            drawScales(p);
             break;
     }
     return pixmap;

@@ -19,6 +19,7 @@ enum class ToolIcon {
     ManagementWindow,
     Help,
     About,
+    Scales,
 };
 
 QIcon toolIcon(ToolIcon which);

@@ -125,6 +125,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                       [this](bool open) { Form4->setManagementWindowAtStart(open); }},
         nullptr);
     board_.subscribe([this] { Form4->setLanguageEnabled(board_.languageEnabled()); });
+    connectScalesAction();
 
     connect(OpenAction, &QAction::triggered, this, &TForm1::OpenActionExecute);
     connect(OpenDatabaseAction, &QAction::triggered, this, &TForm1::openFromDatabase);
@@ -142,6 +143,46 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     showTranslatedTexts();
     FormResize();
+}
+
+// The tool bar's "Scales" acts on the active tab's view through its Options check box, and
+// shows that box's state.
+void TForm1::connectScalesAction() {
+    auto show = [this] {
+        const auto view = activeScaledView();
+        ScalesAction->setEnabled(view.has_value());
+        ScalesAction->setChecked(view && Form4->viewScales(*view).scales);
+    };
+    connect(ScalesAction, &QAction::triggered, this, [this](bool checked) {
+        const auto view = activeScaledView();
+        if (!view) return;
+        velkora::ViewScales scales = Form4->viewScales(*view);
+        scales.scales = checked;
+        Form4->setViewScales(*view, scales);
+    });
+    connect(Form4.get(), &TForm4::viewScalesChanged, this, show);
+    connect(PageControl1, &QTabWidget::currentChanged, this, show);
+    show();
+}
+
+std::optional<velkora::ScaledView> TForm1::activeScaledView() const {
+    const int page = PageControl1->currentIndex();
+    if (page < 1 || page > static_cast<int>(velkora::kScaledViews)) return std::nullopt;
+    return static_cast<velkora::ScaledView>(page - 1);
+}
+
+velkora::ScaledTab& TForm1::scaledTab(velkora::ScaledView view) const {
+    switch (view) {
+        case velkora::ScaledView::Schedule:
+            return *schedule_;
+        case velkora::ScaledView::Phase:
+            return *phase_;
+        case velkora::ScaledView::PseudoPhase:
+            return *pseudo_;
+        case velkora::ScaledView::Five:
+            break;
+    }
+    return *five_;
 }
 
 // The tabs go first, while the board they are bound to still exists.
@@ -185,6 +226,9 @@ void TForm1::createActions() {
                             QKeySequence(QStringLiteral("F1")), true);
     AboutAction = makeAction(this, "AboutAction", QStringLiteral("&About"), QStringLiteral("About"),
                              QKeySequence(QStringLiteral("Ctrl+A")), true);
+    ScalesAction = makeAction(this, "ScalesAction", QString(), QString(), {}, true);
+    ScalesAction->setCheckable(true);
+    ScalesAction->setIcon(velkora::toolIcon(ToolIcon::Scales));
 
     OpenAction->setIcon(velkora::toolIcon(ToolIcon::OpenDataBase));
     OpenProjectAction->setIcon(velkora::toolIcon(ToolIcon::OpenProject));
@@ -305,6 +349,7 @@ void TForm1::createToolBar() {
     ToolBar1->addAction(SaveProjectAction);
     ToolBar1->addAction(SaveToBitmapAction);
     ToolBar1->addAction(PrintAction);
+    ToolBar1->addAction(ScalesAction);
     ToolBar1->addSeparator();
     ToolBar1->addAction(OptionsAction);
     ToolBar1->addAction(mwaction);
@@ -644,6 +689,7 @@ void TForm1::showTranslatedTexts() {
     SaveToBitmapAction->setText(tr("&Save to file"));
     mwaction->setText(tr("Management window"));  // its tool tip as well
     HelpAction->setText(tr("VELKORA system help"));
+    ScalesAction->setText(tr("Scales: numbers on the axes"));
     Converter1->setText(tr("VELKORA converter"));
     Graphmaking1->setText(tr("Graph making"));
     ToolBar1->setWindowTitle(tr("ToolBar1"));

@@ -25,6 +25,7 @@
 
 namespace velkora {
 struct LossyCell;
+struct ProjectExtras;
 struct ProjectFile;
 struct RebuildPlan;
 }  // namespace velkora
@@ -216,6 +217,9 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     velkora::gui::PortraitTab& phasePortrait() const override { return *phase_; }
     velkora::gui::PortraitTab& pseudoPhasePortrait() const override { return *pseudo_; }
     velkora::gui::FiveSchedulesTab& fiveSchedules() const override { return *five_; }
+    velkora::ScaledTab& scaledTab(velkora::ScaledView view) const override;
+    // The view on the active tab, when it shows scales (not the Data Base tab).
+    std::optional<velkora::ScaledView> activeScaledView() const;
     QToolBar* toolBar() const override { return ToolBar1; }
     std::string& languageName() override { return session.languageName; }
     QWidget* textsWindow() override { return this; }
@@ -245,6 +249,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void createTabs();
     void createMenus();
     void createToolBar();
+    void connectScalesAction();
+    void recordScales(velkora::ProjectExtras& extras) const;
     void createDialogs();
 
     // Reads the file with the reader of the given kind, in the user's number format; a text
@@ -358,6 +364,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QAction* mwaction;
     QAction* HelpAction;
     QAction* AboutAction;
+    QAction* ScalesAction;  // "Scales" of the view on the active tab
 
     QToolBar* ToolBar1;
     QMenu* File1;       // "File"

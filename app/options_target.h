@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "settings/options_settings.h"
+
 class QToolBar;
 class QWidget;
 
@@ -20,6 +22,8 @@ class OptionsTarget {
     virtual velkora::gui::PortraitTab& phasePortrait() const = 0;
     virtual velkora::gui::PortraitTab& pseudoPhasePortrait() const = 0;
     virtual velkora::gui::FiveSchedulesTab& fiveSchedules() const = 0;
+    // The tab of a view that shows scales.
+    virtual velkora::ScaledTab& scaledTab(velkora::ScaledView view) const = 0;
     virtual QToolBar* toolBar() const = 0;
     // Lays the tabs out again after what they show has changed.
     virtual void FormResize() = 0;

@@ -30,7 +30,9 @@
 using velkora::LineType;
 using velkora::OptionsItem;
 using velkora::OptionsState;
+using velkora::ScaledView;
 using velkora::TextEncoding;
+using velkora::ViewScales;
 using velkora::gui::named;
 
 namespace {
@@ -135,6 +137,14 @@ void TForm4::showTranslatedTexts() {
     TrailAllRadio->setText(tr("All points"));
     TrailLastRadio->setText(tr("The last"));
     TrailUnitLabel->setText(tr("samples"));
+    for (const ScalesControls& c : scales_) {
+        c.scales->setText(tr("Scales"));
+        c.normalisationLabel->setText(tr("Normalisation:"));
+        c.normalisation->setItemText(0, tr("by the largest magnitude"));
+        c.normalisation->setItemText(1, tr("from minimum to maximum"));
+        c.normalisation->setItemText(2, tr("measured values"));
+        if (c.equalUnits) c.equalUnits->setText(tr("1:1"));
+    }
 }
 
 void TForm4::changeEvent(QEvent* event) {
@@ -172,20 +182,54 @@ void TForm4::createControls() {
     encoding->addWidget(OldTextEncodingBox, 0, Qt::AlignLeft);
     general->addLayout(encoding, 1, 1);
 
+    // Each view's scales, made before its group so that the group holds them.
+    const char* const prefixes[velkora::kScaledViews] = {"Graph", "PP", "PPP", "FiveGraphs"};
+    for (std::size_t v = 0; v < velkora::kScaledViews; ++v) {
+        ScalesControls& c = scales_[v];
+        const QString prefix = QString::fromLatin1(prefixes[v]);
+        c.scales = named(new QCheckBox, (prefix + QStringLiteral("ScalesBox")).toLatin1());
+        c.normalisationLabel =
+            named(new QLabel, (prefix + QStringLiteral("NormalisationLabel")).toLatin1());
+        c.normalisation =
+            named(new QComboBox, (prefix + QStringLiteral("NormalisationBox")).toLatin1());
+        for (int i = 0; i < 3; ++i) c.normalisation->addItem(QString());
+        c.normalisationLabel->setBuddy(c.normalisation);
+        const auto view = static_cast<ScaledView>(v);
+        if (view == ScaledView::Phase || view == ScaledView::PseudoPhase)
+            c.equalUnits =
+                named(new QCheckBox, (prefix + QStringLiteral("EqualUnitsBox")).toLatin1());
+        showViewScales(view, velkora::designedScales(view));
+    }
+    auto scalesRow = [this](ScaledView view) {
+        const ScalesControls& c = scales_[static_cast<std::size_t>(view)];
+        auto* row = new QWidget;
+        auto* layout = new QGridLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setHorizontalSpacing(6);
+        layout->setVerticalSpacing(1);
+        layout->addWidget(c.scales, 0, 0);
+        if (c.equalUnits) layout->addWidget(c.equalUnits, 0, 1);
+        layout->addWidget(c.normalisationLabel, 1, 0, 1, 2);
+        layout->addWidget(c.normalisation, 2, 0, 1, 2, Qt::AlignLeft);
+        return row;
+    };
+
     CheckBox2 = checkBox("CheckBox2", "Legend", true);
     CheckBox1 = checkBox("CheckBox1", "3D", false);
     GroupBox1 = group("GroupBox1", "Visual", {CheckBox2, CheckBox1});
     RadioButton1 = radioButton("RadioButton1", "Thin", true);
     RadioButton2 = radioButton("RadioButton2", "Fat", false);
     GroupBox2 = group("GroupBox2", "Line type", {RadioButton1, RadioButton2});
-    GroupBox4 = viewGroup("GroupBox4", "Schedule", {GroupBox1, GroupBox2}, {});
+    GroupBox4 = viewGroup("GroupBox4", "Schedule", {GroupBox1, GroupBox2},
+                          {scalesRow(ScaledView::Schedule)});
 
     RadioButton9 = radioButton("RadioButton9", "Thin", true);
     RadioButton10 = radioButton("RadioButton10", "Fat", false);
     GroupBox14 = group("GroupBox14", "Line type", {RadioButton9, RadioButton10});
     CheckBox6 = checkBox("CheckBox6", "Schedules properties", true);
     CheckBox7 = checkBox("CheckBox7", "Show time", true);
-    GroupBox13 = viewGroup("GroupBox13", "5 Schedules", {GroupBox14}, {CheckBox6, CheckBox7});
+    GroupBox13 = viewGroup("GroupBox13", "5 Schedules", {GroupBox14},
+                           {CheckBox6, CheckBox7, scalesRow(ScaledView::Five)});
 
     CheckBox4 = checkBox("CheckBox4", "Legend", false);
     GroupBox9 = group("GroupBox9", "Visual", {CheckBox4});
@@ -193,7 +237,8 @@ void TForm4::createControls() {
     RadioButton6 = radioButton("RadioButton6", "Fat", false);
     GroupBox6 = group("GroupBox6", "Line type", {RadioButton5, RadioButton6});
     CheckBox8 = checkBox("CheckBox8", "Show 2 schedules", false);
-    GroupBox5 = viewGroup("GroupBox5", "Phase portrait", {GroupBox9, GroupBox6}, {CheckBox8});
+    GroupBox5 = viewGroup("GroupBox5", "Phase portrait", {GroupBox9, GroupBox6},
+                          {CheckBox8, scalesRow(ScaledView::Phase)});
 
     CheckBox5 = checkBox("CheckBox5", "Legend", false);
     GroupBox12 = group("GroupBox12", "Visual", {CheckBox5});
@@ -201,8 +246,8 @@ void TForm4::createControls() {
     RadioButton8 = radioButton("RadioButton8", "Fat", false);
     GroupBox11 = group("GroupBox11", "Line type", {RadioButton7, RadioButton8});
     CheckBox9 = checkBox("CheckBox9", "Show 2 schedules", false);
-    GroupBox10 =
-        viewGroup("GroupBox10", "Pseudo-phase portait", {GroupBox12, GroupBox11}, {CheckBox9});
+    GroupBox10 = viewGroup("GroupBox10", "Pseudo-phase portait", {GroupBox12, GroupBox11},
+                           {CheckBox9, scalesRow(ScaledView::PseudoPhase)});
 
     TrailAllRadio = radioButton("TrailAllRadio", "", true);
     TrailLastRadio = radioButton("TrailLastRadio", "", false);
@@ -255,6 +300,15 @@ void TForm4::connectHandlers() {
     onChecked(RadioButton8, this, &TForm4::RadioButton8Click);
     onChecked(RadioButton9, this, &TForm4::RadioButton9Click);
     onChecked(RadioButton10, this, &TForm4::RadioButton10Click);
+
+    for (std::size_t v = 0; v < velkora::kScaledViews; ++v) {
+        const auto view = static_cast<ScaledView>(v);
+        const ScalesControls& c = scales_[v];
+        auto apply = [this, view] { applyViewScales(view); };
+        connect(c.scales, &QCheckBox::toggled, this, apply);
+        connect(c.normalisation, &QComboBox::currentIndexChanged, this, apply);
+        if (c.equalUnits) connect(c.equalUnits, &QCheckBox::toggled, this, apply);
+    }
 
     onChecked(TrailAllRadio, this, &TForm4::trailChanged);
     onChecked(TrailLastRadio, this, &TForm4::trailChanged);
@@ -332,7 +386,34 @@ OptionsState TForm4::state() const {
     s.phaseCompanion = CheckBox8->isChecked();
     s.pseudoPhaseCompanion = CheckBox9->isChecked();
     s.oldTextEncoding = oldTextEncoding();
+    for (std::size_t v = 0; v < velkora::kScaledViews; ++v)
+        s.scales[v] = viewScales(static_cast<ScaledView>(v));
     return s;
+}
+
+ViewScales TForm4::viewScales(ScaledView view) const {
+    const ScalesControls& c = scales_[static_cast<std::size_t>(view)];
+    ViewScales s;
+    s.scales = c.scales->isChecked();
+    s.normalisation = static_cast<velkora::Normalisation>(c.normalisation->currentIndex());
+    s.equalUnits = c.equalUnits && c.equalUnits->isChecked();
+    return s;
+}
+
+void TForm4::setViewScales(ScaledView view, const ViewScales& scales) {
+    showViewScales(view, scales);
+}
+
+void TForm4::showViewScales(ScaledView view, const ViewScales& scales) {
+    const ScalesControls& c = scales_[static_cast<std::size_t>(view)];
+    c.scales->setChecked(scales.scales);
+    c.normalisation->setCurrentIndex(static_cast<int>(scales.normalisation));
+    if (c.equalUnits) c.equalUnits->setChecked(scales.equalUnits);
+}
+
+void TForm4::applyViewScales(ScaledView view) {
+    Form1.scaledTab(view).setViewScales(viewScales(view));
+    Q_EMIT viewScalesChanged(view);
 }
 
 void TForm4::showSetting(const OptionsState& s, OptionsItem item) {
@@ -371,6 +452,14 @@ void TForm4::showSetting(const OptionsState& s, OptionsItem item) {
         case OptionsItem::OldTextEncoding:
             return OldTextEncodingBox->setCurrentIndex(
                 OldTextEncodingBox->findData(static_cast<int>(s.oldTextEncoding)));
+        case OptionsItem::ScheduleScales:
+        case OptionsItem::PhaseScales:
+        case OptionsItem::PseudoPhaseScales:
+        case OptionsItem::FiveScales: {
+            const auto view = static_cast<ScaledView>(
+                static_cast<int>(item) - static_cast<int>(OptionsItem::ScheduleScales));
+            return showViewScales(view, s.of(view));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <string>
 
 #include "settings/options_settings.h"
@@ -52,6 +53,10 @@ class TForm4 : public QDialog {
     // designed). Projects record it; it is not kept in the settings file.
     int trail() const;
     void setTrail(int samples);
+    // A view's "Scales", normalisation and "1:1", as shown; setting them acts on the view as
+    // the user's choice does (a project's choice, the tool bar's toggle).
+    velkora::ViewScales viewScales(velkora::ScaledView view) const;
+    void setViewScales(velkora::ScaledView view, const velkora::ViewScales& scales);
     // The "Language" group, which the views disable while they construct.
     void setLanguageEnabled(bool enabled);
     // The Russian texts were applied last: texts composed at run time follow them.
@@ -60,6 +65,10 @@ class TForm4 : public QDialog {
     // The folder whose Languages/ holds the language files: the program's folder, unless a
     // test gives another.
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+
+  Q_SIGNALS:
+    // A view's scales changed, by the window or by setViewScales.
+    void viewScalesChanged(velkora::ScaledView view);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -78,6 +87,10 @@ class TForm4 : public QDialog {
     void switchLanguage(const char* to);
     // The window takes the size its texts need, at least its designed size.
     void fitToTexts();
+
+    // Shows a view's scales in its controls, whose handlers apply them.
+    void showViewScales(velkora::ScaledView view, const velkora::ViewScales& scales);
+    void applyViewScales(velkora::ScaledView view);
 
     void Button1Click();
     void trailChanged();  // "Trail" acts on both portraits
@@ -147,4 +160,12 @@ class TForm4 : public QDialog {
     QRadioButton* RadioButton8;
     QCheckBox* CheckBox9;  // "Show 2 schedules"
     QPushButton* Button1;  // "OK"
+    // Each view's "Scales", "Normalisation:" with its choice, and the portraits' "1:1".
+    struct ScalesControls {
+        QCheckBox* scales = nullptr;
+        QLabel* normalisationLabel = nullptr;
+        QComboBox* normalisation = nullptr;
+        QCheckBox* equalUnits = nullptr;
+    };
+    std::array<ScalesControls, velkora::kScaledViews> scales_;
 };

@@ -97,6 +97,7 @@ bool TForm1::saveProject(const QString& path) {
     velkora::ProjectExtras extras;
     if (pseudo_->record().built) extras.pseudoDelay = pseudo_->delayRecord();
     extras.trail = Form4->trail();
+    recordScales(extras);
     const velkora::GridModel& grid = dataBase_->grid();
     const velkora::ProjectText text = velkora::writeProject(
         {table(), session.dbColCount, session.dbRowCount, session.projectRecord, phase_->record(),
@@ -107,6 +108,18 @@ bool TForm1::saveProject(const QString& path) {
     velkora::writeProjectFile(localPath(path), text.content);
     session.projectFileName = localPath(path);
     return true;
+}
+
+// How the Schedule and the portraits are drawn, so that the project rebuilds the same pictures:
+// a portrait keeps the normalisation it was built with.
+void TForm1::recordScales(velkora::ProjectExtras& extras) const {
+    for (std::size_t v = 0; v < velkora::kProjectViews; ++v)
+        extras.scales[v] = Form4->viewScales(static_cast<velkora::ScaledView>(v));
+    const std::pair<velkora::ProjectView, const PortraitTab*> portraits[] = {
+        {velkora::ProjectView::Phase, phase_}, {velkora::ProjectView::PseudoPhase, pseudo_}};
+    for (const auto& [view, tab] : portraits)
+        if (tab->record().built)
+            extras.scales[static_cast<std::size_t>(view)].normalisation = tab->drawnNormalisation();
 }
 
 bool TForm1::confirmLossySave(const QString& path, const velkora::LossyCell& lossy) {
@@ -168,6 +181,8 @@ void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) 
     installDataBase(std::move(project.data));
     pseudo_->setDelay(project.extras.pseudoDelay);
     Form4->setTrail(project.extras.trail);
+    for (std::size_t v = 0; v < velkora::kProjectViews; ++v)
+        Form4->setViewScales(static_cast<velkora::ScaledView>(v), project.extras.scales[v]);
     OpenProjPostr(plan);
 
     session.projectFileName = localPath(path);

@@ -161,12 +161,20 @@ std::string extrasLines(const ProjectExtras& extras, const DataTable& table) {
                           table.cell(0, 0).starts_with(kProjectExtrasMark);
     if (extras == ProjectExtras{} && !markLike) return {};
     const PortraitDelay& d = extras.pseudoDelay;
-    const std::string lines[] = {
+    std::vector<std::string> lines = {
         "PseudoDelay " + std::to_string(d.on) + " " + std::to_string(d.automatic) + " " +
             std::to_string(d.samples),
         "Trail " + std::to_string(extras.trail),
     };
-    std::string out = std::string(kProjectExtrasMark) + std::to_string(std::size(lines));
+    for (std::size_t v = 0; v < kProjectViews; ++v) {
+        const ViewScales& scales = extras.scales[v];
+        if (scales == ViewScales{}) continue;
+        lines.push_back("Scales " + std::string(kProjectViewNames[v]) + " " +
+                        std::to_string(scales.scales) + " " +
+                        std::string(normalisationName(scales.normalisation)) + " " +
+                        std::to_string(scales.equalUnits));
+    }
+    std::string out = std::string(kProjectExtrasMark) + std::to_string(lines.size());
     out += kLineEnd;
     for (const std::string& line : lines) {
         out += line;
@@ -273,6 +281,28 @@ std::size_t offsetAfter(std::string_view text, std::string_view line) {
     return at;
 }
 
+// "Scales <view> <0/1> <normalisation> <0/1>"; a view this version does not know is skipped.
+void readScales(std::string_view values, std::size_t lineIndex, const HeaderReader& reader,
+                ProjectExtras& extras) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at <= values.size();) {
+        const std::size_t space = std::min(values.find(' ', at), values.size());
+        words.push_back(values.substr(at, space - at));
+        at = space + 1;
+    }
+    if (words.size() != 4) reader.fail(lineIndex, "Scales needs a view and three values");
+    const auto view = std::find(kProjectViewNames.begin(), kProjectViewNames.end(), words[0]);
+    if (view == kProjectViewNames.end()) return;
+    ViewScales& scales = extras.scales[static_cast<std::size_t>(view - kProjectViewNames.begin())];
+    scales.scales = reader.extra(words[1], lineIndex, 0, 1) == 1;
+    const auto normalisation = normalisationNamed(words[2]);
+    if (!normalisation)
+        reader.fail(lineIndex,
+                    "\"" + std::string(words[2]) + "\" is none of Magnitude, Range, Measured");
+    scales.normalisation = *normalisation;
+    scales.equalUnits = reader.extra(words[3], lineIndex, 0, 1) == 1;
+}
+
 // The extras block at offset `at` (line index `lineIndex`), when there is one; gives the
 // offset of the table.
 std::size_t readExtras(std::string_view text, std::size_t at, std::size_t lineIndex,
@@ -302,6 +332,8 @@ std::size_t readExtras(std::string_view text, std::size_t at, std::size_t lineIn
                 reader.extra(values.substr(b + 1), lineIndex, 1, std::numeric_limits<int>::max());
         } else if (name == "Trail") {
             extras.trail = reader.extra(values, lineIndex, 0, std::numeric_limits<int>::max());
+        } else if (name == "Scales") {
+            readScales(values, lineIndex, reader, extras);
         }
     }
     return offsetAfter(text, last);

@@ -39,9 +39,17 @@ using ProjectSlots = std::array<int, kProjectSlotLines>;
 // default, in a block between the slots and the table: the line "#VELKORA extras N", then N
 // lines "Name values". A file without the block (every older one) gives the defaults; a name
 // the reader does not know is skipped.
+// The views whose scales a project keeps, as "Scales <view> <numbers 0/1> <normalisation>
+// <1:1 0/1>", one line for each view not drawn as designed.
+enum class ProjectView : unsigned char { Schedule, Phase, PseudoPhase };
+inline constexpr std::size_t kProjectViews = 3;
+inline constexpr std::array<std::string_view, kProjectViews> kProjectViewNames = {
+    "Schedule", "Phase", "PseudoPhase"};
+
 struct ProjectExtras {
     PortraitDelay pseudoDelay;  // "PseudoDelay on auto samples", as 0/1 0/1 whole
     int trail = 0;              // "Trail samples": the portraits' trail, 0 for all points
+    std::array<ViewScales, kProjectViews> scales{};  // how each view was drawn
     friend bool operator==(const ProjectExtras&, const ProjectExtras&) = default;
 };
 inline constexpr std::string_view kProjectExtrasMark = "#VELKORA extras ";

@@ -53,6 +53,22 @@ constexpr std::array<PairValue, 4> kPairs = {{
     {"5GraphsLineTypeThin", "5GraphsLineTypeFat", &OptionsState::fiveLine, OptionsItem::FiveLine},
 }};
 
+// The values of each view's scales, in the order they are read and written after the
+// encoding; the names start as the view's designed values do.
+struct ScalesValues {
+    ScaledView view;
+    std::string_view scalesName;
+    std::string_view normalisationName;
+    std::string_view equalUnitsName;  // empty: the view has no "1:1"
+};
+
+constexpr std::array<ScalesValues, kScaledViews> kScalesValues = {{
+    {ScaledView::Schedule, "GraphScales", "GraphNormalisation", ""},
+    {ScaledView::Phase, "PPScales", "PPNormalisation", "PPEqualUnits"},
+    {ScaledView::PseudoPhase, "PPPScales", "PPPNormalisation", "PPPEqualUnits"},
+    {ScaledView::Five, "5GraphsScales", "5GraphsNormalisation", ""},
+}};
+
 // The start of a value for a message: NUL bytes shown as "\0", at most kQuotedSettingBytes.
 std::string quotedValue(const std::string& text) {
     std::string visible;
@@ -79,6 +95,9 @@ std::string describe(std::string_view name, SettingsError::Problem problem,
             return "The setting " + quoted + " holds " + quotedValue(text) +
                    ", which is none of Automatic, UTF-8, Windows-1251, Windows-1252, KOI8-R, "
                    "CP866.";
+        case SettingsError::Problem::UnknownNormalisation:
+            return "The setting " + quoted + " holds " + quotedValue(text) +
+                   ", which is none of Magnitude, Range, Measured.";
         case SettingsError::Problem::TooLong:
             return "The setting " + quoted + " holds " + std::to_string(text.size()) +
                    " bytes, more than any setting can (" + std::to_string(kMaxSettingBytes) +
@@ -103,6 +122,39 @@ bool readBoolean(const SettingsStore& store, std::string_view name) {
     return *value;
 }
 
+// A value beyond the designed ones: missing gives `missing`, as a file of an older version
+// holds none.
+bool readOptionalBoolean(const SettingsStore& store, std::string_view name, bool missing) {
+    const std::optional<std::string> text = boundedValue(store, name);
+    if (!text) return missing;
+    const std::optional<bool> value = storedBoolean(*text);
+    if (!value) throw SettingsError(std::string(name), SettingsError::Problem::NotInteger, *text);
+    return *value;
+}
+
+void readScales(const SettingsStore& store, OptionsState& state,
+                const std::function<void(OptionsItem)>& applied) {
+    for (const ScalesValues& v : kScalesValues) {
+        ViewScales& scales = state.of(v.view);
+        const ViewScales designed = designedScales(v.view);
+        const OptionsItem item = scalesItem(v.view);
+        scales.scales = readOptionalBoolean(store, v.scalesName, designed.scales);
+        applied(item);
+        scales.normalisation = designed.normalisation;
+        if (const auto name = boundedValue(store, v.normalisationName)) {
+            const auto normalisation = normalisationNamed(trimBlanks(*name));
+            if (!normalisation)
+                throw SettingsError(std::string(v.normalisationName),
+                                    SettingsError::Problem::UnknownNormalisation, *name);
+            scales.normalisation = *normalisation;
+        }
+        applied(item);
+        if (v.equalUnitsName.empty()) continue;
+        scales.equalUnits = readOptionalBoolean(store, v.equalUnitsName, designed.equalUnits);
+        applied(item);
+    }
+}
+
 // Setting one radio button of a pair: checking selects it, unchecking clears it only when it
 // was the selected one.
 LineType setRadio(LineType current, LineType radio, bool checked) {
@@ -113,6 +165,17 @@ LineType setRadio(LineType current, LineType radio, bool checked) {
 std::string booleanText(bool value) { return value ? "1" : "0"; }
 
 }  // namespace
+
+ViewScales designedScales(ScaledView view) {
+    ViewScales s;
+    if (view == ScaledView::Five) s.normalisation = Normalisation::Range;
+    return s;
+}
+
+OptionsItem scalesItem(ScaledView view) {
+    return static_cast<OptionsItem>(static_cast<int>(OptionsItem::ScheduleScales) +
+                                    static_cast<int>(view));
+}
 
 SettingsError::SettingsError(std::string valueName, Problem problem, const std::string& text)
     : std::runtime_error(describe(valueName, problem, text)),
@@ -156,6 +219,7 @@ void readSettings(const SettingsStore& store, OptionsState& state,
         state.oldTextEncoding = *encoding;
     }
     applied(OptionsItem::OldTextEncoding);
+    readScales(store, state, applied);
 }
 
 EarlySettings readEarlySettings(const SettingsStore& store) {
@@ -180,6 +244,13 @@ void writeSettings(SettingsStore& store, const OptionsState& state) {
         store.setValue(pair.fatName, booleanText(!thin));
     }
     store.setValue(kOldTextEncodingValue, encodingName(state.oldTextEncoding));
+    for (const ScalesValues& v : kScalesValues) {
+        const ViewScales& scales = state.of(v.view);
+        store.setValue(v.scalesName, booleanText(scales.scales));
+        store.setValue(v.normalisationName, std::string(normalisationName(scales.normalisation)));
+        if (!v.equalUnitsName.empty())
+            store.setValue(v.equalUnitsName, booleanText(scales.equalUnits));
+    }
 }
 
 void writeLanguage(SettingsStore& store, const std::string& language) {

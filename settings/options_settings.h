@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/text_file.h"
+#include "views/normalisation.h"
 
 namespace velkora {
 
@@ -29,6 +30,14 @@ class SettingsStore {
 // The selection of a "Thin" / "Fat" pair of radio buttons; Neither when the stored values
 // left both unchecked.
 enum class LineType { Thin, Fat, Neither };
+
+// The views that show axis numbers ("Scales") and choose their normalisation.
+enum class ScaledView : unsigned char { Schedule, Phase, PseudoPhase, Five };
+inline constexpr std::size_t kScaledViews = 4;
+
+// A view's scales as designed: no numbers, by magnitude, but the five stacked charts from each
+// curve's range.
+ViewScales designedScales(ScaledView view);
 
 // The Options window's state, as designed at the start.
 struct OptionsState {
@@ -48,6 +57,12 @@ struct OptionsState {
     bool phaseCompanion = false;  // "Show 2 schedules"
     bool pseudoPhaseCompanion = false;
     TextEncoding oldTextEncoding = TextEncoding::Automatic;
+    std::array<ViewScales, kScaledViews> scales = {
+        designedScales(ScaledView::Schedule), designedScales(ScaledView::Phase),
+        designedScales(ScaledView::PseudoPhase), designedScales(ScaledView::Five)};
+
+    ViewScales& of(ScaledView view) { return scales[static_cast<std::size_t>(view)]; }
+    const ViewScales& of(ScaledView view) const { return scales[static_cast<std::size_t>(view)]; }
 
     friend bool operator==(const OptionsState&, const OptionsState&) = default;
 };
@@ -71,7 +86,13 @@ enum class OptionsItem {
     PhaseCompanion,
     PseudoPhaseCompanion,
     OldTextEncoding,
+    // A view's ViewScales: each of its values was read.
+    ScheduleScales,
+    PhaseScales,
+    PseudoPhaseScales,
+    FiveScales,
 };
+OptionsItem scalesItem(ScaledView view);
 
 // The name under which the old texts' encoding is kept; read and written after the others.
 inline constexpr std::string_view kOldTextEncodingValue = "OldTextEncoding";
@@ -86,7 +107,7 @@ inline constexpr std::size_t kQuotedSettingBytes = 100;
 // A stored value that cannot be used: the reading stops there.
 class SettingsError : public std::runtime_error {
   public:
-    enum class Problem { Missing, NotInteger, UnknownEncoding, TooLong };
+    enum class Problem { Missing, NotInteger, UnknownEncoding, UnknownNormalisation, TooLong };
     SettingsError(std::string valueName, Problem problem, const std::string& text = {});
     const std::string& valueName() const { return valueName_; }
     Problem problem() const { return problem_; }
@@ -97,7 +118,8 @@ class SettingsError : public std::runtime_error {
 };
 
 // Reads the store into state in the designed order: Languages (missing gives ""), the
-// Boolean values, then the old texts' encoding (missing gives Automatic). After each value,
+// Boolean values, then the old texts' encoding (missing gives Automatic), then each view's
+// scales (missing values give the designed drawing, as older files hold none). After each value,
 // applied(item) runs. A Boolean value that is missing or not an integer, an encoding name
 // that is none of encodingName's, or any value longer than kMaxSettingBytes throws
 // SettingsError: what was read before it stays.

@@ -2,6 +2,7 @@
 
 #include "numerics/parallel.h"
 #include "views/chart_readout.h"
+#include "views/chart_scales.h"
 #include "views/qcustomplot_include.h"
 
 #include <algorithm>
@@ -431,6 +432,14 @@ void ChartZoom::drag(const QPoint& from, const QPoint& to) {
     chart_.repaint();
 }
 
+void ChartZoom::setHome(double keyLower, double keyUpper, double valueLower, double valueUpper) {
+    keyLower_ = keyLower;
+    keyUpper_ = keyUpper;
+    valueLower_ = valueLower;
+    valueUpper_ = valueUpper;
+    undoZoom();
+}
+
 void ChartZoom::undoZoom() {
     plot_->xAxis->setRange(keyLower_, keyUpper_);
     plot_->yAxis->setRange(valueLower_, valueUpper_);
@@ -633,6 +642,7 @@ ScheduleChart::ScheduleChart(QCustomPlot* plot)
     frameAxisRect(plot);
     frameEdge(plot, 0, 1, 1, 1);  // below the chart
     new ChartReadout(chart_, ChartReadout::Kind::Time);
+    scales_ = new ChartScales(chart_, ChartScales::Kind::Time);
 
     // The legend stands to the right of the chart and lists the slots by title.
     // It sits at the top of a column of its own, which an empty element fills below it.
@@ -649,6 +659,10 @@ ScheduleChart::ScheduleChart(QCustomPlot* plot)
 void ScheduleChart::placeTimeAxis() {
     QCustomPlot* p = plot();
     const QCPAxisRect* rect = p->axisRect();
+    if (scales_ && scales_->on()) {
+        p->xAxis->setOffset(0);  // its numbers along the bottom, clear of the curves
+        return;
+    }
     if (!p->yAxis->range().contains(0) && p->yAxis->range().lower != p->yAxis->range().upper) {
         p->xAxis->setOffset(p->yAxis->range().lower > 0 ? 0 : -rect->height());
         return;
@@ -658,6 +672,24 @@ void ScheduleChart::placeTimeAxis() {
     const double zero = p->yAxis->coordToPixel(0);
     p->xAxis->setOffset(unzoomed ? -rect->height() / 2
                                  : -static_cast<int>(std::lround(rect->bottom() - zero)));
+}
+
+void ScheduleChart::setScales(bool on) {
+    QCPAxisRect* rect = plot()->axisRect();
+    scales_->setOn(on);
+    if (on) {
+        rect->setAutoMargins(QCP::msAll);
+    } else {
+        rect->setAutoMargins(QCP::msLeft | QCP::msTop | QCP::msRight);
+        rect->setMargins(QMargins(0, 0, 0, kBottomMargin));
+    }
+    placeTimeAxis();
+    chart_.repaint();
+}
+
+void ScheduleChart::setValueRange(double lower, double upper) {
+    chart_.fixRanges(kTimeLower, kTimeUpper, lower, upper);
+    zoom_.setHome(kTimeLower, kTimeUpper, lower, upper);
 }
 
 void ScheduleChart::setTimeAxisVisible(bool visible) {

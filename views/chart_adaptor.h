@@ -31,6 +31,7 @@ class QCPItemTracer;
 class QRect;
 
 namespace velkora::gui {
+class ChartScales;
 class DepthWalls;
 class RibbonGraph;
 }  // namespace velkora::gui
@@ -190,6 +191,8 @@ class ChartZoom : public QObject {
     void setOnUndoZoom(std::function<void()> onUndoZoom) { onUndoZoom_ = std::move(onUndoZoom); }
     void undoZoom();
     bool zoomed() const { return zoomed_; }
+    // The ranges the chart shows whole (measured values change them), shown at once.
+    void setHome(double keyLower, double keyUpper, double valueLower, double valueUpper);
     // Zooms into the rectangle between two pixel positions, as a drag from `from` to `to`.
     void drag(const QPoint& from, const QPoint& to);
 
@@ -221,6 +224,11 @@ class ScheduleChart : public QObject {
     static constexpr int kDepth = 14;
     void set3D(bool on);
     int depth() const { return depth_; }
+    // Numbers on both axes, the time axis then along the bottom; off, the designed axes.
+    void setScales(bool on);
+    ChartScales& scales() const { return *scales_; }
+    // The value range the chart shows whole: -1.01..1.01 as designed, or measured values'.
+    void setValueRange(double lower, double upper);
 
   private:
     // The time axis through value 0, or along the edge of the plot area nearer to it.
@@ -233,6 +241,7 @@ class ScheduleChart : public QObject {
     DepthWalls* walls_;
     QMargins flatMargins_;  // the plot area's minimum margins when flat
     int depth_ = 0;
+    ChartScales* scales_ = nullptr;
 };
 
 }  // namespace velkora::gui

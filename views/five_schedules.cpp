@@ -30,10 +30,9 @@ class ValuesAhead {
     }
 
     std::size_t size() const { return size_; }
-    // Value i mapped from [min, max] onto [-1, 1]; i lies beyond the freed blocks.
-    double normalised(std::size_t i, double max, double min) const {
-        return NormirMM(blocks_[i / kBlock].data(), static_cast<std::uint32_t>(i % kBlock), max,
-                        min);
+    // Value i as drawn; i lies beyond the freed blocks.
+    double drawn(std::size_t i, const ValueScaling& scaling) const {
+        return scaling.drawn(blocks_[i / kBlock][i % kBlock]);
     }
     // Frees the blocks that lie wholly before value i.
     void releaseBefore(std::size_t i) {
@@ -53,8 +52,7 @@ class ValuesAhead {
 struct FiveSchedules::Slot {
     Series* series;
     ValuesAhead values;
-    double max = 0;
-    double min = 0;
+    ValueScaling scaling;
 };
 
 std::string fiveLabelMessage(const std::string& name, const std::string& maximum) {
@@ -92,6 +90,7 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
     std::size_t longestColumn = 0;
     for (std::size_t k = 0; k < kFiveSlots; ++k) {
         series_[k]->clear();
+        extents_[k].reset();
         if (!columns[k] || columns[k]->values.empty()) continue;
         const FiveColumn& column = *columns[k];
         const Samples curve = smoothedValues(smoothing, column.values, degree, window);
@@ -101,8 +100,11 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         const double maximum = vkd::max(column.values);
         view.maximum = formatGeneral(maximum, format);
         view.shortMaximum = formatSignificant(maximum, kShortMaximumDigits, format);
-        slots_.push_back({series_[k], ValuesAhead(curve), vkd::max(curve), vkd::min(curve)});
-        SeriesUnits units = rangeUnits(slots_.back().max, slots_.back().min);
+        const ValueScaling scaling = valueScaling(normalisation_, curve);
+        slots_.push_back({series_[k], ValuesAhead(curve), scaling});
+        extents_[k] = ValueRange{scaling.min, scaling.max};
+        SeriesUnits units = scaling.units();
+        units.valueUnit = column.unit;
         // Spline sub-point j lies at sample (j + 1) / 50.
         units.keyFactor = units.keyOffset = spline_ ? 1.0 / kSplinePointsPerInterval : 0.0;
         if (!spline_) units.keyFactor = 1;
@@ -138,7 +140,7 @@ FiveTick FiveSchedules::tick() {
     for (Slot& slot : slots_) {
         const PointRange own = step.within(slot.values.size());
         slot.series->addYs(own.size(), [&slot, &own](std::size_t i) {
-            return slot.values.normalised(own.first + i, slot.max, slot.min);
+            return slot.values.drawn(own.first + i, slot.scaling);
         });
         slot.values.releaseBefore(own.end);
     }
@@ -151,6 +153,7 @@ FiveControls FiveSchedules::abort() {
     cursor_.stop();
     releaseCurves();
     for (Series* series : series_) series->clear();
+    extents_ = {};
     return endControls();
 }
 

@@ -15,6 +15,7 @@
 #include "views/animation.h"
 #include "views/control_states.h"
 #include "views/curve_cursor.h"
+#include "views/normalisation.h"
 #include "views/schedule_curve.h"
 #include "views/series.h"
 #include "views/view_board.h"
@@ -28,6 +29,7 @@ inline constexpr std::size_t kFiveSlots = 5;
 struct FiveColumn {
     std::string name;
     Samples values;
+    std::string unit = {};  // the column's unit; empty when unknown
 };
 // One entry per slot, top to bottom; nullopt where the selector names no column.
 using FiveColumns = std::array<std::optional<FiveColumn>, kFiveSlots>;
@@ -103,6 +105,11 @@ class FiveSchedules final : public BoardMember {
     FiveTick tick();
     // Ends a running or paused animation and empties the five curves; nothing otherwise.
     FiveControls abort();
+    // How the next constructions are drawn: from each curve's range as designed, by its
+    // largest magnitude, or as measured.
+    void setNormalisation(Normalisation n) { normalisation_ = n; }
+    // The values slot k's curve spans, while it is drawn; nothing for an unused slot.
+    std::optional<ValueRange> extent(std::size_t k) const { return extents_[k]; }
 
   private:
     struct Slot;
@@ -112,6 +119,8 @@ class FiveSchedules final : public BoardMember {
     std::vector<Slot> slots_;  // the curves being drawn, of the used slots
     CurveCursor cursor_;       // running while the view animates
     bool spline_ = false;
+    Normalisation normalisation_ = Normalisation::Range;
+    std::array<std::optional<ValueRange>, kFiveSlots> extents_;
 };
 
 }  // namespace velkora

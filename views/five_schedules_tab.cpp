@@ -16,6 +16,7 @@
 #include "views/animation_driver.h"
 #include "views/chart_navigation.h"
 #include "views/chart_readout.h"
+#include "views/chart_scales.h"
 #include "views/column_reader.h"
 #include "views/controls.h"
 #include "views/local_smoothing.h"
@@ -34,6 +35,8 @@ constexpr int kSeriesPerChart = 6;
 // The margins around each chart's plot area are fixed, so that the five plot areas stand
 // exactly above one another whatever the charts show.
 const QMargins kPlotMargins(8, 6, 8, 6);
+constexpr int kScaledLeftMargin = 64;
+constexpr int kScaledBottomMargin = 34;
 
 // Each chart is framed on all four sides; its value axis has no labels.
 void setUpStackedChart(QCustomPlot* plot) {
@@ -131,6 +134,7 @@ void FiveSchedulesTab::createCharts() {
         }
         drawing[k] = drawing_[k];
         setUpStackedChart(charts_[k]);
+        scales_[k] = new ChartScales(*stacked_[k], ChartScales::Kind::Time);
     }
     ChartReadout::link(readouts);
     ChartNavigation::link({navigation_.begin(), navigation_.end()});
@@ -198,6 +202,31 @@ void FiveSchedulesTab::setLineWidth(int width) {
 }
 
 void FiveSchedulesTab::setTimeShown(bool shown) { Label20->setVisible(shown); }
+
+void FiveSchedulesTab::setViewScales(const ViewScales& scales) {
+    five_->setNormalisation(scales.normalisation);
+    if (scales.scales != viewScales_.scales) {
+        // Room for the values' numbers left of every chart, so that the five plot areas still
+        // stand above one another, and for the times under the lowest.
+        for (int k = 0; k < kSlots; ++k) {
+            QMargins margins = kPlotMargins;
+            if (scales.scales) margins.setLeft(kScaledLeftMargin);
+            if (scales.scales && k == kSlots - 1) margins.setBottom(kScaledBottomMargin);
+            charts_[k]->axisRect()->setMargins(margins);
+            scales_[k]->setTimeNumbers(k == kSlots - 1);
+            scales_[k]->setOn(scales.scales);
+        }
+    }
+    viewScales_ = scales;
+}
+
+void FiveSchedulesTab::fitValueAxis(int k) {
+    const auto extent = five_->extent(static_cast<std::size_t>(k));
+    ValueRange range{-kLimit, kLimit};
+    if (extent && viewScales_.normalisation == Normalisation::Measured)
+        range = measuredRange(extent->lower, extent->upper);
+    charts_[k]->yAxis->setRange(range.lower, range.upper);
+}
 
 QList<QWidget*> FiveSchedulesTab::pictureWidgets() const {
     QList<QWidget*> widgets;
@@ -303,7 +332,10 @@ FiveColumns FiveSchedulesTab::readColumns() const {
         const int item = selectors_[k]->currentIndex();
         if (item < 1) continue;  // the empty entry (or none): no column
         columns[k] = FiveColumn{selectors_[k]->currentText().toStdString(), {}};
-        if (auto series = columns_.read(item - 1)) columns[k]->values = std::move(series->values);
+        if (auto series = columns_.read(item - 1)) {
+            columns[k]->values = std::move(series->values);
+            columns[k]->unit = std::move(series->unit);
+        }
     }
     return columns;
 }
@@ -320,6 +352,7 @@ void FiveSchedulesTab::showOutcome(const FiveOutcome& out) {
         showSlotLabels(k, slot);
         charts_[k]->xAxis->setRange(0, std::max(slot.axisMaximum, 1.0));
         charts_[k]->xAxis->grid()->setVisible(true);
+        fitValueAxis(k);
         navigation_[k]->rememberHome();
         stacked_[k]->repaint();
     }

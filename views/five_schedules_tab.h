@@ -33,9 +33,10 @@ namespace velkora::gui {
 
 class AnimationDriver;
 class ChartNavigation;
+class ChartScales;
 class ColumnReader;
 
-class FiveSchedulesTab : public QWidget {
+class FiveSchedulesTab : public QWidget, public ScaledTab {
     Q_OBJECT
   public:
     static constexpr int kSlots = static_cast<int>(kFiveSlots);
@@ -65,6 +66,10 @@ class FiveSchedulesTab : public QWidget {
     void setLineWidth(int width);
     // The time label shown or hidden (the Options window's "Show time").
     void setTimeShown(bool shown);
+    // Numbers on the five charts' axes (the times under the lowest one) and the normalisation
+    // of the next Construct: from each curve's range as designed, by magnitude, or measured.
+    void setViewScales(const ViewScales& scales) override;
+    ViewScales viewScales() const override { return viewScales_; }
     // What its picture shows: the label pairs and the five charts.
     QList<QWidget*> pictureWidgets() const;
 
@@ -73,6 +78,8 @@ class FiveSchedulesTab : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
+    // Chart k's value axis: fixed as designed, or its measured values' range.
+    void fitValueAxis(int k);
     void createControls();
     void createCharts();
     void connectHandlers();
@@ -136,6 +143,8 @@ class FiveSchedulesTab : public QWidget {
     // What each slot's labels stand for, whole, for the message their click shows.
     std::array<FiveSlotView, kSlots> labelled_;
     std::array<Chart*, kSlots> stacked_;
+    std::array<ChartScales*, kSlots> scales_{};
+    ViewScales viewScales_ = {false, Normalisation::Range, false};
     std::array<ChartNavigation*, kSlots> navigation_{};
     // The series each chart draws its column in: LineSeries2, 9, 16, 23 and 30.
     std::array<GraphSeries*, kSlots> drawing_;

@@ -1,6 +1,7 @@
 #include "views/normalisation.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/vkd.h"
@@ -62,6 +63,18 @@ ValueRange measuredRange(double min, double max) {
     }
     const double margin = (max - min) * 0.005;
     return {min - margin, max + margin};
+}
+
+std::pair<ValueRange, ValueRange> equalUnitRanges(ValueRange x, ValueRange y, double width,
+                                                  double height) {
+    if (!(width > 0) || !(height > 0)) return {x, y};
+    const double perPixel =
+        std::max((x.upper - x.lower) / width, (y.upper - y.lower) / height);
+    auto around = [perPixel](const ValueRange& r, double pixels) {
+        const double middle = (r.lower + r.upper) / 2, half = perPixel * pixels / 2;
+        return ValueRange{middle - half, middle + half};
+    };
+    return {around(x, width), around(y, height)};
 }
 
 std::string curveUnit(const std::string& unit, bool derivative, KeyKind key) {

@@ -7,12 +7,32 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "views/series.h"
 
 namespace velkora {
 
 enum class Normalisation : unsigned char { Magnitude, Range, Measured };
+
+// A view's axis numbers ("Scales"), its normalisation and (the portraits) equal units on
+// both axes ("1:1").
+struct ViewScales {
+    bool scales = false;
+    Normalisation normalisation = Normalisation::Magnitude;
+    bool equalUnits = false;
+    friend bool operator==(const ViewScales&, const ViewScales&) = default;
+};
+
+// A tab whose chart shows them.
+class ScaledTab {
+  public:
+    virtual void setViewScales(const ViewScales& scales) = 0;
+    virtual ViewScales viewScales() const = 0;
+
+  protected:
+    ~ScaledTab() = default;
+};
 
 // The name a settings file and a project keep a normalisation under, and back.
 std::string_view normalisationName(Normalisation n);
@@ -44,6 +64,11 @@ struct ValueRange {
     friend bool operator==(const ValueRange&, const ValueRange&) = default;
 };
 ValueRange measuredRange(double min, double max);
+
+// The ranges that show x and y in equal units on both axes ("1:1") in a plot area of the given
+// pixels: each stays centred on its own middle, and the one that would be drawn denser widens.
+std::pair<ValueRange, ValueRange> equalUnitRanges(ValueRange x, ValueRange y, double width,
+                                                  double height);
 
 // The unit of a curve of a column in `unit`: the unit itself, or for a derivative the unit per
 // second (a time base) or per sample. Empty when the column has none.

@@ -52,14 +52,20 @@ void setExtremes(const Samples& v, double& max, double& min) {
 void setCompanionScales(PortraitCurve& curve) {
     setExtremes(curve.x, curve.xMax, curve.xMin);
     setExtremes(curve.y, curve.yMax, curve.yMin);
+    normalise(curve, Normalisation::Magnitude);
 }
 
 }  // namespace
 
 // --- PortraitCurve
 
+void normalise(PortraitCurve& curve, Normalisation normalisation) {
+    curve.xScaling = valueScaling(normalisation, curve.xScale, curve.xMax, curve.xMin);
+    curve.yScaling = valueScaling(normalisation, curve.yScale, curve.yMax, curve.yMin);
+}
+
 Point PortraitCurve::point(std::size_t i) const {
-    return {Normir(x.data(), index32(i), xScale), Normir(y.data(), index32(i), yScale)};
+    return {xScaling.drawn(x[i]), yScaling.drawn(y[i])};
 }
 
 double PortraitCurve::red(std::size_t i) const {
@@ -225,6 +231,7 @@ PortraitOutcome Portrait::construct(const PortraitChoice& choice, PortraitCurve 
     series_.red.clear();
     series_.blue.clear();
     curve_ = std::move(curve);
+    normalise(curve_, normalisation_);
     setReadoutUnits(out.texts);
 
     PortraitControls& c = out.controls;
@@ -262,8 +269,12 @@ void Portrait::setReadoutUnits(const PortraitTexts& texts) {
     // Spline sub-point j lies at sample (j + 1) / 50.
     const double samplesPerPoint = curve_.spline ? 1.0 / kSplinePointsPerInterval : 1.0;
     const double first = curve_.spline ? samplesPerPoint : 0.0;
-    SeriesUnits portrait = magnitudeUnits(curve_.yScale);
-    portrait.keyFactor = curve_.xScale;
+    SeriesUnits portrait = curve_.yScaling.units();
+    const SeriesUnits across = curve_.xScaling.units();
+    portrait.keyFactor = across.valueFactor;
+    portrait.keyOffset = across.valueOffset;
+    portrait.keyUnit = curve_.xUnit;
+    portrait.valueUnit = curve_.yUnit;
     portrait.samplesPerPoint = samplesPerPoint;
     portrait.firstPointSample = first;
     portrait.keyName = texts.horizontalLabel;
@@ -334,6 +345,11 @@ PortraitControls Portrait::abort(Smoothing checked) {
     curve_ = {};
     clearPortrait();
     return endControls(checked);
+}
+
+std::optional<std::pair<ValueRange, ValueRange>> Portrait::extent() const {
+    if (curve_.pointCount == 0) return std::nullopt;
+    return std::pair{ValueRange{curve_.xMin, curve_.xMax}, ValueRange{curve_.yMin, curve_.yMax}};
 }
 
 void Portrait::clearPortrait() {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/number_format.h"
@@ -15,6 +17,7 @@
 #include "views/animation.h"
 #include "views/control_states.h"
 #include "views/curve_cursor.h"
+#include "views/normalisation.h"
 #include "views/schedule_curve.h"
 #include "views/series.h"
 #include "views/view_board.h"
@@ -57,11 +60,17 @@ struct PortraitCurve {
     bool spline = false;
     double columnMaxX = 0;  // largest raw value of the (X) column
     double columnMaxY = 0;  // largest raw value of the Y column
+    // How x and y are drawn: by their largest magnitudes as designed, or as normalise sets.
+    ValueScaling xScaling, yScaling;
+    std::string xUnit, yUnit;  // what x and y are measured in; empty when unknown
 
     Point point(std::size_t i) const;
     double red(std::size_t i) const;
     double blue(std::size_t i) const;
 };
+
+// Draws x and y of the curve as the normalisation says, each from its own extremes.
+void normalise(PortraitCurve& curve, Normalisation normalisation);
 
 // The smoothed column (x) and its derivative (y).
 PortraitCurve phaseCurve(Smoothing smoothing, std::span<const double> column, int degree,
@@ -176,6 +185,15 @@ class Portrait final : public BoardMember {
     // drawn there at once, unless they are there already. During an animation they start with
     // the next tick.
     void showCompanion();
+    // How the next constructions are drawn.
+    void setNormalisation(Normalisation n) { normalisation_ = n; }
+    Normalisation normalisation() const { return normalisation_; }
+    // How the portrait on the chart is drawn (as designed while there is none).
+    Normalisation drawnNormalisation() const {
+        return curve_.pointCount > 0 ? curve_.xScaling.kind : Normalisation::Magnitude;
+    }
+    // The values the portrait on the chart spans across and up; nothing while it is empty.
+    std::optional<std::pair<ValueRange, ValueRange>> extent() const;
 
   private:
     // Tells the three series what their points stand for, for the readout.
@@ -194,6 +212,7 @@ class Portrait final : public BoardMember {
     PortraitRecord record_;
     PortraitDelay delayRecord_;
     std::size_t trail_ = 0;
+    Normalisation normalisation_ = Normalisation::Magnitude;
 };
 
 // A portrait's record code of a smoothing.

@@ -12,12 +12,15 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "views/animation_driver.h"
 #include "views/chart_adaptor.h"
 #include "views/chart_readout.h"
+#include "views/chart_scales.h"
 #include "views/column_reader.h"
 #include "views/controls.h"
 #include "views/local_smoothing.h"
@@ -119,7 +122,7 @@ int lineWidth(bool fat) { return fat ? 2 : 1; }
 // labels, the rect framed on all sides. The margins are fixed, so moving the axes inwards does
 // not change the layout. The legend (hidden until the Options window shows it) sits at the top
 // left, clear of the caption right of the vertical axis.
-void setUpPortraitChart(QCustomPlot* plot) {
+void setUpPortraitChart(QCustomPlot* plot, std::function<bool()> scalesOn) {
     QCPAxisRect* rect = plot->axisRect();
     rect->setAutoMargins(QCP::msNone);
     rect->setMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
@@ -128,9 +131,11 @@ void setUpPortraitChart(QCustomPlot* plot) {
         axis->setTickLabels(false);
         axis->setLayer(QStringLiteral("grid"));
     }
-    QObject::connect(plot, &QCustomPlot::afterLayout, plot, [plot] {
-        plot->xAxis->setOffset(-plot->axisRect()->height() / 2);
-        plot->yAxis->setOffset(-plot->axisRect()->width() / 2);
+    // With scales the axes and their numbers stand along the left and bottom edges instead.
+    QObject::connect(plot, &QCustomPlot::afterLayout, plot, [plot, scalesOn] {
+        const bool edges = scalesOn();
+        plot->xAxis->setOffset(edges ? 0 : -plot->axisRect()->height() / 2);
+        plot->yAxis->setOffset(edges ? 0 : -plot->axisRect()->width() / 2);
     });
     frameAxisRect(plot);
     frameEdge(plot, 0, 1, 1, 1);
@@ -167,8 +172,10 @@ PortraitTab::PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader
     blue_ = &companionChart_->addGraph(QString::fromLatin1(d.blueSeries), Qt::blue);
     portrait_.emplace(kind, PortraitSeries{*trajectory_, *red_, *blue_});
     animation_ = new AnimationDriver(timer_, speed_, progress_, pause_, this);
-    setUpPortraitChart(chart_);
+    setUpPortraitChart(chart_, [this] { return scales_.scales; });
     setUpIndexChart(companion_, kLimit);
+    portraitScales_ = new ChartScales(*portraitChart_, ChartScales::Kind::Portrait);
+    companionScales_ = new ChartScales(*companionChart_, ChartScales::Kind::Time);
 
     board_.join(view_, *portrait_);
     bindConstruct(construct_, board_, view_);
@@ -270,7 +277,8 @@ void PortraitTab::createDelayControls(int y) {
 void PortraitTab::connectHandlers() {
     animation_->setTick([this] { return timerTick(); });
     animation_->setFinished([this] { timerEnd(); });
-    zoom_->setOnZoom([this] { showAxes(false); });
+    // With scales the axes stay and relabel.
+    zoom_->setOnZoom([this] { showAxes(scales_.scales); });
     zoom_->setOnUndoZoom([this] { showAxes(true); });
 
     connect(construct_, &QPushButton::clicked, this, &PortraitTab::constructClick);
@@ -326,6 +334,7 @@ void PortraitTab::layOut() {
         properties_->move(right + 10, properties_->y());
     }
     placeCaptions();
+    fitAxes();
 }
 
 // The vertical axis's caption sits right of the axis; a caption too long for that half moves
@@ -389,6 +398,43 @@ void PortraitTab::clearPortrait() {
     portrait_->clearPortrait();
     clearLabels();
     hideEmbedding();  // it explains the portrait just emptied
+    fitAxes();
+}
+
+void PortraitTab::setViewScales(const ViewScales& scales) {
+    const bool scalesChanged = scales.scales != scales_.scales;
+    scales_ = scales;
+    portrait_->setNormalisation(scales.normalisation);
+    if (scalesChanged) {
+        QCPAxisRect* rect = chart_->axisRect();
+        rect->setAutoMargins(scales.scales ? QCP::msLeft | QCP::msBottom : QCP::msNone);
+        rect->setMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
+        rect->setMinimumMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
+        portraitScales_->setOn(scales.scales);
+        companionScales_->setOn(scales.scales);
+        companion_->axisRect()->setAutoMargins(QCP::msAll);
+        if (zoom_->zoomed()) showAxes(scales.scales);
+    }
+    fitAxes();
+}
+
+void PortraitTab::fitAxes() {
+    const ValueRange designed{-kLimit, kLimit};
+    ValueRange x = designed, y = designed;
+    const auto extent = portrait_->extent();
+    if (extent && portrait_->drawnNormalisation() == Normalisation::Measured) {
+        x = measuredRange(extent->first.lower, extent->first.upper);
+        y = measuredRange(extent->second.lower, extent->second.upper);
+    }
+    if (scales_.equalUnits) {
+        const QMargins m = chart_->axisRect()->margins();
+        std::tie(x, y) = equalUnitRanges(x, y, chart_->width() - m.left() - m.right(),
+                                         chart_->height() - m.top() - m.bottom());
+    }
+    // Unchanged, the chart stays as it is, zoomed or not.
+    if (x == home_.first && y == home_.second) return;
+    home_ = {x, y};
+    zoom_->setHome(x.lower, x.upper, y.lower, y.upper);
 }
 
 void PortraitTab::clearAxisLabels() {
@@ -446,12 +492,16 @@ void PortraitTab::constructClick() {
                                       local_.window->value())
                    : phaseCurve(smoothing, x->values, degree_->position(), local_.window->value());
     if (!delayed) hideEmbedding();
+    // The Phase portrait's y is the derivative; a delay's y is x itself.
+    curve.xUnit = x->unit;
+    curve.yUnit = y ? y->unit : delayed ? x->unit : curveUnit(x->unit, true, KeyKind::Sample);
     const PortraitChoice c = choice();
     const bool animate = animate_->isChecked();
     const PortraitOutcome out = portrait_->construct(c, std::move(curve), animate, companionShown(),
                                                      numberFormatFromLocale(), delay());
     showOutcome(out);
     present(out.controls);
+    fitAxes();
     if (animate) {
         animation_->resetPauseCaption();
         animation_->start();

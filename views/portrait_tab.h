@@ -36,10 +36,11 @@ class UpDown;
 namespace velkora::gui {
 
 class AnimationDriver;
+class ChartScales;
 class ColumnReader;
 struct PortraitDesign;
 
-class PortraitTab : public QWidget {
+class PortraitTab : public QWidget, public ScaledTab {
     Q_OBJECT
   public:
     PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader& columns, QWidget* parent);
@@ -91,6 +92,12 @@ class PortraitTab : public QWidget {
     void setTrail(int samples);
     // "Fat portait": the trajectory two pixels wide.
     void setFatPortrait(bool fat);
+    // Numbers on both axes of the portrait and its companion chart (which zooming then leaves
+    // in place), equal units on both axes, and the normalisation of the next Construct.
+    void setViewScales(const ViewScales& scales) override;
+    ViewScales viewScales() const override { return scales_; }
+    // How the portrait on the chart was drawn, which the project records.
+    Normalisation drawnNormalisation() const { return portrait_->drawnNormalisation(); }
 
   Q_SIGNALS:
     // "Save project" becomes available: a construction was recorded.
@@ -119,8 +126,10 @@ class PortraitTab : public QWidget {
     void smoothingClick(Smoothing s);  // RadioButton4Click and 5Click, 6Click and 7Click
     void degreeMouseDown();            // UpDown3MouseDown, UpDown1MouseDown
     void speedChange(int position);    // TrackBar2Change, TrackBar3Change
-    void showAxes(bool shown);         // Chart2Zoom and UndoZoom, Chart3Zoom and UndoZoom
-    void delayClick();                 // "Delay" or "Auto" checked or unchecked
+    // The ranges the portrait shows whole, as its normalisation and "1:1" need them.
+    void fitAxes();
+    void showAxes(bool shown);  // Chart2Zoom and UndoZoom, Chart3Zoom and UndoZoom
+    void delayClick();          // "Delay" or "Auto" checked or unchecked
 
     void createDelayControls(int y);
     // The Pseudo-phase curve of the X column against itself, the delay found first with
@@ -191,6 +200,11 @@ class PortraitTab : public QWidget {
     Chart* portraitChart_;
     Chart* companionChart_;
     ChartZoom* zoom_;
+    ChartScales* portraitScales_;
+    ChartScales* companionScales_;
+    ViewScales scales_;
+    // What the portrait shows whole: the designed square, measured values' ranges, "1:1".
+    std::pair<ValueRange, ValueRange> home_{{-1.01, 1.01}, {-1.01, 1.01}};
     CurveSeries* trajectory_;
     GraphSeries* red_;
     GraphSeries* blue_;

@@ -31,6 +31,7 @@ using C = ScheduleControl;
 constexpr int kButtonsHeight = 102;
 constexpr int kButtonsHeightAnimate = 149;
 constexpr int kInfoShift = 48;
+constexpr ValueRange kDesignedValueRange{-1.01, 1.01};
 
 QCustomPlot* makeChart1(QWidget* tab) {
     QCustomPlot* plot = chart(tab, "Chart1", 1.01);
@@ -190,6 +191,42 @@ void ScheduleTab::setLineWidth(int width) { chart_->setLineWidth(width); }
 
 void ScheduleTab::set3D(bool on) { chart_->set3D(on); }
 
+void ScheduleTab::setViewScales(const ViewScales& scales) {
+    const bool normalisationChanged = scales.normalisation != scales_.normalisation;
+    if (scales.scales != scales_.scales) chart_->setScales(scales.scales);
+    scales_ = scales;
+    if (!normalisationChanged) return;
+    layers_.setNormalisation(scales.normalisation);
+    drawLayersAgain();
+    fitValueAxis();
+}
+
+void ScheduleTab::drawLayersAgain() {
+    if (layers_.animating() || layers_.layerCount() == 0) return;
+    const std::vector<ScheduleChoice> drawn = layers_.layerChoices();
+    const ScheduleChoice current = choice();
+    const bool animated = CheckBox1->isChecked();
+    present(layers_.clear(session_.projectRecord));
+    setAnimated(false);
+    for (const ScheduleChoice& c : drawn) {
+        setChoice(c);
+        consGraphClick();
+    }
+    setChoice(current);
+    setAnimated(animated);
+}
+
+void ScheduleTab::fitValueAxis() {
+    ValueRange range = kDesignedValueRange;
+    if (const auto extent = layers_.valueExtent();
+        extent && layers_.normalisation() == Normalisation::Measured)
+        range = measuredRange(extent->lower, extent->upper);
+    // Unchanged, the chart stays as it is, zoomed or not, as designed.
+    if (range == valueRange_) return;
+    valueRange_ = range;
+    chart_->setValueRange(range.lower, range.upper);
+}
+
 // ---- Handlers
 
 void ScheduleTab::consGraphClick() {
@@ -206,6 +243,7 @@ void ScheduleTab::consGraphClick() {
                                                    projectRecord(), numberFormatFromLocale());
     if (out.drawn) showInfo(out.info);
     present(out.controls);
+    fitValueAxis();
     if (out.animated) animation_->start();
 }
 
@@ -232,9 +270,13 @@ void ScheduleTab::AbortActionExecute() {
     Q_EMIT aborted();
     present(layers_.abort(projectRecord()));
     animation_->resetPauseCaption();
+    fitValueAxis();
 }
 
-void ScheduleTab::UndoActionExecute() { present(layers_.undo(projectRecord())); }
+void ScheduleTab::UndoActionExecute() {
+    present(layers_.undo(projectRecord()));
+    fitValueAxis();
+}
 
 void ScheduleTab::RedoActionExecute() {
     if (!layers_.canRedo()) return;
@@ -250,6 +292,7 @@ void ScheduleTab::ClearActionExecute() {
     present(layers_.clear(session_.projectRecord));
     Label4->clear();
     Label5->clear();
+    fitValueAxis();
 }
 
 void ScheduleTab::CheckBox1Click(bool checked) {

@@ -33,7 +33,7 @@ class AnimationDriver;
 class ColumnReader;
 class ScheduleChart;
 
-class ScheduleTab : public QWidget {
+class ScheduleTab : public QWidget, public ScaledTab {
     Q_OBJECT
   public:
     // The main window's actions that act on this tab (Edit menu, the chart's menu, its buttons).
@@ -71,6 +71,11 @@ class ScheduleTab : public QWidget {
     void setLineWidth(int width);
     // Chart1 drawn with depth (a back wall, each curve a ribbon) or flat.
     void set3D(bool on);
+    // Numbers on Chart1's axes in real units (or the designed axes), and how the layers are
+    // drawn: the layers on the chart are drawn again at once the new way (unless one is being
+    // animated: then from the next Construct).
+    void setViewScales(const ViewScales& scales) override;
+    ViewScales viewScales() const override { return scales_; }
 
   Q_SIGNALS:
     // "Save project" becomes available (a construction) or not (Clear).
@@ -109,6 +114,10 @@ class ScheduleTab : public QWidget {
     void showSmoothingChoice(Smoothing chosen);
     // Shows the enabled states the layers decided; controls they left unset stay as they are.
     void present(const ScheduleControls& c);
+    // The value axis as the normalisation needs it: fixed as designed, or the measured values'
+    // range of the layers on the chart.
+    void fitValueAxis();
+    void drawLayersAgain();
 
     Actions actions_;
     ViewBoard& board_;
@@ -145,6 +154,8 @@ class ScheduleTab : public QWidget {
     QMenu* PopupMenu1;     // Chart1's context menu
     QTimer* Timer1;
     AnimationDriver* animation_;
+    ValueRange valueRange_{-1.01, 1.01};  // what Chart1 shows whole
+    ViewScales scales_;
 };
 
 }  // namespace velkora::gui

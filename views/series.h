@@ -32,8 +32,9 @@ struct SeriesUnits {
     std::string name;     // what a readout calls the curve (a portrait's y); its title when empty
     std::string keyName;  // what a readout calls a portrait's x
 
-    // What a value is measured in ("°C", "kPa/s"); empty when unknown.
+    // What a value is measured in ("°C", "kPa/s"), and a portrait's x; empty when unknown.
     std::string valueUnit;
+    std::string keyUnit;
 
     double key(double x) const { return x * keyFactor + keyOffset; }
     double value(double y) const { return y * valueFactor + valueOffset; }

@@ -219,3 +219,14 @@ TEST(Normalisation, MeasuredRangeLeavesTheDesignedMarginAndNamesRoundTrip) {
     EXPECT_EQ(velkora::curveUnit("kPa", true, KeyKind::Sample), "kPa/sample");
     EXPECT_EQ(velkora::curveUnit("", true, KeyKind::Seconds), "");
 }
+
+TEST(Normalisation, EqualUnitsWidenTheDenserAxisAroundItsMiddle) {
+    // x spans 10 over 500 px (0.02 a pixel), y spans 2 over 200 px (0.01): y widens to 4.
+    const auto [x, y] = velkora::equalUnitRanges({0, 10}, {-1, 1}, 500, 200);
+    EXPECT_EQ(x, (velkora::ValueRange{0, 10}));
+    EXPECT_EQ(y, (velkora::ValueRange{-2, 2}));
+    // The designed square in a wide plot area: x widens.
+    const auto [wide, square] = velkora::equalUnitRanges({-1.01, 1.01}, {-1.01, 1.01}, 400, 200);
+    EXPECT_DOUBLE_EQ(wide.upper - wide.lower, 2 * 2.02);
+    EXPECT_EQ(square, (velkora::ValueRange{-1.01, 1.01}));
+}

@@ -72,7 +72,17 @@ const std::vector<std::string> kReadingOrder = {"Languages",
                                                 "5GraphsLineTypeFat",
                                                 "PP2GS",
                                                 "PPP2GS",
-                                                "OldTextEncoding"};
+                                                "OldTextEncoding",
+                                                "GraphScales",
+                                                "GraphNormalisation",
+                                                "PPScales",
+                                                "PPNormalisation",
+                                                "PPEqualUnits",
+                                                "PPPScales",
+                                                "PPPNormalisation",
+                                                "PPPEqualUnits",
+                                                "5GraphsScales",
+                                                "5GraphsNormalisation"};
 
 // The names as the designed writer writes them.
 const std::vector<std::string> kWritingOrder = {"HT",
@@ -93,7 +103,17 @@ const std::vector<std::string> kWritingOrder = {"HT",
                                                 "PPPLineTypeFat",
                                                 "5GraphsLineTypeThin",
                                                 "5GraphsLineTypeFat",
-                                                "OldTextEncoding"};
+                                                "OldTextEncoding",
+                                                "GraphScales",
+                                                "GraphNormalisation",
+                                                "PPScales",
+                                                "PPNormalisation",
+                                                "PPEqualUnits",
+                                                "PPPScales",
+                                                "PPPNormalisation",
+                                                "PPPEqualUnits",
+                                                "5GraphsScales",
+                                                "5GraphsNormalisation"};
 
 // Every value stored, none at its design state.
 MemoryStore everyValueChanged() {
@@ -117,7 +137,17 @@ MemoryStore everyValueChanged() {
                     {"5GraphsLineTypeFat", "1"},
                     {"PP2GS", "1"},
                     {"PPP2GS", "1"},
-                    {"OldTextEncoding", "KOI8-R"}};
+                    {"OldTextEncoding", "KOI8-R"},
+                    {"GraphScales", "1"},
+                    {"GraphNormalisation", "Measured"},
+                    {"PPScales", "1"},
+                    {"PPNormalisation", "Range"},
+                    {"PPEqualUnits", "1"},
+                    {"PPPScales", "1"},
+                    {"PPPNormalisation", "Measured"},
+                    {"PPPEqualUnits", "1"},
+                    {"5GraphsScales", "1"},
+                    {"5GraphsNormalisation", "Magnitude"}};
     return store;
 }
 
@@ -135,6 +165,11 @@ OptionsState everyStateChanged() {
     s.scheduleLine = s.phaseLine = s.pseudoPhaseLine = s.fiveLine = LineType::Fat;
     s.phaseCompanion = s.pseudoPhaseCompanion = true;
     s.oldTextEncoding = TextEncoding::Koi8R;
+    using velkora::Normalisation;
+    s.scales = {{{true, Normalisation::Measured, false},
+                 {true, Normalisation::Range, true},
+                 {true, Normalisation::Measured, true},
+                 {true, Normalisation::Magnitude, false}}};
     return s;
 }
 
@@ -156,11 +191,14 @@ TEST(OptionsSettings, ReadsEveryValueInTheDesignedOrder) {
     EXPECT_EQ(
         applied,
         (std::vector<I>{
-            I::Language,   I::ManagementWindow, I::HideToolbar,          I::ScheduleLegend,
-            I::Schedule3D, I::PhaseLegend,      I::PseudoPhaseLegend,    I::ScheduleProperties,
-            I::ShowTime,   I::ScheduleLine,     I::ScheduleLine,         I::PhaseLine,
-            I::PhaseLine,  I::PseudoPhaseLine,  I::PseudoPhaseLine,      I::FiveLine,
-            I::FiveLine,   I::PhaseCompanion,   I::PseudoPhaseCompanion, I::OldTextEncoding}));
+            I::Language,       I::ManagementWindow,  I::HideToolbar,          I::ScheduleLegend,
+            I::Schedule3D,     I::PhaseLegend,       I::PseudoPhaseLegend,    I::ScheduleProperties,
+            I::ShowTime,       I::ScheduleLine,      I::ScheduleLine,         I::PhaseLine,
+            I::PhaseLine,      I::PseudoPhaseLine,   I::PseudoPhaseLine,      I::FiveLine,
+            I::FiveLine,       I::PhaseCompanion,    I::PseudoPhaseCompanion, I::OldTextEncoding,
+            I::ScheduleScales, I::ScheduleScales,    I::PhaseScales,          I::PhaseScales,
+            I::PhaseScales,    I::PseudoPhaseScales, I::PseudoPhaseScales,    I::PseudoPhaseScales,
+            I::FiveScales,     I::FiveScales}));
 }
 
 TEST(OptionsSettings, WritesEveryValueButTheLanguageInTheDesignedOrder) {
@@ -200,7 +238,17 @@ TEST(OptionsSettings, DesignStatesWriteAsDesigned) {
                                                          {"PPPLineTypeFat", "0"},
                                                          {"5GraphsLineTypeThin", "1"},
                                                          {"5GraphsLineTypeFat", "0"},
-                                                         {"OldTextEncoding", "Automatic"}};
+                                                         {"OldTextEncoding", "Automatic"},
+                                                         {"GraphScales", "0"},
+                                                         {"GraphNormalisation", "Magnitude"},
+                                                         {"PPScales", "0"},
+                                                         {"PPNormalisation", "Magnitude"},
+                                                         {"PPEqualUnits", "0"},
+                                                         {"PPPScales", "0"},
+                                                         {"PPPNormalisation", "Magnitude"},
+                                                         {"PPPEqualUnits", "0"},
+                                                         {"5GraphsScales", "0"},
+                                                         {"5GraphsNormalisation", "Range"}};
     const std::map<std::string, std::string> written(store.values.begin(), store.values.end());
     EXPECT_EQ(written, expected);
 }
@@ -302,6 +350,41 @@ TEST(OptionsSettings, LanguageAndEncodingMayBeMissing) {
     EXPECT_EQ(state.oldTextEncoding, TextEncoding::Automatic);
 }
 
+TEST(OptionsSettings, FilesWithoutScalesReadAsDesignedAndBadScalesStopTheReading) {
+    MemoryStore old = everyValueChanged();
+    for (const char* name : {"GraphScales", "GraphNormalisation", "PPScales", "PPNormalisation",
+                             "PPEqualUnits", "PPPScales", "PPPNormalisation", "PPPEqualUnits",
+                             "5GraphsScales", "5GraphsNormalisation"})
+        old.remove(name);
+    OptionsState state = everyStateChanged();
+    readRecording(old, state);
+    EXPECT_EQ(state.scales, OptionsState{}.scales);
+    EXPECT_EQ(state.of(velkora::ScaledView::Five).normalisation, velkora::Normalisation::Range);
+
+    struct Bad {
+        const char* name;
+        const char* text;
+        SettingsError::Problem problem;
+    };
+    for (const Bad& bad : {Bad{"PPScales", "on", SettingsError::Problem::NotInteger},
+                           Bad{"PPPNormalisation", "measured values",
+                               SettingsError::Problem::UnknownNormalisation}}) {
+        MemoryStore store = everyValueChanged();
+        store.set(bad.name, bad.text);
+        OptionsState read;
+        try {
+            readRecording(store, read);
+            FAIL() << bad.name;
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.valueName(), bad.name);
+            EXPECT_EQ(e.problem(), bad.problem);
+            EXPECT_NE(std::string(e.what()).find(bad.text), std::string::npos);
+        }
+        EXPECT_TRUE(read.of(velkora::ScaledView::Schedule).scales) << "read before it";
+        EXPECT_FALSE(read.of(velkora::ScaledView::Five).scales) << "never read";
+    }
+}
+
 TEST(OptionsSettings, AnUnknownEncodingIsReportedAfterEverythingElse) {
     MemoryStore store = everyValueChanged();
     store.set("OldTextEncoding", "cp1251");
@@ -315,6 +398,7 @@ TEST(OptionsSettings, AnUnknownEncodingIsReportedAfterEverythingElse) {
     }
     OptionsState expected = everyStateChanged();
     expected.oldTextEncoding = TextEncoding::Automatic;
+    expected.scales = OptionsState{}.scales;  // read after the encoding
     EXPECT_EQ(state, expected);
 }
 

@@ -60,6 +60,14 @@ TEST(ProjectExtras, WrittenOnlyWhenSetAndReadBack) {
         {"a trail alone",
          {PortraitDelay{}, 300},
          "#VELKORA extras 2\r\nPseudoDelay 0 0 1\r\nTrail 300\r\n"},
+        {"measured values on the Schedule, scales and 1:1 on the Pseudo-phase portrait",
+         {PortraitDelay{},
+          0,
+          {{{false, velkora::Normalisation::Measured, false},
+            {},
+            {true, velkora::Normalisation::Range, true}}}},
+         "#VELKORA extras 4\r\nPseudoDelay 0 0 1\r\nTrail 0\r\nScales Schedule 0 Measured "
+         "0\r\nScales PseudoPhase 1 Range 1\r\n"},
     };
     for (const auto& c : cases) {
         const std::string text = write(table("t"), c.extras);
@@ -81,8 +89,11 @@ TEST(ProjectExtras, AHeaderLikeTheMarkStaysAHeader) {
 
 TEST(ProjectExtras, UnknownNamesAreSkipped) {
     const velkora::ProjectFile back =
-        read(kSlots + "#VELKORA extras 2\r\nTimeBase 3 0.5\r\nTrail 40\r\nt\r\n1\r\n");
+        read(kSlots +
+             "#VELKORA extras 3\r\nTimeBase 3 0.5\r\nTrail 40\r\nScales Later 1 Range 0\r\n"
+             "t\r\n1\r\n");
     EXPECT_EQ(back.extras.trail, 40);
+    EXPECT_EQ(back.extras.scales, ProjectExtras{}.scales);
     EXPECT_EQ(back.data.table.cell(0, 1), "1");
 }
 
@@ -100,6 +111,12 @@ TEST(ProjectExtras, BadValuesNameTheirLine) {
         {"#VELKORA extras 1\r\nPseudoDelay 2 0 5\r\n",
          "line 35: \"2\" is not a whole number from 0"},
         {"#VELKORA extras 1\r\nTrail -3\r\n", "line 35: \"-3\" is not a whole number from 0"},
+        {"#VELKORA extras 1\r\nScales Phase 1 Range\r\n",
+         "line 35: Scales needs a view and three values"},
+        {"#VELKORA extras 1\r\nScales Phase 1 measured 0\r\n",
+         "line 35: \"measured\" is none of Magnitude, Range, Measured"},
+        {"#VELKORA extras 2\r\nTrail 0\r\nScales Schedule 2 Range 0\r\n",
+         "line 36: \"2\" is not a whole number from 0 to 1"},
     };
     for (const auto& c : cases) {
         try {

@@ -250,10 +250,12 @@ void MainWindowTest::toolBar() {
              (QList<QAction*>{ui.OpenAction, ui.OpenProjectAction,
                               form.findChild<QAction*>(QStringLiteral("OpenDatabaseAction")),
                               ui.ToolBar1->actions().at(3), ui.SaveProjectAction,
-                              ui.SaveToBitmapAction, ui.PrintAction, ui.ToolBar1->actions().at(7),
-                              ui.OptionsAction, ui.mwaction, ui.HelpAction}));
+                              ui.SaveToBitmapAction, ui.PrintAction,
+                              form.findChild<QAction*>(QStringLiteral("ScalesAction")),
+                              ui.ToolBar1->actions().at(8), ui.OptionsAction, ui.mwaction,
+                              ui.HelpAction}));
     QVERIFY(ui.ToolBar1->actions().at(3)->isSeparator());
-    QVERIFY(ui.ToolBar1->actions().at(7)->isSeparator());
+    QVERIFY(ui.ToolBar1->actions().at(8)->isSeparator());
     QCOMPARE(ui.ToolBar1->iconSize(), QSize(32, 32));
     for (QAction* action : ui.ToolBar1->actions())
         if (!action->isSeparator()) QVERIFY(!action->icon().isNull());
