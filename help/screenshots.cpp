@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "app/about_box.h"
 #include "app/application.h"
@@ -250,24 +251,27 @@ void takeGraphMaking(Camera& camera) {
     camera.take(window, "graph-making");
 }
 
-// The z column of a phone's accelerometer (timeseries/BennyJHui__Accelerometer.csv, columns
-// time,seconds_elapsed,z,y,x) as a one-column data base in the working folder.
-QString accelerometerDataBase(const QDir& cases) {
+// Columns of a phone's accelerometer (timeseries/BennyJHui__Accelerometer.csv, columns
+// time,seconds_elapsed,z,y,x; from 2 on) as a data base in the working folder.
+QString accelerometerDataBase(const QDir& cases, int columns = 1) {
     QFile csv(cases.filePath(QStringLiteral("timeseries/BennyJHui__Accelerometer.csv")));
     if (!csv.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(csv.fileName()));
-    QStringList values;
-    csv.readLine();  // the header
+    const QList<QByteArray> names = csv.readLine().trimmed().split(',');
+    std::vector<QStringList> values(static_cast<std::size_t>(columns));
     while (!csv.atEnd()) {
         const QList<QByteArray> cells = csv.readLine().trimmed().split(',');
-        if (cells.size() >= 3) values.append(QString::fromLatin1(cells[2]));
+        if (cells.size() < 2 + columns) continue;
+        for (int c = 0; c < columns; ++c)
+            values[static_cast<std::size_t>(c)].append(QString::fromLatin1(cells[2 + c]));
     }
+    QString text = QStringLiteral("%1\n%2\n").arg(columns).arg(values[0].size() + 1);
+    for (int c = 0; c < columns; ++c)
+        text += QString::fromLatin1(names[2 + c]) + QLatin1Char('\n') +
+                values[static_cast<std::size_t>(c)].join(QLatin1Char('\n')) + QLatin1Char('\n');
     const QString path = QDir::current().filePath(QStringLiteral("accelerometer.vsdb"));
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    out.write(QStringLiteral("1\n%1\nz\n%2\n")
-                  .arg(values.size() + 1)
-                  .arg(values.join(QLatin1Char('\n')))
-                  .toUtf8());
+    out.write(text.toUtf8());
     return path;
 }
 
@@ -288,6 +292,28 @@ void takeNoisyPortrait(Camera& camera, const QDir& cases, const std::string& lan
     camera.take(form, "phase-portrait-noisy");
 }
 
+// The accelerometer's three axes as measured, on one axis, with the numbers on the axes.
+void takeScales(Camera& camera, const QDir& cases, const std::string& language) {
+    TForm1 form;
+    form.resize(1040, 660);
+    form.show();
+    if (language != "Eng") form.options().landvibor(language);
+    form.openDataBase(accelerometerDataBase(cases, 3), 2);
+    form.options().setViewScales(velkora::ScaledView::Schedule,
+                                 {true, velkora::Normalisation::Measured, false});
+    velkora::gui::ScheduleTab& schedule = form.schedule();
+    schedule.setAnimated(false);
+    for (int column = 0; column < 3; ++column) {
+        const std::string name(1, "zyx"[column]);
+        schedule.setChoice({column, name, velkora::Smoothing::None, false, 7, "7"});
+        schedule.construct();
+    }
+    showTab(form, 1);
+    camera.take(form, "schedule-scales");
+    // The pictures taken after this one show the designed drawing.
+    form.options().setViewScales(velkora::ScaledView::Schedule, {});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,7 +330,11 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     takeMainWindow(camera, examples, argv[2]);
-    if (argc == 5) takeNoisyPortrait(camera, QDir(QString::fromLocal8Bit(argv[4])), argv[2]);
+    if (argc == 5) {
+        const QDir cases(QString::fromLocal8Bit(argv[4]));
+        takeNoisyPortrait(camera, cases, argv[2]);
+        takeScales(camera, cases, argv[2]);
+    }
     takeConverter(camera, examples);
     takeGraphMaking(camera);
     return 0;

@@ -13,7 +13,7 @@ namespace {
 
 // About one number per this many pixels along each axis.
 constexpr int kPixelsPerTimeTick = 90;
-constexpr int kPixelsPerValueTick = 40;
+constexpr int kPixelsPerValueTick = 30;
 
 QString translated(const char* text) { return QCoreApplication::translate("ChartScales", text); }
 
@@ -44,7 +44,7 @@ void showScale(QCPAxisTickerText& ticker, const AxisScale& scale) {
 }
 
 std::size_t room(int pixels, int perTick) {
-    return static_cast<std::size_t>(std::max(2, pixels / perTick));
+    return static_cast<std::size_t>(std::max(3, pixels / perTick));
 }
 
 // A portrait's x read as a value: its units' key.
@@ -149,12 +149,10 @@ void ChartScales::relabel() {
         upTitle = QString::fromStdString(u.valueUnit);
         if (kind_ == Kind::Portrait) {
             const SeriesUnits key = keyAsValue(u);
-            across =
-                valueScale(key, x.lower, x.upper, room(width, kPixelsPerTimeTick), format);
+            across = valueScale(key, x.lower, x.upper, room(width, kPixelsPerTimeTick), format);
             acrossTitle = QString::fromStdString(key.valueUnit);
         } else {
-            across =
-                timeScale(u, x.lower, x.upper, room(width, kPixelsPerTimeTick), format);
+            across = timeScale(u, x.lower, x.upper, room(width, kPixelsPerTimeTick), format);
             acrossTitle = timeUnitTitle(across.unit);
             // Curves that read differently share the axis of the top one, which the note names.
             if (othersReadDifferently(*read)) {

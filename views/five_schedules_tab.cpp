@@ -205,19 +205,24 @@ void FiveSchedulesTab::setTimeShown(bool shown) { Label20->setVisible(shown); }
 
 void FiveSchedulesTab::setViewScales(const ViewScales& scales) {
     five_->setNormalisation(scales.normalisation);
-    if (scales.scales != viewScales_.scales) {
-        // Room for the values' numbers left of every chart, so that the five plot areas still
-        // stand above one another, and for the times under the lowest.
-        for (int k = 0; k < kSlots; ++k) {
-            QMargins margins = kPlotMargins;
-            if (scales.scales) margins.setLeft(kScaledLeftMargin);
-            if (scales.scales && k == kSlots - 1) margins.setBottom(kScaledBottomMargin);
-            charts_[k]->axisRect()->setMargins(margins);
-            scales_[k]->setTimeNumbers(k == kSlots - 1);
-            scales_[k]->setOn(scales.scales);
-        }
-    }
+    const bool changed = scales.scales != viewScales_.scales;
     viewScales_ = scales;
+    if (!changed) return;
+    for (int k = 0; k < kSlots; ++k) scales_[k]->setOn(scales.scales);
+    placeScales();
+}
+
+// Room for the values' numbers left of every chart, so that the five plot areas still stand
+// above one another, and for the times under the lowest chart that shows a column.
+void FiveSchedulesTab::placeScales() {
+    for (int k = 0; k < kSlots; ++k) {
+        QMargins margins = kPlotMargins;
+        if (viewScales_.scales) margins.setLeft(kScaledLeftMargin);
+        if (viewScales_.scales && k == lowestUsed_) margins.setBottom(kScaledBottomMargin);
+        charts_[k]->axisRect()->setMargins(margins);
+        scales_[k]->setTimeNumbers(k == lowestUsed_);
+        stacked_[k]->repaint();
+    }
 }
 
 void FiveSchedulesTab::fitValueAxis(int k) {
@@ -343,6 +348,9 @@ FiveColumns FiveSchedulesTab::readColumns() const {
 void FiveSchedulesTab::showOutcome(const FiveOutcome& out) {
     // A range of 0..0 would turn the bar into a busy indicator, and the charts would refuse it.
     ProgressBar4->setMaximum(std::max(out.progressMaximum, 1));
+    lowestUsed_ = kSlots - 1;
+    while (lowestUsed_ > 0 && !out.slots[static_cast<std::size_t>(lowestUsed_)].used) --lowestUsed_;
+    placeScales();
     for (int k = 0; k < kSlots; ++k) {
         const FiveSlotView& slot = out.slots[k];
         if (!slot.used) {

@@ -80,6 +80,7 @@ class FiveSchedulesTab : public QWidget, public ScaledTab {
   private:
     // Chart k's value axis: fixed as designed, or its measured values' range.
     void fitValueAxis(int k);
+    void placeScales();
     void createControls();
     void createCharts();
     void connectHandlers();
@@ -145,6 +146,7 @@ class FiveSchedulesTab : public QWidget, public ScaledTab {
     std::array<Chart*, kSlots> stacked_;
     std::array<ChartScales*, kSlots> scales_{};
     ViewScales viewScales_ = {false, Normalisation::Range, false};
+    int lowestUsed_ = kSlots - 1;  // the lowest chart that shows a column writes the times
     std::array<ChartNavigation*, kSlots> navigation_{};
     // The series each chart draws its column in: LineSeries2, 9, 16, 23 and 30.
     std::array<GraphSeries*, kSlots> drawing_;

@@ -1,7 +1,7 @@
 #include "views/normalisation.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "numerics/vkd.h"
@@ -68,8 +68,7 @@ ValueRange measuredRange(double min, double max) {
 std::pair<ValueRange, ValueRange> equalUnitRanges(ValueRange x, ValueRange y, double width,
                                                   double height) {
     if (!(width > 0) || !(height > 0)) return {x, y};
-    const double perPixel =
-        std::max((x.upper - x.lower) / width, (y.upper - y.lower) / height);
+    const double perPixel = std::max((x.upper - x.lower) / width, (y.upper - y.lower) / height);
     auto around = [perPixel](const ValueRange& r, double pixels) {
         const double middle = (r.lower + r.upper) / 2, half = perPixel * pixels / 2;
         return ValueRange{middle - half, middle + half};

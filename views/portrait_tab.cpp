@@ -175,6 +175,9 @@ PortraitTab::PortraitTab(PortraitKind kind, ViewBoard& board, const ColumnReader
     setUpPortraitChart(chart_, [this] { return scales_.scales; });
     setUpIndexChart(companion_, kLimit);
     portraitScales_ = new ChartScales(*portraitChart_, ChartScales::Kind::Portrait);
+    connect(chart_, &QCustomPlot::afterLayout, this, [this] {
+        if (scales_.scales) placeCaptions();
+    });
     companionScales_ = new ChartScales(*companionChart_, ChartScales::Kind::Time);
 
     board_.join(view_, *portrait_);
@@ -340,6 +343,13 @@ void PortraitTab::layOut() {
 // The vertical axis's caption sits right of the axis; a caption too long for that half moves
 // left as far as it must to stay whole inside the chart.
 void PortraitTab::placeCaptions() {
+    if (scales_.scales) {
+        // The axes stand along the left and bottom edges: the captions beside them, inside.
+        const QRect area = chart_->axisRect()->rect();
+        verticalLabel_->move(area.left() + 8, verticalLabel_->y());
+        horizontalLabel_->move(area.left() + 8, area.bottom() - horizontalLabel_->height() - 4);
+        return;
+    }
     const int captionWidth =
         verticalLabel_->fontMetrics().horizontalAdvance(verticalLabel_->text());
     const int x = std::min(chart_->width() / 2 + 20, chart_->width() - kMargin - 4 - captionWidth);
@@ -414,6 +424,7 @@ void PortraitTab::setViewScales(const ViewScales& scales) {
         companionScales_->setOn(scales.scales);
         companion_->axisRect()->setAutoMargins(QCP::msAll);
         if (zoom_->zoomed()) showAxes(scales.scales);
+        placeCaptions();
     }
     fitAxes();
 }

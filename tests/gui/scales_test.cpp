@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "app/main_window.h"
@@ -208,7 +209,7 @@ class ScalesTest : public QObject {
         ui->Chart1->replot();
         QCOMPARE(ui->Chart1->yAxis->range().upper, 1.01);
         QCOMPARE(ui->Chart1->yAxis->label(), QStringLiteral("axis of T"));
-        QCOMPARE(tickLabels(ui->Chart1->yAxis).first(), QStringLiteral("79.6"));
+        QCOMPARE(tickLabels(ui->Chart1->yAxis).first().toDouble(), 79.6);
         // The layers were drawn again the new way, in their order.
         QCOMPARE(form().schedule().layerCount(), 2);
     }
@@ -292,6 +293,38 @@ class ScalesTest : public QObject {
         form().openProject(older);
         QCOMPARE(options().viewScales(ScaledView::Schedule), ViewScales{});
         QCOMPARE(ui->Chart1->yAxis->range().upper, 1.01);
+    }
+
+    // On 5 Schedules each chart shows its own curve's measured range, in its units, and the
+    // times stand under the lowest chart that shows a column.
+    void fiveSchedulesShowEachCurveMeasured() {
+        // As the settings file gives them at start.
+        cleanup();
+        window.config.writeDefaultStore({"5GraphsScales=1", "5GraphsNormalisation=Measured"});
+        window.start();
+        ui = std::make_unique<Ui>(form());
+        form().resize(1200, 800);
+        open();
+        // The tab on the screen while it animates, as a user watches it.
+        ui->PageControl1->setCurrentWidget(ui->TabSheet5);
+        QTRY_VERIFY(ui->Chart4->isVisible());
+        ui->ComboBox5->setCurrentIndex(1 + kP);
+        ui->ComboBox6->setCurrentIndex(1 + kT);
+        ui->RadioButton8->setChecked(true);  // "No"
+        ui->TrackBar4->setValue(1);
+        ui->Button9->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ui->Timer4->isActive(), 10000);
+        for (QCustomPlot* chart : {ui->Chart4, ui->Chart5}) chart->replot();
+        QVERIFY(ui->Chart4->yAxis->range().lower > 99.9 &&
+                ui->Chart4->yAxis->range().upper < 102.1);
+        QVERIFY(ui->Chart5->yAxis->range().lower > 79.5 && ui->Chart5->yAxis->range().upper < 80.5);
+        const QStringList values = tickLabels(ui->Chart4->yAxis);
+        QVERIFY2(std::any_of(values.begin(), values.end(),
+                             [](const QString& v) { return v.toDouble() == 101; }),
+                 qPrintable(values.join(QLatin1Char(' '))));
+        QVERIFY(ui->Chart5->xAxis->tickLabels());
+        QVERIFY(!ui->Chart4->xAxis->tickLabels());
+        QCOMPARE(tickLabels(ui->Chart5->xAxis).first(), QStringLiteral("0"));
     }
 
     // Scales switched on and off again leave the designed drawing exactly as it was.
