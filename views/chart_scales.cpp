@@ -1,8 +1,9 @@
 #include "views/chart_scales.h"
 
 #include <QCoreApplication>
+#include <functional>
+#include <utility>
 
-#include "views/axis_scale.h"
 #include "views/chart_adaptor.h"
 #include "views/locale_format.h"
 #include "views/qcustomplot_include.h"
@@ -37,11 +38,27 @@ QString timeUnitTitle(TimeUnit unit) {
     return {};
 }
 
-void showScale(QCPAxisTickerText& ticker, const AxisScale& scale) {
-    QMap<double, QString> ticks;
-    for (const AxisTick& t : scale.ticks) ticks.insert(t.at, QString::fromStdString(t.label));
-    ticker.setTicks(ticks);
-}
+// A ticker that asks for the ticks of the range it is given each time the axis is laid out.
+class ScaleTicker : public QCPAxisTicker {
+  public:
+    using Make = std::function<AxisScale(double lower, double upper)>;
+    explicit ScaleTicker(Make make) : make_(std::move(make)) {}
+
+    void generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
+                  QVector<double>* subTicks, QVector<QString>* tickLabels) override {
+        const AxisScale scale = make_(range.lower, range.upper);
+        ticks.clear();
+        if (subTicks) subTicks->clear();
+        if (tickLabels) tickLabels->clear();
+        for (const AxisTick& t : scale.ticks) {
+            ticks.append(t.at);
+            if (tickLabels) tickLabels->append(QString::fromStdString(t.label));
+        }
+    }
+
+  private:
+    Make make_;
+};
 
 std::size_t room(int pixels, int perTick) {
     return static_cast<std::size_t>(std::max(3, pixels / perTick));
@@ -65,12 +82,10 @@ ChartScales::ChartScales(Chart& chart, Kind kind)
       kind_(kind),
       designedX_(designedOf(chart.plot()->xAxis)),
       designedY_(designedOf(chart.plot()->yAxis)),
-      x_(new QCPAxisTickerText),
-      y_(new QCPAxisTickerText) {
-    connect(plot_, &QCustomPlot::beforeReplot, this, [this] {
-        if (on_) relabel();
-    });
-}
+      x_(new ScaleTicker(
+          [this](double lower, double upper) { return scaleOf(true, lower, upper); })),
+      y_(new ScaleTicker(
+          [this](double lower, double upper) { return scaleOf(false, lower, upper); })) {}
 
 ChartScales::Designed ChartScales::designedOf(const QCPAxis* axis) {
     return {axis->ticker(), axis->tickLabels(), axis->ticks(), axis->label()};
@@ -96,7 +111,6 @@ void ChartScales::setOn(bool on) {
         plot_->yAxis->setTicks(true);
         plot_->xAxis->setTickLabels(timeNumbers_);
         plot_->yAxis->setTickLabels(true);
-        relabel();
     }
     chart_.repaint();
 }
@@ -133,39 +147,43 @@ bool ChartScales::othersReadDifferently(const ChartSeries& read) const {
     return false;
 }
 
-void ChartScales::relabel() {
+AxisScale ChartScales::scaleOf(bool across, double lower, double upper) {
+    QCPAxis* axis = across ? plot_->xAxis : plot_->yAxis;
     const ChartSeries* read = readSeries();
+    if (!read) {
+        axis->setLabel(QString());
+        return {};
+    }
     const QCPAxisRect* rect = plot_->axisRect();
     const NumberFormat format = numberFormatFromLocale();
-    AxisScale across, up;
-    QString acrossTitle, upTitle;
-    if (read) {
-        const SeriesUnits& u = read->units();
-        const QCPRange x = plot_->xAxis->range(), y = plot_->yAxis->range();
+    const SeriesUnits& u = read->units();
+    AxisScale scale;
+    QString title;
+    if (!across) {
         // Before the chart's first layout its plot area has no size yet: the chart's own then.
-        const int width = rect->width() > 1 ? rect->width() : plot_->width();
         const int height = rect->height() > 1 ? rect->height() : plot_->height();
-        up = valueScale(u, y.lower, y.upper, room(height, kPixelsPerValueTick), format);
-        upTitle = QString::fromStdString(u.valueUnit);
+        scale = valueScale(u, lower, upper, room(height, kPixelsPerValueTick), format);
+        title = QString::fromStdString(u.valueUnit);
+        // Curves that read differently share the axis of the top one, which the note names.
+        if (kind_ == Kind::Time && othersReadDifferently(*read)) {
+            const QString name = QString::fromStdString(read->title());
+            title = title.isEmpty() ? translated("axis of %1").arg(name)
+                                    : translated("%1, axis of %2").arg(title, name);
+        }
+    } else {
+        const int width = rect->width() > 1 ? rect->width() : plot_->width();
         if (kind_ == Kind::Portrait) {
             const SeriesUnits key = keyAsValue(u);
-            across = valueScale(key, x.lower, x.upper, room(width, kPixelsPerTimeTick), format);
-            acrossTitle = QString::fromStdString(key.valueUnit);
+            scale = valueScale(key, lower, upper, room(width, kPixelsPerTimeTick), format);
+            title = QString::fromStdString(key.valueUnit);
         } else {
-            across = timeScale(u, x.lower, x.upper, room(width, kPixelsPerTimeTick), format);
-            acrossTitle = timeUnitTitle(across.unit);
-            // Curves that read differently share the axis of the top one, which the note names.
-            if (othersReadDifferently(*read)) {
-                const QString title = QString::fromStdString(read->title());
-                upTitle = upTitle.isEmpty() ? translated("axis of %1").arg(title)
-                                            : translated("%1, axis of %2").arg(upTitle, title);
-            }
+            scale = timeScale(u, lower, upper, room(width, kPixelsPerTimeTick), format);
+            title = timeUnitTitle(scale.unit);
         }
+        if (!timeNumbers_) title.clear();
     }
-    showScale(*x_, across);
-    showScale(*y_, up);
-    plot_->xAxis->setLabel(timeNumbers_ ? acrossTitle : QString());
-    plot_->yAxis->setLabel(upTitle);
+    axis->setLabel(title);
+    return scale;
 }
 
 }  // namespace velkora::gui

@@ -10,8 +10,9 @@
 
 class QCPAxis;
 class QCPAxisTicker;
-class QCPAxisTickerText;
 class QCustomPlot;
+
+#include "views/axis_scale.h"
 
 namespace velkora::gui {
 
@@ -41,7 +42,9 @@ class ChartScales : public QObject {
     };
     static Designed designedOf(const QCPAxis* axis);
     static void restore(QCPAxis* axis, const Designed& designed);
-    void relabel();
+    // The numbers of the bottom (across) or left axis for its range, and its title: worked out
+    // whenever the chart lays out its axes, for the screen as for a picture.
+    AxisScale scaleOf(bool across, double lower, double upper);
     // The curve whose units the axes read: the top layer of a time chart, a portrait's
     // trajectory; nothing while the chart is empty.
     const ChartSeries* readSeries() const;
@@ -54,7 +57,7 @@ class ChartScales : public QObject {
     bool on_ = false;
     bool timeNumbers_ = true;
     Designed designedX_, designedY_;
-    QSharedPointer<QCPAxisTickerText> x_, y_;
+    QSharedPointer<QCPAxisTicker> x_, y_;
 };
 
 }  // namespace velkora::gui

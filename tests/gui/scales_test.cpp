@@ -46,6 +46,17 @@ QStringList tickLabels(QCPAxis* axis) {
     return labels;
 }
 
+// The lines of the readout's box by the cursor.
+QStringList readoutBox(const QCustomPlot* plot) {
+    QStringList lines;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        const auto* text = qobject_cast<QCPItemText*>(plot->item(i));
+        if (text && text->visible() && text->layer()->name() == QLatin1String("readout"))
+            lines << text->text();
+    }
+    return lines;
+}
+
 // The chart as its next frame paints it.
 QImage picture(QCustomPlot* plot) {
     plot->replot();
@@ -214,6 +225,25 @@ class ScalesTest : public QObject {
         QCOMPARE(form().schedule().layerCount(), 2);
     }
 
+    // The readout gives the column's own values in every normalisation.
+    void theReadoutReadsTheColumnInEveryNormalisation() {
+        constructSchedule(kP);
+        for (Normalisation n :
+             {Normalisation::Magnitude, Normalisation::Range, Normalisation::Measured}) {
+            setScales(ScaledView::Schedule, true, n);
+            ui->Chart1->replot();
+            // Sample 3 of P holds 102.
+            const QPoint at(
+                qRound(ui->Chart1->xAxis->coordToPixel(0.75)),
+                qRound(ui->Chart1->yAxis->coordToPixel(ui->Chart1->yAxis->range().center())));
+            QMouseEvent move(QEvent::MouseMove, at, ui->Chart1->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(ui->Chart1, &move);
+            const QStringList lines = readoutBox(ui->Chart1);
+            QVERIFY2(lines.contains(QStringLiteral("P: 102")), qPrintable(lines.join('|')));
+        }
+    }
+
     // The Options window's boxes, the tool bar's toggle and the settings file agree, and a
     // file of an older version (without the values) reads as the designed drawing.
     void optionsAreStoredAndRead() {
@@ -325,6 +355,19 @@ class ScalesTest : public QObject {
         QVERIFY(ui->Chart5->xAxis->tickLabels());
         QVERIFY(!ui->Chart4->xAxis->tickLabels());
         QCOMPARE(tickLabels(ui->Chart5->xAxis).first(), QStringLiteral("0"));
+    }
+
+    // A picture taken before the chart's next frame (as Graph_making takes them) shows the
+    // numbers of what it draws.
+    void aPictureBeforeTheNextFrameHasItsNumbers() {
+        setScales(ScaledView::Schedule, true, Normalisation::Measured);
+        ui->ComboBox1->setCurrentIndex(kP);
+        ui->RadioButton3->setChecked(true);
+        ui->CheckBox1->setChecked(false);
+        ui->consGraph->click();
+        const QImage at =
+            ui->Chart1->toPixmap(600, 400).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(at, picture(ui->Chart1));
     }
 
     // Scales switched on and off again leave the designed drawing exactly as it was.
