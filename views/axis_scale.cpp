@@ -165,8 +165,9 @@ AxisScale timeScale(const SeriesUnits& units, double lower, double upper, std::s
             break;
         }
         case KeyKind::Seconds: {
-            const auto [unit, length] = secondsUnit(b - a);
-            scale.unit = unit;
+            const std::pair<TimeUnit, double> unit = secondsUnit(b - a);
+            const double length = unit.second;  // a plain name, so that the lambdas take it
+            scale.unit = unit.first;
             const double step = niceStep((b - a) / length, room);
             scale.ticks = multiples(
                 a / length, b / length, step, [&](double v) { return toDrawn(v * length); },
