@@ -211,8 +211,9 @@ void FiveSchedulesTab::Button9Click() {
     present(FiveSchedules::beginConstruct());
     const FiveColumns columns = readRestoringOnError(
         [this] { return readColumns(); }, [this] { present(FiveSchedules::endControls()); });
-    const FiveOutcome out = five_->construct(columns, checkedSmoothing(), UpDown4->position(),
-                                             numberFormatFromLocale(), local_.window->value());
+    const FiveOutcome out =
+        five_->construct(columns, checkedSmoothing(), UpDown4->position(), numberFormatFromLocale(),
+                         local_.window->value(), columns_.timeBase());
     present(out.controls);
     if (!out.chosen) return;
     g5abort();
@@ -303,7 +304,10 @@ FiveColumns FiveSchedulesTab::readColumns() const {
         const int item = selectors_[k]->currentIndex();
         if (item < 1) continue;  // the empty entry (or none): no column
         columns[k] = FiveColumn{selectors_[k]->currentText().toStdString(), {}};
-        if (auto series = columns_.read(item - 1)) columns[k]->values = std::move(series->values);
+        if (auto series = columns_.read(item - 1)) {
+            columns[k]->values = std::move(series->values);
+            columns[k]->samples = std::move(series->samples);
+        }
     }
     return columns;
 }

@@ -436,15 +436,17 @@ void PortraitTab::constructClick() {
         return;
     }
     // With gaps, Y is paired with X only at the samples both columns have.
-    const bool paired = !delayed && columnY_ && (x->hasGaps() || y->hasGaps());
-    const PairedValues pairs = paired ? pairAtSamples(*x, *y) : PairedValues{};
-    PortraitCurve curve =
-        delayed    ? readRestoringOnError([&] { return delayedCurve(x->values); }, restore)
-        : paired   ? pseudoPhaseCurve(smoothing, pairs.a, pairs.b, degree_->position(),
-                                      local_.window->value())
-        : columnY_ ? pseudoPhaseCurve(smoothing, x->values, y->values, degree_->position(),
-                                      local_.window->value())
-                   : phaseCurve(smoothing, x->values, degree_->position(), local_.window->value());
+    const TimeBase& time = columns_.timeBase();
+    const int degree = degree_->position(), window = local_.window->value();
+    PortraitCurve curve;
+    if (delayed) {
+        curve = readRestoringOnError([&] { return delayedCurve(x->values); }, restore);
+    } else if (columnY_) {
+        const auto [tx, ty] = pairedColumns(*x, *y, time);
+        curve = pseudoPhaseCurve(smoothing, tx, ty, degree, window);
+    } else {
+        curve = phaseCurve(smoothing, timedColumn(std::move(*x), time), degree, window);
+    }
     if (!delayed) hideEmbedding();
     const PortraitChoice c = choice();
     const bool animate = animate_->isChecked();

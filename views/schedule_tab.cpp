@@ -199,11 +199,11 @@ void ScheduleTab::consGraphClick() {
     animation_->applySpeed();
     present(*begun);
     const Smoothing smoothing = checkedSmoothing();
-    const auto column =
-        readRestoringOnError([&] { return columns_.read(ComboBox1->currentIndex()); },
-                             [&] { present(ScheduleLayers::columnRejected(smoothing)); });
-    const ConstructOutcome out = layers_.construct(choice(), column, CheckBox1->isChecked(),
-                                                   projectRecord(), numberFormatFromLocale());
+    auto column = readRestoringOnError([&] { return columns_.read(ComboBox1->currentIndex()); },
+                                       [&] { present(ScheduleLayers::columnRejected(smoothing)); });
+    const ConstructOutcome out =
+        layers_.construct(choice(), std::move(column), CheckBox1->isChecked(), projectRecord(),
+                          numberFormatFromLocale(), columns_.timeBase());
     if (out.drawn) showInfo(out.info);
     present(out.controls);
     if (out.animated) animation_->start();
