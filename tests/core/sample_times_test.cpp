@@ -198,6 +198,36 @@ TEST(SampleTimes, ElapsedTimeTakesTheUnitItsSizeNeeds) {
     EXPECT_EQ(velkora::elapsedTimeText(10.4, ','), "T= 10,4 s.");
 }
 
+// A line of slope 2 per sample with a gap: every smoothing sees the values present and gives
+// the slope per second with a sampling interval of half a second, per sample without.
+TEST(SampleTimes, SmoothedDerivativesArePerSecondWithATimeBase) {
+    Samples line;
+    std::vector<std::size_t> samples;
+    for (std::size_t k = 0; k < 16; ++k) {
+        if (k == 4) continue;
+        line.push_back(3 + 2 * static_cast<double>(k));
+        samples.push_back(k);
+    }
+    for (const Smoothing kind : {Smoothing::Lsm, Smoothing::SavitzkyGolay, Smoothing::Mean}) {
+        for (const bool timed : {true, false}) {
+            SCOPED_TRACE(static_cast<int>(kind) * 10 + timed);
+            Schedule s;
+            velkora::ScheduleChoice choice;
+            choice.smoothing = kind;
+            choice.derivative = true;
+            choice.degree = 2;
+            choice.window = 3;
+            s.layers.construct(choice, ColumnSeries{line, 33, samples}, false, {s.record, true}, {},
+                               timed ? interval(0.5) : TimeBase{});
+            const RecordingSeries& drawn = s.series[0];
+            ASSERT_EQ(drawn.points.size(), 16U);
+            EXPECT_TRUE(std::isnan(drawn.points[4].y));
+            for (const std::size_t k : {0U, 3U, 5U, 9U, 15U})
+                EXPECT_NEAR(drawn.units.value(drawn.points[k].y), timed ? 4 : 2, 1e-9) << k;
+        }
+    }
+}
+
 TEST(SampleTimes, UnknownTimesAreGapsAndTrimTheSpan) {
     TimeBase base = dateColumn();
     base.times[0] = NAN;
