@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -343,6 +344,11 @@ void Portrait::setReadoutUnits(const PortraitTexts& texts) {
     portrait.firstPointSample = first;
     portrait.keyName = texts.horizontalLabel;
     portrait.name = texts.verticalLabel;
+    if (!curve_.times.empty()) {
+        portrait.pointTimes = std::make_shared<const std::vector<double>>(curve_.times);
+        portrait.keyKind = curve_.axis.keyKind;
+        portrait.keyFractionDigits = curve_.axis.fractionDigits;
+    }
     series_.portrait.setUnits(portrait);
     SeriesUnits red = rangeUnits(curve_.xMax, curve_.xMin);
     SeriesUnits blue = rangeUnits(curve_.yMax, curve_.yMin);
