@@ -83,8 +83,9 @@ class TimeBaseViewsTest : public QObject {
         chart->replot();
     }
 
-    void constructSchedule(QRadioButton* smoothing) {
-        ui->ComboBox1->setCurrentIndex(ui->ComboBox1->findText(QStringLiteral("v")));
+    void constructSchedule(QRadioButton* smoothing, const QString& column = QStringLiteral("v")) {
+        ui->ComboBox1->setCurrentIndex(ui->ComboBox1->findText(column));
+        QVERIFY(ui->ComboBox1->currentIndex() >= 0);
         smoothing->setChecked(true);
         ui->CheckBox1->setChecked(false);
         ui->consGraph->click();
@@ -166,6 +167,40 @@ class TimeBaseViewsTest : public QObject {
         const QCPGraph* graph = findNamed<QCustomPlot>(*form, "Chart4")->graph(0);
         QCOMPARE(graph->data()->at(5)->key, 5.0);
         QCOMPARE(graph->data()->at(1)->key, 5 / kSpan);
+    }
+
+    // The real files: each Schedule is labelled with the real span of its samples and reads
+    // the first time as the file gives it.
+    void realFilesLabelTheirTimeSpans_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QString>("firstTime");
+        QTest::newRow("accelerometer") << "BennyJHui__Accelerometer.csv"
+                                       << "z"
+                                       << "T= 10.4 s."
+                                       << "t = 2025-10-15 22:05:06.248623";
+        QTest::newRow("temperatures") << "jbrownlee__daily-min-temperatures.csv"
+                                      << "Temp"
+                                      << "T= 3651 d."
+                                      << "t = 1981-01-01";
+        QTest::newRow("ecg") << "DenisMot__ECG_12L.csv"
+                             << "I"
+                             << "T= 9.998 s."
+                             << "t = 0.000 s";
+    }
+    void realFilesLabelTheirTimeSpans() {
+        QFETCH(QString, file);
+        QFETCH(QString, column);
+        QFETCH(QString, span);
+        QFETCH(QString, firstTime);
+        const QString path = QStringLiteral(VELKORA_CASES_DIR "/timeseries/") + file;
+        if (!QFile::exists(path)) QSKIP("the real cases are not here");
+        form->openDataBase(path, 4);
+        constructSchedule(ui->RadioButton3, column);
+        QCOMPARE(ui->Label5->text(), span);
+        hover(ui->Chart1, schedulePixel(0));
+        QCOMPARE(box(ui->Chart1).first(), firstTime);
     }
 
     void portraitReadsTheTimeOfItsNearestPoint() {
