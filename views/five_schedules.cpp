@@ -124,8 +124,12 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         if (!columns[k] || columns[k]->values.empty()) continue;
         const FiveColumn& column = *columns[k];
         ColumnSeries series{column.values, vkd::maxAbs(column.values), column.samples};
-        const TimedColumn timed = timedColumn(std::move(series), time, firstSample);
-        const Smoothed curve = smoothedColumn(smoothing, timed, degree, window);
+        TimedColumn timed = timedColumn(std::move(series), time, firstSample);
+        Smoothed curve;
+        if (smoothing == Smoothing::None)
+            curve.values = std::move(timed.values);  // the column itself, not copied again
+        else
+            curve = smoothedColumn(smoothing, timed, degree, window);
         FiveSlotView& view = out.slots[k];
         view.used = true;
         view.name = column.name;
@@ -136,15 +140,16 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         slots_.push_back({series_[k], ValuesAhead(curve.values), max, min});
         units[k] = rangeUnits(max, min);
         units[k].name = column.name;
-        if (!spline_ && timed.size() > times_.size()) times_ = timed.times;
-        if (!spline_ && timed.size() > 0 && timed.timed()) {
+        const std::size_t samples = curve.values.size();
+        if (!spline_ && timed.times.size() > times_.size()) times_ = timed.times;
+        if (!spline_ && samples > 0 && timed.timed()) {
             axis_.first = std::min(axis_.first, timed.timeAt(0));
-            axis_.last = std::max(axis_.last, timed.timeAt(timed.size() - 1));
+            axis_.last = std::max(axis_.last, timed.timeAt(samples - 1));
             axis_.keyKind = timed.keyKind;
             axis_.fractionDigits = timed.fractionDigits;
         }
         longestCurve = std::max(longestCurve, curve.values.size());
-        longestColumn = std::max(longestColumn, timed.size());
+        longestColumn = std::max(longestColumn, spline_ ? column.values.size() : samples);
     }
     if (slots_.empty()) {
         out.controls = endControls();
