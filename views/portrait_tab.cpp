@@ -425,8 +425,7 @@ void PortraitTab::constructClick() {
     present(portrait_->beginConstruct());
     const Smoothing smoothing = checkedSmoothing();
     const auto restore = [&] { present(portrait_->columnRejected(smoothing)); };
-    const auto x =
-        readRestoringOnError([&] { return columns_.read(columnX_->currentIndex()); }, restore);
+    auto x = readRestoringOnError([&] { return columns_.read(columnX_->currentIndex()); }, restore);
     const bool delayed = delayOn_ && delayOn_->isChecked();
     std::optional<ColumnSeries> y;
     if (x && columnY_ && !delayed)
