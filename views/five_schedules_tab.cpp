@@ -211,9 +211,13 @@ void FiveSchedulesTab::Button9Click() {
     present(FiveSchedules::beginConstruct());
     const FiveColumns columns = readRestoringOnError(
         [this] { return readColumns(); }, [this] { present(FiveSchedules::endControls()); });
-    const FiveOutcome out =
-        five_->construct(columns, checkedSmoothing(), UpDown4->position(), numberFormatFromLocale(),
-                         local_.window->value(), columns_.timeBase());
+    const FiveOutcome out = readRestoringOnError(
+        [&] {
+            return five_->construct(columns, checkedSmoothing(), UpDown4->position(),
+                                    numberFormatFromLocale(), local_.window->value(),
+                                    columns_.timeBase());
+        },
+        [this] { present(FiveSchedules::endControls()); });
     present(out.controls);
     if (!out.chosen) return;
     g5abort();

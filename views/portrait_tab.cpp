@@ -437,15 +437,16 @@ void PortraitTab::constructClick() {
     // With gaps, Y is paired with X only at the samples both columns have.
     const TimeBase& time = columns_.timeBase();
     const int degree = degree_->position(), window = local_.window->value();
-    PortraitCurve curve;
-    if (delayed) {
-        curve = readRestoringOnError([&] { return delayedCurve(x->values); }, restore);
-    } else if (columnY_) {
-        const auto [tx, ty] = pairedColumns(*x, *y, time);
-        curve = pseudoPhaseCurve(smoothing, tx, ty, degree, window);
-    } else {
-        curve = phaseCurve(smoothing, timedColumn(std::move(*x), time), degree, window);
-    }
+    PortraitCurve curve = readRestoringOnError(
+        [&] {
+            if (delayed) return delayedCurve(x->values);
+            if (columnY_) {
+                const auto [tx, ty] = pairedColumns(*x, *y, time);
+                return pseudoPhaseCurve(smoothing, tx, ty, degree, window);
+            }
+            return phaseCurve(smoothing, timedColumn(std::move(*x), time), degree, window);
+        },
+        restore);
     if (!delayed) hideEmbedding();
     const PortraitChoice c = choice();
     const bool animate = animate_->isChecked();

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
+#include "data/load_error.h"
 #include "numerics/lsm.h"
 #include "numerics/spline.h"
 #include "numerics/vkd.h"
@@ -39,6 +41,24 @@ double largestPresent(const TimedColumn& column) {
     for (const double v : column.values)
         if (!std::isnan(v)) largest = std::max(largest, v);
     return largest;
+}
+
+// The local kinds step from time to time: a time that does not rise after the one before (a
+// repeated timestamp, a clock set back) is refused, naming the rows as the grid numbers them.
+void checkRisingTimes(const TimedColumn& column) {
+    if (!column.timed()) return;
+    std::size_t previous = column.size();
+    for (std::size_t k = 0; k < column.size(); ++k) {
+        if (std::isnan(column.values[k])) continue;
+        if (previous < k && !(column.times[k] > column.times[previous])) {
+            constexpr std::size_t kFirstRow = 2;  // row 1 holds the names
+            throw DataError("The times of rows " +
+                            std::to_string(column.firstSample + previous + kFirstRow) + " and " +
+                            std::to_string(column.firstSample + k + kFirstRow) +
+                            " do not rise: S-G, Mean and Smooth spline need times that do.");
+        }
+        previous = k;
+    }
 }
 
 }  // namespace
@@ -123,6 +143,7 @@ Smoothed smoothedColumn(Smoothing smoothing, const TimedColumn& column, int degr
         case Smoothing::SavitzkyGolay:
         case Smoothing::Mean:
         case Smoothing::SmoothSpline:
+            checkRisingTimes(column);
             return localSmoothing(smoothing, column.values, degree, window, column.times);
         case Smoothing::None:
             break;

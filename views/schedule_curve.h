@@ -83,7 +83,8 @@ Samples smoothedValues(Smoothing smoothing, std::span<const double> column, int 
 
 // The column smoothed as chosen with its derivative, over the values present at their times
 // (NaN at the gaps; a derivative per second with a time base, per sample without). "No" gives
-// the values and no derivative, "Spline" its sub-points through the values present.
+// the values and no derivative, "Spline" its sub-points through the values present. The local
+// kinds throw DataError naming the rows where a time does not rise.
 Smoothed smoothedColumn(Smoothing smoothing, const TimedColumn& column, int degree,
                         int window = kDefaultSmoothingWindow);
 

@@ -203,6 +203,31 @@ class TimeBaseViewsTest : public QObject {
         QCOMPARE(box(ui->Chart1).first(), firstTime);
     }
 
+    // A repeated time: the raw curve is drawn, S-G is refused with the rows named, and the
+    // Schedule's controls come back.
+    void aTimeThatDoesNotRiseIsRefusedByTheLocalKinds() {
+        const QString path = dir.filePath("repeated.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "time,v\n2024-01-01 00:00:00,1\n2024-01-01 00:00:01,2\n"
+            "2024-01-01 00:00:01,3\n2024-01-01 00:00:02,4\n2024-01-01 00:00:03,5\n");
+        file.close();
+        form->openDataBase(path, 4);
+        constructSchedule(ui->RadioButton3);
+        QCOMPARE(ui->Chart1->graph(0)->dataCount(), 5);
+        findNamed<QRadioButton>(*form, "GroupBox5SG")->setChecked(true);
+        velkora::test::MessageBoxWatcher watcher;
+        QTest::mouseClick(ui->consGraph, Qt::LeftButton);
+        QTRY_COMPARE(watcher.texts.size(), 1);
+        QCOMPARE(watcher.texts.first(),
+                 QStringLiteral("The times of rows 3 and 4 do not rise: S-G, Mean and Smooth "
+                                "spline need times that do."));
+        QCOMPARE(ui->Chart1->graph(1)->dataCount(), 0);
+        QVERIFY(ui->consGraph->isEnabled());
+        QVERIFY(findNamed<QRadioButton>(*form, "GroupBox5SG")->isEnabled());
+    }
+
     void portraitReadsTheTimeOfItsNearestPoint() {
         ui->PageControl1->setCurrentWidget(ui->TabSheet3);
         auto* column = findNamed<QComboBox>(*form, "ComboBox2");
@@ -220,5 +245,5 @@ class TimeBaseViewsTest : public QObject {
     }
 };
 
-QTEST_MAIN(TimeBaseViewsTest)
+VELKORA_GUI_TEST_MAIN(TimeBaseViewsTest)
 #include "time_base_views_test.moc"
