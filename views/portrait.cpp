@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -28,18 +27,8 @@ std::uint32_t index32(std::size_t i) { return static_cast<std::uint32_t>(i); }
 
 // The largest and the smallest value of v: a long array in pieces side by side, each piece's
 // two extremes taken while it is in the cache.
-// Gaps (NaN) are left out.
 void setExtremes(const Samples& v, double& max, double& min) {
     constexpr std::size_t kPiece = std::size_t{1} << 16;
-    if (std::any_of(v.begin(), v.end(), [](double a) { return std::isnan(a); })) {
-        max = -HUGE_VAL;
-        min = HUGE_VAL;
-        for (const double a : v) {
-            if (a > max) max = a;
-            if (a < min) min = a;
-        }
-        return;
-    }
     if (v.size() <= kPiece) {
         max = vkd::max(v);
         min = vkd::min(v);
@@ -107,23 +96,20 @@ double largestPresent(std::span<const double> values) {
     return values.empty() ? 0 : largest;
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 }  // namespace
 
 // --- PortraitCurve
 
 Point PortraitCurve::point(std::size_t i) const {
-    if (std::isnan(x[i]) || std::isnan(y[i])) return {0, kNaN};
     return {Normir(x.data(), index32(i), xScale), Normir(y.data(), index32(i), yScale)};
 }
 
 double PortraitCurve::red(std::size_t i) const {
-    return std::isnan(x[i]) ? kNaN : NormirMM(x.data(), index32(i), xMax, xMin);
+    return NormirMM(x.data(), index32(i), xMax, xMin);
 }
 
 double PortraitCurve::blue(std::size_t i) const {
-    return std::isnan(y[i]) ? kNaN : NormirMM(y.data(), index32(i), yMax, yMin);
+    return NormirMM(y.data(), index32(i), yMax, yMin);
 }
 
 PortraitCurve phaseCurve(Smoothing smoothing, TimedColumn column, int degree, int window) {

@@ -59,11 +59,11 @@ struct PortraitCurve {
     bool spline = false;
     double columnMaxX = 0;  // largest raw value of the (X) column
     double columnMaxY = 0;  // largest raw value of the Y column
-    // The time of each point; empty where it is the point index (always for the spline).
+    // The time of each point (its sample, where the column has gaps: their pairs are left out);
+    // empty where it is the point index (always for the spline).
     std::vector<double> times;
     TimeAxis axis;  // the companion chart's time: the points' times over 0..pointCount - 1
 
-    // NaN across where x or y is a gap, so that the line breaks there.
     Point point(std::size_t i) const;
     double red(std::size_t i) const;
     double blue(std::size_t i) const;
