@@ -143,8 +143,9 @@ FiveOutcome FiveSchedules::construct(const FiveColumns& columns, Smoothing smoot
         const std::size_t samples = curve.values.size();
         if (!spline_ && timed.times.size() > times_.size()) times_ = timed.times;
         if (!spline_ && samples > 0 && timed.timed()) {
-            axis_.first = std::min(axis_.first, timed.timeAt(0));
-            axis_.last = std::max(axis_.last, timed.timeAt(samples - 1));
+            const auto [earliest, latest] = timeRange(timed.times);
+            axis_.first = std::min(axis_.first, earliest);
+            axis_.last = std::max(axis_.last, latest);
             axis_.keyKind = timed.keyKind;
             axis_.fractionDigits = timed.fractionDigits;
         }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -84,8 +85,7 @@ void placeInTime(PortraitCurve& curve, const TimedColumn& column) {
         curve.axis.last = curve.axis.first + curve.axis.length;
         return;
     }
-    curve.axis.first = curve.times.front();
-    curve.axis.last = curve.times.back();
+    std::tie(curve.axis.first, curve.axis.last) = timeRange(curve.times);
 }
 
 // The largest raw value present.

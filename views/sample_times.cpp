@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace velkora {
 namespace {
@@ -104,9 +105,17 @@ void TimeAxis::setKeyUnits(SeriesUnits& units) const {
     units.keyFractionDigits = fractionDigits;
 }
 
+std::pair<double, double> timeRange(std::span<const double> times) {
+    if (times.empty()) return {0, 0};
+    const auto [earliest, latest] = std::minmax_element(times.begin(), times.end());
+    return {*earliest, *latest};
+}
+
 TimeAxis timeAxis(const TimedColumn& column, double length) {
     TimeAxis axis;
-    if (column.size() > 0) {
+    if (column.timed()) {
+        std::tie(axis.first, axis.last) = timeRange(column.times);
+    } else if (column.size() > 0) {
         axis.first = column.timeAt(0);
         axis.last = column.timeAt(column.size() - 1);
     }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/column_series.h"
@@ -56,7 +57,10 @@ struct TimeAxis {
     void setKeyUnits(SeriesUnits& units) const;
 };
 
-// The axis of a column drawn from 0 to length.
+// The earliest and the latest of the times: the first and the last where they rise.
+std::pair<double, double> timeRange(std::span<const double> times);
+
+// The axis of a column drawn from 0 to length: from its earliest time to its latest.
 TimeAxis timeAxis(const TimedColumn& column, double length);
 
 // The text of an elapsed time, "T= n s." in the unit its size needs: ms, s, min, h or d.

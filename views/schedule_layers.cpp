@@ -72,7 +72,7 @@ ConstructInfo ScheduleLayers::remember(const ScheduleChoice& choice, const Sched
     info.progressMaximum = static_cast<int>(curve.sampleCount);
     info.durationText =
         curve.timed()
-            ? elapsedTimeText(curve.elapsedAt(curve.sampleCount - 1), format.decimalSeparator)
+            ? elapsedTimeText(curve.axis.last - curve.axis.first, format.decimalSeparator)
             : durationText(curve.sampleCount > 0 ? (curve.sampleCount - 1) / kSamplesPerSecond : 0);
     info.maximumText = maximumText(choice.columnName, curve.columnMax, format);
     last_ = choice;

@@ -228,6 +228,22 @@ TEST(SampleTimes, SmoothedDerivativesArePerSecondWithATimeBase) {
     }
 }
 
+// A clock set back once: the raw curve still spans its earliest to its latest time, each point
+// at its own time.
+TEST(SampleTimes, TimesThatFallBackStayWithinTheirRange) {
+    TimeBase base;
+    base.kind = TimeBase::Kind::Column;
+    base.times = {100, 101, 102, 98, 99, 104};
+    Schedule s;
+    const auto out = s.construct(wholeColumn(6), base);
+    const RecordingSeries& drawn = s.series[0];
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_NEAR(drawn.points[k].x, (base.times[k] - 98) / 6, kTolerance) << k;
+        EXPECT_NEAR(drawn.units.key(drawn.points[k].x), base.times[k], kTolerance) << k;
+    }
+    EXPECT_EQ(out.info.durationText, "T= 6 s.");
+}
+
 TEST(SampleTimes, UnknownTimesAreGapsAndTrimTheSpan) {
     TimeBase base = dateColumn();
     base.times[0] = NAN;
