@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics/vkd.h"
+#include "views/sample_times.h"
 #include "views/schedule_curve.h"
 
 namespace {
@@ -48,11 +49,38 @@ void layer(benchmark::State& state, velkora::Smoothing smoothing, int n) {
 void BM_LsmLayerOfAMillion(benchmark::State& state) {
     layer(state, velkora::Smoothing::Lsm, 1000000);
 }
+
+// The same layer at the uneven times of a logger's dates, with a gap every thousand rows:
+// the fit over the values present at their times, beside the one over the sample index above.
+void BM_LsmLayerOfAMillionAtUnevenTimes(benchmark::State& state) {
+    constexpr std::size_t n = 1000000;
+    const std::vector<double> data = column(static_cast<int>(n));
+    velkora::TimeBase base;
+    base.kind = velkora::TimeBase::Kind::Column;
+    base.times.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        base.times[i] = 1.7e9 + static_cast<double>(i) + 0.3 * std::sin(static_cast<double>(i));
+    velkora::ColumnSeries series;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 1000 == 500) continue;
+        series.values.push_back(data[i]);
+        series.samples.push_back(i);
+    }
+    series.absMax = vkd::maxAbs(series.values);
+    for (auto _ : state) {
+        const velkora::ScheduleCurve curve = velkora::scheduleCurve(
+            velkora::Smoothing::Lsm, false, velkora::timedColumn(series, base), 7);
+        CountingSeries drawn;
+        drawn.addPoints(curve.pointCount, [&curve](std::size_t k) { return curve.point(k); });
+        benchmark::DoNotOptimize(drawn.count());
+    }
+}
 void BM_SplineLayerOfTheLongestColumn(benchmark::State& state) {
     layer(state, velkora::Smoothing::Spline, 65535);
 }
 
 BENCHMARK(BM_LsmLayerOfAMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LsmLayerOfAMillionAtUnevenTimes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplineLayerOfTheLongestColumn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

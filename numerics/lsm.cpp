@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "numerics/derivative_noise.h"
 #include "numerics/parallel.h"
@@ -209,7 +211,120 @@ void fit(std::span<const double> y, int degree, LsmResult& out) {
     });
 }
 
+// The least-squares polynomial through points at any places s in [-1, 1], in the basis of the
+// polynomials orthogonal over those very points (Stieltjes' recurrence
+// q_{n+1} = (s - a_n) q_n - b_n q_{n-1}); each coefficient is taken from what the lower ones
+// left of the values, so that no system is solved and no power of s appears.
+struct PointBasis {
+    std::array<double, maxDegree + 1> a{}, b{}, c{};
+    int degree = 0;
+
+    PointBasis(const std::vector<double>& s, std::vector<double> residual, int wanted) {
+        const std::size_t n = s.size();
+        std::vector<double> previous(n, 0.0), current(n, 1.0), next(n);
+        double previousNorm = 1, firstNorm = 0;
+        for (int k = 0; k <= wanted; ++k) {
+            double norm = 0, projection = 0, moment = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double q2 = current[i] * current[i];
+                norm += q2;
+                projection += residual[i] * current[i];
+                moment += s[i] * q2;
+            }
+            if (k == 0) firstNorm = norm;
+            // Fewer distinct places than the degree wants: the polynomial stops there.
+            if (norm <= firstNorm * 1e-24) break;
+            degree = k;
+            c[k] = projection / norm;
+            a[k] = moment / norm;
+            b[k] = k == 0 ? 0 : norm / previousNorm;
+            for (std::size_t i = 0; i < n; ++i) residual[i] -= c[k] * current[i];
+            if (k == wanted) break;
+            for (std::size_t i = 0; i < n; ++i)
+                next[i] = (s[i] - a[k]) * current[i] - b[k] * previous[i];
+            previous.swap(current);
+            current.swap(next);
+            previousNorm = norm;
+        }
+    }
+
+    // The polynomial and its slope d/ds at s.
+    std::pair<double, double> at(double s) const {
+        double qPrevious = 0, q = 1, dPrevious = 0, d = 0;
+        double value = c[0], slope = 0;
+        for (int k = 0; k < degree; ++k) {
+            const double qNext = (s - a[k]) * q - b[k] * qPrevious;
+            const double dNext = q + (s - a[k]) * d - b[k] * dPrevious;
+            qPrevious = q;
+            q = qNext;
+            dPrevious = d;
+            d = dNext;
+            value += c[k + 1] * q;
+            slope += c[k + 1] * d;
+        }
+        return {value, slope};
+    }
+};
+
 }  // namespace
+
+LsmResult mnk(std::span<const double> y, int m, std::span<const double> times) {
+    const bool gaps = std::any_of(y.begin(), y.end(), [](double v) { return std::isnan(v); });
+    if (times.empty() && !gaps) return mnk(y, m);
+    if (m < 1 || m > maxDegree) throw std::invalid_argument("least-squares degree must be 1 to 10");
+    if (!times.empty() && times.size() != y.size())
+        throw std::invalid_argument("the times must be one per value");
+    const auto timeOf = [&](std::size_t k) {
+        return times.empty() ? static_cast<double>(k) : times[k];
+    };
+    const auto present = [&](std::size_t k) {
+        return std::isfinite(y[k]) && std::isfinite(timeOf(k));
+    };
+    std::vector<double> values, places;
+    for (std::size_t k = 0; k < y.size(); ++k) {
+        if (!present(k)) continue;
+        values.push_back(y[k]);
+        places.push_back(timeOf(k));
+    }
+    LsmResult out;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    out.values.assign(y.size(), nan);
+    out.derivative.assign(y.size(), nan);
+    if (values.empty()) return out;
+    const auto [earliest, latest] = std::minmax_element(places.begin(), places.end());
+    const double first = *earliest, width = *latest - *earliest;
+    // s = 2 (t - first) / width - 1 runs over [-1, 1]; times taken from the first keep their
+    // digits.
+    const auto sOf = [&](double t) { return width > 0 ? 2 * (t - first) / width - 1 : 0.0; };
+    std::vector<double> s(places.size());
+    std::transform(places.begin(), places.end(), s.begin(), sOf);
+    const Normalisation z(values);
+    for (double& v : values) v = (v - z.centre) * z.scale;
+    const int wanted =
+        width > 0 ? static_cast<int>(std::min<std::size_t>(m, values.size() - 1)) : 0;
+    const PointBasis basis(s, std::move(values), wanted);
+    out.degree = basis.degree;
+    const double perTime = width > 0 ? 2 / width : 0;
+    for (std::size_t k = 0; k < y.size(); ++k) {
+        if (!present(k)) continue;
+        const auto [value, slope] = basis.at(sOf(timeOf(k)));
+        out.values[k] = saturated(z.centre + value * z.unscale);
+        out.derivative[k] = saturated(slope * z.unscale * perTime);
+        out.absMax = std::max(out.absMax, std::fabs(out.values[k]));
+        out.derivAbsMax = std::max(out.derivAbsMax, std::fabs(out.derivative[k]));
+    }
+    // Rounding noise of a flat fit is judged per mean step, as for evenly spaced samples.
+    const double steps = static_cast<double>(places.size() - 1);
+    double perStep = steps > 0 ? out.derivAbsMax * width / steps : 0;
+    std::vector<double> probe{perStep};
+    dropRoundingNoise(probe, perStep, out.absMax, steps);
+    if (perStep == 0) {
+        for (double& d : out.derivative)
+            if (!std::isnan(d)) d = 0;
+        out.derivAbsMax = 0;
+    }
+    return out;
+}
 
 LsmResult mnk(std::span<const double> columnData, int m) {
     if (m < 1 || m > maxDegree) throw std::invalid_argument("least-squares degree must be 1 to 10");

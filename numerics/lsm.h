@@ -26,4 +26,11 @@ struct LsmResult {
 // other degrees. A derivative that is only rounding noise of flat values is exactly 0.
 LsmResult mnk(std::span<const double> columnData, int m);
 
+// The same fit over the values present at their own times: a NaN value is a gap, left out of
+// the fit and NaN in both outputs; times (one per value, in seconds) place the values, the
+// sample index when empty, and the derivative is then per second. The times are mapped onto
+// [-1, 1] for the fit, so that times since 1970 lose nothing to their size. The degree is at
+// most the count of values present less one.
+LsmResult mnk(std::span<const double> y, int m, std::span<const double> times);
+
 }  // namespace velkora

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/date_time_text.h"
 #include "numerics/parallel.h"
 #include "views/chart_adaptor.h"
 #include "views/locale_format.h"
@@ -35,10 +36,30 @@ QString withSeparator(QString text) {
     return text;
 }
 
+// The time of a portrait's point i, or its sample.
+double pointTime(const SeriesUnits& u, std::size_t i) {
+    if (u.pointTimes && i < u.pointTimes->size()) return (*u.pointTimes)[i];
+    return u.firstPointSample + static_cast<double>(i) * u.samplesPerPoint;
+}
+
 }  // namespace
 
-QString readoutTime(double sample) {
-    return withSeparator(QString::number(sample, 'g', kSignificantDigits));
+QString readoutTime(double time, const SeriesUnits& units) {
+    switch (units.keyKind) {
+        case KeyKind::Date:
+            return QString::fromStdString(timeText(time, true, units.keyFractionDigits));
+        case KeyKind::Seconds:
+            return withSeparator(QString::number(time, 'f', units.keyFractionDigits)) +
+                   QStringLiteral(" s");
+        case KeyKind::Sample:
+            break;
+    }
+    return withSeparator(QString::number(time, 'g', kSignificantDigits));
+}
+
+QString readoutDuration(double duration, const SeriesUnits& units) {
+    const QString number = withSeparator(QString::number(duration, 'g', kSignificantDigits));
+    return units.keyKind == KeyKind::Sample ? number : number + QStringLiteral(" s");
 }
 
 QString readoutValue(double value) {
@@ -55,10 +76,11 @@ struct ChartReadout::Channel {
     QColor colour;
 
     std::size_t size() const { return series->points().size(); }
+    // The time of point i (its sample without a time base).
     double sampleOf(std::size_t i) const {
         const SeriesUnits& u = series->units();
-        return portrait ? u.firstPointSample + static_cast<double>(i) * u.samplesPerPoint
-                        : u.key(series->points()[i].x);
+        if (!portrait) return u.key(series->points()[i].x);
+        return pointTime(u, i);
     }
     double valueOf(std::size_t i) const {
         const Point p = series->points()[i];
@@ -82,15 +104,21 @@ struct ChartReadout::Channel {
         return lo;
     }
     // The value at the sample, straight between the points on either side; none outside the
-    // curve.
+    // curve or at a gap.
     std::optional<double> valueAt(double sample) const {
         const std::size_t n = size();
         if (n == 0 || sample < sampleOf(0) || sample > sampleOf(n - 1)) return std::nullopt;
         const std::size_t after = firstFrom(sample);
-        if (after == 0 || sampleOf(after) == sample) return valueOf(after);
-        const double s0 = sampleOf(after - 1), s1 = sampleOf(after);
-        const double v0 = valueOf(after - 1), v1 = valueOf(after);
-        return v0 + (v1 - v0) * (sample - s0) / (s1 - s0);
+        std::optional<double> v;
+        if (after == 0 || sampleOf(after) == sample) {
+            v = valueOf(after);
+        } else {
+            const double s0 = sampleOf(after - 1), s1 = sampleOf(after);
+            const double v0 = valueOf(after - 1), v1 = valueOf(after);
+            v = v0 + (v1 - v0) * (sample - s0) / (s1 - s0);
+        }
+        if (std::isnan(*v)) return std::nullopt;
+        return v;
     }
     struct Between {
         double min = 0, max = 0, mean = 0;
@@ -103,13 +131,16 @@ struct ChartReadout::Channel {
         if (i >= end) return std::nullopt;
         Between r{HUGE_VAL, -HUGE_VAL, 0};
         long double sum = 0;
-        const std::size_t count = end - i;
+        std::size_t count = 0;
         for (; i < end; ++i) {
             const double v = valueOf(i);
+            if (std::isnan(v)) continue;  // a gap
             r.min = std::min(r.min, v);
             r.max = std::max(r.max, v);
             sum += v;
+            ++count;
         }
+        if (count == 0) return std::nullopt;
         r.mean = static_cast<double>(sum / static_cast<long double>(count));
         return r;
     }
@@ -228,8 +259,7 @@ std::optional<double> ChartReadout::positionAt(const QPoint& pixel) const {
         for (const auto& [d, i] : nearest) {
             if (d >= best) continue;
             best = d;
-            sample =
-                s->units().firstPointSample + static_cast<double>(i) * s->units().samplesPerPoint;
+            sample = pointTime(s->units(), i);
         }
     }
     return sample;
@@ -326,8 +356,9 @@ void ChartReadout::updateBox() {
     const std::vector<Channel> all = channels();
     if (all.empty()) return;
     const Channel& first = all.front();
+    const SeriesUnits& time = first.series->units();
     const QColor black(Qt::black);
-    lines_.push_back({translated("t = %1").arg(readoutTime(first.sampleAt(*hover_))), black});
+    lines_.push_back({translated("t = %1").arg(readoutTime(first.sampleAt(*hover_), time)), black});
     for (const Channel& c : all) {
         const std::optional<double> v = c.valueAt(c.sampleAt(*hover_));
         lines_.push_back(
@@ -336,17 +367,20 @@ void ChartReadout::updateBox() {
     }
     const auto& [a, b] = cursors_;
     if (a)
-        lines_.push_back(
-            {translated("A: t = %1").arg(readoutTime(first.sampleAt(*a))), kCursorColours[0]});
+        lines_.push_back({translated("A: t = %1").arg(readoutTime(first.sampleAt(*a), time)),
+                          kCursorColours[0]});
     if (b)
-        lines_.push_back(
-            {translated("B: t = %1").arg(readoutTime(first.sampleAt(*b))), kCursorColours[1]});
+        lines_.push_back({translated("B: t = %1").arg(readoutTime(first.sampleAt(*b), time)),
+                          kCursorColours[1]});
     if (!a || !b) return;
     const double dt = first.sampleAt(*b) - first.sampleAt(*a);
+    // With a time base the frequency is per second.
+    const QString frequency = dt == 0 ? translated("none")
+                              : time.keyKind == KeyKind::Sample
+                                  ? readoutValue(1 / dt)
+                                  : readoutValue(1 / dt) + QStringLiteral(" Hz");
     lines_.push_back(
-        {translated("Δt = %1   1/Δt = %2")
-             .arg(readoutTime(dt), dt != 0 ? readoutValue(1 / dt) : translated("none")),
-         black});
+        {translated("Δt = %1   1/Δt = %2").arg(readoutDuration(dt, time), frequency), black});
     for (const Channel& c : all) {
         const double sa = c.sampleAt(*a), sb = c.sampleAt(*b);
         const std::optional<double> va = c.valueAt(sa), vb = c.valueAt(sb);

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "views/series.h"
+
 class QCustomPlot;
 class QCPItemStraightLine;
 class QCPItemRect;
@@ -27,9 +29,12 @@ namespace velkora::gui {
 class Chart;
 class ChartSeries;
 
-// The time at a sample as the readout writes it. It is the one place that turns a time into
-// text, so that a time base can take over here.
-QString readoutTime(double sample);
+// A time as the readout writes it: a date and time as the time column writes them, seconds,
+// or the sample number, as the units' key kind says. It is the one place that turns a time of
+// the readout into text.
+QString readoutTime(double time, const SeriesUnits& units);
+// The time between two cursors: seconds with a time base, samples without.
+QString readoutDuration(double duration, const SeriesUnits& units);
 // A value in the column's units as the readout writes it.
 QString readoutValue(double value);
 

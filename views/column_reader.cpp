@@ -24,6 +24,8 @@ std::optional<ColumnSeries> ColumnReader::read(long long column) const {
     }
 }
 
+const TimeBase& ColumnReader::timeBase() const { return grid_.timeBase(); }
+
 void ColumnReader::report(const std::string& message) const {
     if (report_) {
         report_(message);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/column_series.h"
+#include "data/time_base.h"
 #include "views/view_board.h"
 
 class QWidget;
@@ -28,6 +29,8 @@ class ColumnReader {
     // number in column!" (also for a negative or missing column). A cell that is no number
     // throws DataError naming its row.
     std::optional<ColumnSeries> read(long long column) const;
+    // The time base the columns' samples lie at (views/sample_times.h places them).
+    const TimeBase& timeBase() const;
 
     // Where that message goes: a modal message box unless report is set. A caller without a
     // user to answer a box (a program that draws pictures headless) takes the message instead.

@@ -29,7 +29,8 @@ inline constexpr std::size_t kFiveSlots = 5;
 struct FiveColumn {
     std::string name;
     Samples values;
-    std::string unit = {};  // the column's unit; empty when unknown
+    std::vector<std::size_t> samples = {};  // the sample of each value, where it has gaps
+    std::string unit = {};                  // the column's unit; empty when unknown
 };
 // One entry per slot, top to bottom; nullopt where the selector names no column.
 using FiveColumns = std::array<std::optional<FiveColumn>, kFiveSlots>;
@@ -98,9 +99,12 @@ class FiveSchedules final : public BoardMember {
     // on every used chart per tick, or one whole spline interval, until the longest curve is
     // drawn. Without a column named in any slot nothing changes; when none of the named
     // columns has values, the charts stay empty. In both cases the controls come back.
-    // window: the window of a local smoothing (views/local_smoothing.h).
+    // window: the window of a local smoothing (views/local_smoothing.h). The columns' samples
+    // lie at the times of the time base: the charts share one time axis from the earliest
+    // sample to the latest, and a gap breaks a line.
     FiveOutcome construct(const FiveColumns& columns, Smoothing smoothing, int degree,
-                          const NumberFormat& format, int window = kDefaultSmoothingWindow);
+                          const NumberFormat& format, int window = kDefaultSmoothingWindow,
+                          const TimeBase& time = {});
     // One animation tick. Each curve stops where its own points end.
     FiveTick tick();
     // Ends a running or paused animation and empties the five curves; nothing otherwise.
@@ -114,6 +118,7 @@ class FiveSchedules final : public BoardMember {
   private:
     struct Slot;
     void releaseCurves();
+    std::string timeTextAt(std::size_t point) const;
 
     std::array<Series*, kFiveSlots> series_;
     std::vector<Slot> slots_;  // the curves being drawn, of the used slots
@@ -121,6 +126,9 @@ class FiveSchedules final : public BoardMember {
     bool spline_ = false;
     Normalisation normalisation_ = Normalisation::Range;
     std::array<std::optional<ValueRange>, kFiveSlots> extents_;
+    TimeAxis axis_;              // the drawn time of the five charts
+    std::vector<double> times_;  // the time of each point index; empty: the sample index
+    char decimalSeparator_ = '.';
 };
 
 }  // namespace velkora

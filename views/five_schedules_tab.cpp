@@ -245,8 +245,13 @@ void FiveSchedulesTab::Button9Click() {
     present(FiveSchedules::beginConstruct());
     const FiveColumns columns = readRestoringOnError(
         [this] { return readColumns(); }, [this] { present(FiveSchedules::endControls()); });
-    const FiveOutcome out = five_->construct(columns, checkedSmoothing(), UpDown4->position(),
-                                             numberFormatFromLocale(), local_.window->value());
+    const FiveOutcome out = readRestoringOnError(
+        [&] {
+            return five_->construct(columns, checkedSmoothing(), UpDown4->position(),
+                                    numberFormatFromLocale(), local_.window->value(),
+                                    columns_.timeBase());
+        },
+        [this] { present(FiveSchedules::endControls()); });
     present(out.controls);
     if (!out.chosen) return;
     g5abort();
@@ -340,6 +345,7 @@ FiveColumns FiveSchedulesTab::readColumns() const {
         if (auto series = columns_.read(item - 1)) {
             columns[k]->values = std::move(series->values);
             columns[k]->unit = std::move(series->unit);
+            columns[k]->samples = std::move(series->samples);
         }
     }
     return columns;

@@ -25,17 +25,18 @@ bool usesDegree(Smoothing smoothing) {
     return smoothing == Smoothing::Lsm || smoothing == Smoothing::SavitzkyGolay;
 }
 
-Smoothed localSmoothing(Smoothing smoothing, std::span<const double> column, int degree,
-                        int window) {
+Smoothed localSmoothing(Smoothing smoothing, std::span<const double> column, int degree, int window,
+                        std::span<const double> times) {
     switch (smoothing) {
         case Smoothing::SavitzkyGolay:
-            return savitzkyGolay(column, oddWindow(window), savitzkyGolayDegree(degree));
+            return savitzkyGolay(column, oddWindow(window), savitzkyGolayDegree(degree), times);
         case Smoothing::Mean:
-            return movingAverage(column, oddWindow(window));
+            return movingAverage(column, oddWindow(window), times);
         case Smoothing::SmoothSpline:
-            if (window <= kCrossValidatedWindow) return smoothingSpline(column, {});
+            if (window <= kCrossValidatedWindow) return smoothingSpline(column, {}, times);
             return smoothingSpline(
-                column, {SplineStiffness::Kind::EquivalentWindow, static_cast<double>(window)});
+                column, {SplineStiffness::Kind::EquivalentWindow, static_cast<double>(window)},
+                times);
         default:
             break;
     }

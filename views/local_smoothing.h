@@ -20,10 +20,11 @@ bool isLocal(Smoothing smoothing);
 // The kinds whose degree the up-down sets: LSM, and S-G (at most 6: a higher one counts as 6).
 bool usesDegree(Smoothing smoothing);
 
-// The column smoothed by a local kind, with its derivative per sample step, over the sample
-// index. window: S-G's and Mean's window, the spline's equivalent window (1: cross-validated).
-Smoothed localSmoothing(Smoothing smoothing, std::span<const double> column, int degree,
-                        int window);
+// The column smoothed by a local kind, with its derivative, over the sample index (per sample
+// step) or the samples' times (per second). A NaN value is a gap that ends a window. window:
+// S-G's and Mean's window, the spline's equivalent window (1: cross-validated).
+Smoothed localSmoothing(Smoothing smoothing, std::span<const double> column, int degree, int window,
+                        std::span<const double> times = {});
 
 // "-G", "-M", "-P" (the Schedule's and the 5 Schedules' short suffixes; "-L" and "-S" are the
 // designed kinds'); "-S-G", "-Mean", "-Smooth spline" on the portraits' axes.

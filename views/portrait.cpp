@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -55,6 +58,45 @@ void setCompanionScales(PortraitCurve& curve) {
     normalise(curve, Normalisation::Magnitude);
 }
 
+// The points of a curve whose points are the column's samples: the pairs with a gap on
+// either side are left out, and each point keeps its time (or its sample, without a time base)
+// for the companion chart, which spans the points' times over 0..pointCount - 1.
+void placeInTime(PortraitCurve& curve, const TimedColumn& column) {
+    if (!curve.spline && column.gaps) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < curve.pointCount; ++i) {
+            if (std::isnan(curve.x[i]) || std::isnan(curve.y[i])) continue;
+            curve.x[kept] = curve.x[i];
+            curve.y[kept] = curve.y[i];
+            curve.times.push_back(column.timeAt(i));
+            ++kept;
+        }
+        curve.x.resize(kept);
+        curve.y.resize(kept);
+        curve.pointCount = curve.sampleCount = kept;
+    } else if (!curve.spline && column.timed()) {
+        curve.times.assign(column.times.begin(),
+                           column.times.begin() + static_cast<std::ptrdiff_t>(curve.pointCount));
+    }
+    setCompanionScales(curve);
+    if (curve.spline || curve.pointCount == 0) return;
+    curve.axis = timeAxis(column, static_cast<double>(curve.pointCount - 1));
+    if (curve.times.empty()) {  // the points are drawn at their index
+        curve.axis.first = static_cast<double>(column.firstSample);
+        curve.axis.last = curve.axis.first + curve.axis.length;
+        return;
+    }
+    std::tie(curve.axis.first, curve.axis.last) = timeRange(curve.times);
+}
+
+// The largest raw value present.
+double largestPresent(std::span<const double> values) {
+    double largest = -HUGE_VAL;
+    for (const double v : values)
+        if (v > largest) largest = v;
+    return values.empty() ? 0 : largest;
+}
+
 }  // namespace
 
 // --- PortraitCurve
@@ -76,50 +118,70 @@ double PortraitCurve::blue(std::size_t i) const {
     return NormirMM(y.data(), index32(i), yMax, yMin);
 }
 
+PortraitCurve phaseCurve(Smoothing smoothing, TimedColumn column, int degree, int window) {
+    PortraitCurve curve;
+    curve.columnMaxX = column.gaps ? largestPresent(column.values) : vkd::max(column.values);
+    Smoothed s = smoothedColumn(smoothing == Smoothing::None ? Smoothing::Lsm : smoothing, column,
+                                degree, window);
+    curve.sampleCount = column.size();
+    curve.x = std::move(s.values);
+    curve.y = std::move(s.derivative);
+    curve.xScale = s.absMax;
+    curve.yScale = s.derivAbsMax;
+    curve.spline = smoothing == Smoothing::Spline;
+    curve.pointCount = std::min(curve.x.size(), curve.y.size());
+    placeInTime(curve, column);
+    return curve;
+}
+
 PortraitCurve phaseCurve(Smoothing smoothing, std::span<const double> column, int degree,
                          int window) {
+    TimedColumn timed;
+    timed.values.assign(column.begin(), column.end());
+    timed.absMax = vkd::maxAbs(column);
+    return phaseCurve(smoothing, std::move(timed), degree, window);
+}
+
+PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const TimedColumn& columnX,
+                               const TimedColumn& columnY, int degree, int window) {
     PortraitCurve curve;
-    curve.sampleCount = column.size();
-    curve.columnMaxX = vkd::max(column);
-    if (isLocal(smoothing)) {
-        Smoothed s = localSmoothing(smoothing, column, degree, window);
-        curve.x = std::move(s.values);
-        curve.y = std::move(s.derivative);
-        curve.xScale = s.absMax;
-        curve.yScale = s.derivAbsMax;
-    } else if (smoothing == Smoothing::Spline) {
-        SplineResult s = spline(column);
-        curve.x = std::move(s.values);
-        curve.y = std::move(s.derivative);
-        curve.xScale = s.absMax;
-        curve.yScale = s.derivAbsMax;
-        curve.spline = true;
-    } else {
-        LsmResult lsm = mnk(column, degree);
-        curve.x = std::move(lsm.values);
-        curve.y = std::move(lsm.derivative);
-        curve.xScale = lsm.absMax;
-        curve.yScale = lsm.derivAbsMax;
-    }
+    curve.sampleCount = std::min(columnX.size(), columnY.size());
+    curve.columnMaxX = largestPresent(columnX.values);
+    curve.columnMaxY = largestPresent(columnY.values);
+    Smoothed x = smoothedColumn(smoothing, columnX, degree, window);
+    Smoothed y = smoothedColumn(smoothing, columnY, degree, window);
+    curve.x = std::move(x.values);
+    curve.y = std::move(y.values);
+    curve.xScale = x.absMax;
+    curve.yScale = y.absMax;
+    curve.spline = smoothing == Smoothing::Spline;
     curve.pointCount = std::min(curve.x.size(), curve.y.size());
-    setCompanionScales(curve);
+    placeInTime(curve, columnX.size() <= columnY.size() ? columnX : columnY);
     return curve;
 }
 
 PortraitCurve pseudoPhaseCurve(Smoothing smoothing, std::span<const double> columnX,
                                std::span<const double> columnY, int degree, int window) {
-    PortraitCurve curve;
-    curve.sampleCount = std::min(columnX.size(), columnY.size());
-    curve.columnMaxX = vkd::max(columnX);
-    curve.columnMaxY = vkd::max(columnY);
-    curve.x = smoothedValues(smoothing, columnX, degree, window);
-    curve.y = smoothedValues(smoothing, columnY, degree, window);
-    curve.xScale = vkd::maxAbs(curve.x);
-    curve.yScale = vkd::maxAbs(curve.y);
-    curve.spline = smoothing == Smoothing::Spline;
-    curve.pointCount = std::min(curve.x.size(), curve.y.size());
-    setCompanionScales(curve);
-    return curve;
+    TimedColumn x, y;
+    x.values.assign(columnX.begin(), columnX.end());
+    y.values.assign(columnY.begin(), columnY.end());
+    x.absMax = vkd::maxAbs(columnX);
+    y.absMax = vkd::maxAbs(columnY);
+    return pseudoPhaseCurve(smoothing, x, y, degree, window);
+}
+
+std::pair<TimedColumn, TimedColumn> pairedColumns(const ColumnSeries& x, const ColumnSeries& y,
+                                                  const TimeBase& time) {
+    if (!x.hasGaps() && !y.hasGaps()) return {timedColumn(x, time), timedColumn(y, time)};
+    PairedValues pairs = pairAtSamples(x, y);
+    const auto series = [&pairs](std::vector<double>& values) {
+        ColumnSeries s;
+        s.values.assign(values.begin(), values.end());
+        s.absMax = vkd::maxAbs(s.values);
+        s.samples = pairs.samples;
+        return s;
+    };
+    return {timedColumn(series(pairs.a), time), timedColumn(series(pairs.b), time)};
 }
 
 int portraitSmoothingCode(Smoothing smoothing) {
@@ -279,11 +341,20 @@ void Portrait::setReadoutUnits(const PortraitTexts& texts) {
     portrait.firstPointSample = first;
     portrait.keyName = texts.horizontalLabel;
     portrait.name = texts.verticalLabel;
+    if (!curve_.times.empty()) {
+        portrait.pointTimes = std::make_shared<const std::vector<double>>(curve_.times);
+        portrait.keyKind = curve_.axis.keyKind;
+        portrait.keyFractionDigits = curve_.axis.fractionDigits;
+    }
     series_.portrait.setUnits(portrait);
     SeriesUnits red = rangeUnits(curve_.xMax, curve_.xMin);
     SeriesUnits blue = rangeUnits(curve_.yMax, curve_.yMin);
     red.keyFactor = blue.keyFactor = samplesPerPoint;
     red.keyOffset = blue.keyOffset = first;
+    if (!curve_.spline && curve_.pointCount > 0) {
+        curve_.axis.setKeyUnits(red);
+        curve_.axis.setKeyUnits(blue);
+    }
     red.name = texts.redLabel;
     blue.name = texts.blueLabel;
     series_.red.setUnits(red);
@@ -293,10 +364,14 @@ void Portrait::setReadoutUnits(const PortraitTexts& texts) {
 void Portrait::drawPoint(std::size_t i, bool companionShown) {
     const Point p = curve_.point(i);
     series_.portrait.add(p.x, p.y);
-    if (companionShown) {
+    if (!companionShown) return;
+    if (curve_.times.empty()) {  // at the count, as the spline's skipped points want
         series_.red.addY(curve_.red(i));
         series_.blue.addY(curve_.blue(i));
+        return;
     }
+    series_.red.add(curve_.companionX(i), curve_.red(i));
+    series_.blue.add(curve_.companionX(i), curve_.blue(i));
 }
 
 void Portrait::drawAtOnce(bool companionShown) {
@@ -308,8 +383,12 @@ void Portrait::drawAtOnce(bool companionShown) {
 
 void Portrait::drawCompanion() {
     const PortraitCurve& curve = curve_;
-    series_.red.addYs(curve.pointCount, [&curve](std::size_t i) { return curve.red(i); });
-    series_.blue.addYs(curve.pointCount, [&curve](std::size_t i) { return curve.blue(i); });
+    series_.red.addPoints(curve.pointCount, [&curve](std::size_t i) {
+        return Point{curve.companionX(i), curve.red(i)};
+    });
+    series_.blue.addPoints(curve.pointCount, [&curve](std::size_t i) {
+        return Point{curve.companionX(i), curve.blue(i)};
+    });
 }
 
 void Portrait::showCompanion() {

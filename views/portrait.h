@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/column_series.h"
 #include "data/number_format.h"
 #include "numerics/delay_search.h"
 #include "numerics/samples.h"
@@ -63,23 +64,42 @@ struct PortraitCurve {
     // How x and y are drawn: by their largest magnitudes as designed, or as normalise sets.
     ValueScaling xScaling, yScaling;
     std::string xUnit, yUnit;  // what x and y are measured in; empty when unknown
+    // The time of each point (its sample, where the column has gaps: their pairs are left out);
+    // empty where it is the point index (always for the spline).
+    std::vector<double> times;
+    TimeAxis axis;  // the companion chart's time: the points' times over 0..pointCount - 1
 
     Point point(std::size_t i) const;
     double red(std::size_t i) const;
     double blue(std::size_t i) const;
+    // Where point i lies on the companion chart: i without a time base.
+    double companionX(std::size_t i) const {
+        return times.empty() ? static_cast<double>(i) : axis.x(times[i]);
+    }
 };
 
 // Draws x and y of the curve as the normalisation says, each from its own extremes.
 void normalise(PortraitCurve& curve, Normalisation normalisation);
 
-// The smoothed column (x) and its derivative (y).
+// The smoothed column (x) and its derivative (y), over the values present at their times (the
+// derivative per second with a time base, per sample without).
+PortraitCurve phaseCurve(Smoothing smoothing, TimedColumn column, int degree,
+                         int window = kDefaultSmoothingWindow);
 PortraitCurve phaseCurve(Smoothing smoothing, std::span<const double> column, int degree,
                          int window = kDefaultSmoothingWindow);
 // The smoothed X column against the smoothed Y column. Columns of different lengths give as
-// many points as the shorter one.
+// many points as the shorter one; columns that share their samples (pairedColumns) are
+// smoothed over their values present at their times.
+PortraitCurve pseudoPhaseCurve(Smoothing smoothing, const TimedColumn& columnX,
+                               const TimedColumn& columnY, int degree,
+                               int window = kDefaultSmoothingWindow);
 PortraitCurve pseudoPhaseCurve(Smoothing smoothing, std::span<const double> columnX,
                                std::span<const double> columnY, int degree,
                                int window = kDefaultSmoothingWindow);
+// Two columns at the samples where both have a value: their gaps, and the samples where only
+// one has a value, are gaps of both.
+std::pair<TimedColumn, TimedColumn> pairedColumns(const ColumnSeries& x, const ColumnSeries& y,
+                                                  const TimeBase& time);
 // The smoothed column against itself `delay` samples later: both axes are the same smoothed
 // signal. Throws std::invalid_argument when the delay leaves no point.
 PortraitCurve delayCurve(Smoothing smoothing, std::span<const double> column, int degree,

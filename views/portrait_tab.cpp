@@ -482,8 +482,7 @@ void PortraitTab::constructClick() {
     present(portrait_->beginConstruct());
     const Smoothing smoothing = checkedSmoothing();
     const auto restore = [&] { present(portrait_->columnRejected(smoothing)); };
-    const auto x =
-        readRestoringOnError([&] { return columns_.read(columnX_->currentIndex()); }, restore);
+    auto x = readRestoringOnError([&] { return columns_.read(columnX_->currentIndex()); }, restore);
     const bool delayed = delayOn_ && delayOn_->isChecked();
     std::optional<ColumnSeries> y;
     if (x && columnY_ && !delayed)
@@ -493,15 +492,18 @@ void PortraitTab::constructClick() {
         return;
     }
     // With gaps, Y is paired with X only at the samples both columns have.
-    const bool paired = !delayed && columnY_ && (x->hasGaps() || y->hasGaps());
-    const PairedValues pairs = paired ? pairAtSamples(*x, *y) : PairedValues{};
-    PortraitCurve curve =
-        delayed    ? readRestoringOnError([&] { return delayedCurve(x->values); }, restore)
-        : paired   ? pseudoPhaseCurve(smoothing, pairs.a, pairs.b, degree_->position(),
-                                      local_.window->value())
-        : columnY_ ? pseudoPhaseCurve(smoothing, x->values, y->values, degree_->position(),
-                                      local_.window->value())
-                   : phaseCurve(smoothing, x->values, degree_->position(), local_.window->value());
+    const TimeBase& time = columns_.timeBase();
+    const int degree = degree_->position(), window = local_.window->value();
+    PortraitCurve curve = readRestoringOnError(
+        [&] {
+            if (delayed) return delayedCurve(x->values);
+            if (columnY_) {
+                const auto [tx, ty] = pairedColumns(*x, *y, time);
+                return pseudoPhaseCurve(smoothing, tx, ty, degree, window);
+            }
+            return phaseCurve(smoothing, timedColumn(std::move(*x), time), degree, window);
+        },
+        restore);
     if (!delayed) hideEmbedding();
     // The Phase portrait's y is the derivative; a delay's y is x itself.
     curve.xUnit = x->unit;

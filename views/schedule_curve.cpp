@@ -1,8 +1,13 @@
 #include "views/schedule_curve.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <utility>
 
+#include "data/load_error.h"
 #include "numerics/lsm.h"
 #include "numerics/spline.h"
 #include "numerics/vkd.h"
@@ -11,65 +16,172 @@
 
 namespace velkora {
 
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The values present, one after another: what the spline passes through.
+SplineResult splineThroughPresent(const TimedColumn& column, std::size_t& count) {
+    if (!column.gaps) {
+        count = column.size();
+        return spline(column.values);
+    }
+    Samples present;
+    present.reserve(column.size());
+    for (const double v : column.values)
+        if (!std::isnan(v)) present.push_back(v);
+    count = present.size();
+    return spline(present);
+}
+
+// The largest value present.
+double largestPresent(const TimedColumn& column) {
+    if (!column.gaps) return vkd::max(column.values);
+    double largest = -HUGE_VAL;
+    for (const double v : column.values)
+        if (!std::isnan(v)) largest = std::max(largest, v);
+    return largest;
+}
+
+// How the curve's array is drawn. The designed drawing needs only the largest magnitude; the
+// others the extremes of the values present too.
+ValueScaling curveScaling(Normalisation normalisation, const ScheduleCurve& curve, bool gaps) {
+    if (normalisation == Normalisation::Magnitude)
+        return valueScaling(normalisation, curve.scale, 0, 0);
+    if (!gaps)
+        return valueScaling(normalisation, curve.scale, vkd::max(curve.array),
+                            vkd::min(curve.array));
+    double max = -HUGE_VAL, min = HUGE_VAL;
+    for (const double v : curve.array)
+        if (!std::isnan(v)) {
+            max = std::max(max, v);
+            min = std::min(min, v);
+        }
+    return valueScaling(normalisation, curve.scale, max, min);
+}
+
+// The local kinds step from time to time: a time that does not rise after the one before (a
+// repeated timestamp, a clock set back) is refused, naming the rows as the grid numbers them.
+void checkRisingTimes(const TimedColumn& column) {
+    if (!column.timed()) return;
+    std::size_t previous = column.size();
+    for (std::size_t k = 0; k < column.size(); ++k) {
+        if (std::isnan(column.values[k])) continue;
+        if (previous < k && !(column.times[k] > column.times[previous])) {
+            constexpr std::size_t kFirstRow = 2;  // row 1 holds the names
+            throw DataError("The times of rows " +
+                            std::to_string(column.firstSample + previous + kFirstRow) + " and " +
+                            std::to_string(column.firstSample + k + kFirstRow) +
+                            " do not rise: S-G, Mean and Smooth spline need times that do.");
+        }
+        previous = k;
+    }
+}
+
+}  // namespace
+
 double ScheduleCurve::x(std::size_t k) const {
     const auto i = static_cast<double>(k);
     if (spline) return i / static_cast<double>(pointCount);
+    if (!times.empty()) return axis.x(times[k]);
     if (sampleCount < 2) return 0;
     return i / static_cast<double>(sampleCount - 1);
 }
 
-double ScheduleCurve::y(std::size_t k) const { return scaling.drawn(array[k]); }
+double ScheduleCurve::y(std::size_t k) const {
+    if (std::isnan(array[k])) return kNaN;
+    return scaling.drawn(array[k]);
+}
 
 SeriesUnits ScheduleCurve::units() const {
     SeriesUnits u = scaling.units();
-    // Both the samples and a spline's sub-points span 0..1 for samples 0..N-1; sub-point j
-    // lies at sample (j + 1) / 50.
+    if (!spline) {
+        axis.setKeyUnits(u);
+        return u;
+    }
+    // A spline's sub-points span 0..1 for samples 0..N-1; sub-point j lies at sample
+    // (j + 1) / 50.
     u.keyFactor = sampleCount > 1 ? static_cast<double>(sampleCount - 1) : 0;
-    if (spline) u.keyOffset = 1.0 / kSplinePointsPerInterval;
+    u.keyOffset = 1.0 / kSplinePointsPerInterval;
     return u;
+}
+
+double ScheduleCurve::elapsedAt(std::size_t k) const {
+    return times.empty() ? static_cast<double>(k) : times[k] - times.front();
+}
+
+namespace {
+
+// The curve of the column smoothed as chosen, not yet scaled.
+ScheduleCurve smoothedCurve(Smoothing smoothing, bool derivative, TimedColumn column, int degree,
+                            int window) {
+    ScheduleCurve curve;
+    curve.sampleCount = column.size();
+    curve.pointCount = column.size();
+    curve.columnMax = largestPresent(column);
+    if (smoothing == Smoothing::Spline) {
+        SplineResult s = splineThroughPresent(column, curve.sampleCount);
+        curve.array = std::move(derivative ? s.derivative : s.values);
+        curve.scale = derivative ? s.derivAbsMax : s.absMax;
+        curve.pointCount = s.pointCount;
+        curve.spline = true;
+        return curve;
+    }
+    curve.axis = timeAxis(column, 1);
+    if (smoothing == Smoothing::None) {
+        curve.array = std::move(column.values);
+        curve.scale = column.absMax;
+    } else {
+        Smoothed s = smoothedColumn(smoothing, column, degree, window);
+        curve.array = std::move(derivative ? s.derivative : s.values);
+        curve.scale = derivative ? s.derivAbsMax : s.absMax;
+    }
+    curve.times = std::move(column.times);
+    return curve;
+}
+
+}  // namespace
+
+ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative, TimedColumn column, int degree,
+                            int window, Normalisation normalisation) {
+    const bool gaps = column.gaps;
+    ScheduleCurve curve = smoothedCurve(smoothing, derivative, std::move(column), degree, window);
+    curve.scaling = curveScaling(normalisation, curve, gaps);
+    return curve;
 }
 
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
                             std::span<const double> columnData, double columnAbsMax, int degree,
                             int window, Normalisation normalisation) {
-    ScheduleCurve curve;
-    curve.sampleCount = columnData.size();
-    curve.pointCount = columnData.size();
-    curve.columnMax = vkd::max(columnData);
+    TimedColumn column;
+    column.values.assign(columnData.begin(), columnData.end());
+    column.absMax = columnAbsMax;
+    return scheduleCurve(smoothing, derivative, std::move(column), degree, window, normalisation);
+}
+
+Smoothed smoothedColumn(Smoothing smoothing, const TimedColumn& column, int degree, int window) {
     switch (smoothing) {
-        case Smoothing::None:
-            curve.array.assign(columnData.begin(), columnData.end());
-            curve.scale = columnAbsMax;
-            break;
         case Smoothing::Lsm: {
-            LsmResult lsm = mnk(columnData, degree);
-            curve.array = std::move(derivative ? lsm.derivative : lsm.values);
-            curve.scale = derivative ? lsm.derivAbsMax : lsm.absMax;
-            break;
+            LsmResult lsm = mnk(column.values, degree, column.times);
+            return {std::move(lsm.values), std::move(lsm.derivative), lsm.absMax, lsm.derivAbsMax};
         }
         case Smoothing::Spline: {
-            SplineResult s = spline(columnData);
-            curve.array = std::move(derivative ? s.derivative : s.values);
-            curve.scale = derivative ? s.derivAbsMax : s.absMax;
-            curve.pointCount = s.pointCount;
-            curve.spline = true;
-            break;
+            std::size_t count = 0;
+            SplineResult s = splineThroughPresent(column, count);
+            return {std::move(s.values), std::move(s.derivative), s.absMax, s.derivAbsMax};
         }
         case Smoothing::SavitzkyGolay:
         case Smoothing::Mean:
-        case Smoothing::SmoothSpline: {
-            Smoothed s = localSmoothing(smoothing, columnData, degree, window);
-            curve.array = std::move(derivative ? s.derivative : s.values);
-            curve.scale = derivative ? s.derivAbsMax : s.absMax;
+        case Smoothing::SmoothSpline:
+            checkRisingTimes(column);
+            return localSmoothing(smoothing, column.values, degree, window, column.times);
+        case Smoothing::None:
             break;
-        }
     }
-    // The designed drawing needs only the largest magnitude; the others the extremes too.
-    curve.scaling = normalisation == Normalisation::Magnitude
-                        ? valueScaling(normalisation, curve.scale, 0, 0)
-                        : valueScaling(normalisation, curve.scale, vkd::max(curve.array),
-                                       vkd::min(curve.array));
-    return curve;
+    Smoothed s;
+    s.values.assign(column.values.begin(), column.values.end());
+    s.absMax = column.absMax;
+    return s;
 }
 
 std::string scheduleTitle(const ScheduleChoice& choice) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "numerics/samples.h"
+#include "numerics/smoothers.h"
 #include "views/normalisation.h"
+#include "views/sample_times.h"
 #include "views/series.h"
 
 namespace velkora {
@@ -33,25 +35,37 @@ struct ScheduleChoice {
 // The points of a Schedule curve. The curve owns its array, so it keeps drawing the same
 // points whatever is constructed after it.
 struct ScheduleCurve {
-    Samples array;
+    Samples array;                // NaN at a gap, where the line breaks
+    std::vector<double> times;    // the time of each sample; empty: the sample index
+    TimeAxis axis;                // the samples' times from 0 to 1
     double scale = 0;             // largest magnitude of the array
     ValueScaling scaling;         // how the array's values are drawn
-    std::size_t sampleCount = 0;  // N, the values in the column
+    std::size_t sampleCount = 0;  // N, the samples from the column's first value to its last
     std::size_t pointCount = 0;   // M: N, or the spline's sub-point count
     bool spline = false;
     double columnMax = 0;  // largest value of the raw column
 
-    // Sample k of N lies at k / (N - 1) (a single sample at 0); spline sub-point k of S at k / S.
+    // Sample k lies at (t_k - t_0) / (t_N-1 - t_0): k / (N - 1) without a time base (a single
+    // sample at 0); spline sub-point k of S at k / S.
     double x(std::size_t k) const;
-    // The array's value k as drawn: normalised into -1..1, or as measured.
+    // The array's value k as drawn: normalised into -1..1, or as measured; NaN at a gap.
     double y(std::size_t k) const;
     Point point(std::size_t k) const { return {x(k), y(k)}; }
-    // The drawn points in samples and the array's units (a derivative per sample).
+    // The drawn points in the samples' times (or numbers) and the array's units (a derivative
+    // per second with a time base, per sample without).
     SeriesUnits units() const;
+    bool timed() const { return !times.empty(); }
+    // The time from the first sample to point k (without a time base, the samples between).
+    double elapsedAt(std::size_t k) const;
 };
 
-// Smooths the column as chosen and returns the curve to draw, normalised as given. The
-// derivative is drawn only for a smoothed curve.
+// Smooths the column as chosen over the values present, at their times, and returns the curve
+// to draw, normalised as given. The derivative is drawn only for a smoothed curve. The spline
+// passes through the values present, one after another.
+ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative, TimedColumn column, int degree,
+                            int window = kDefaultSmoothingWindow,
+                            Normalisation normalisation = Normalisation::Magnitude);
+// The same for a column without gaps or a time base.
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative,
                             std::span<const double> columnData, double columnAbsMax, int degree,
                             int window = kDefaultSmoothingWindow,
@@ -70,6 +84,13 @@ std::vector<std::string> scheduleRecordLines(const ScheduleChoice& choice);
 // degree, the spline's sub-points, or a local kind's values over the window.
 Samples smoothedValues(Smoothing smoothing, std::span<const double> column, int degree,
                        int window = kDefaultSmoothingWindow);
+
+// The column smoothed as chosen with its derivative, over the values present at their times
+// (NaN at the gaps; a derivative per second with a time base, per sample without). "No" gives
+// the values and no derivative, "Spline" its sub-points through the values present. The local
+// kinds throw DataError naming the rows where a time does not rise.
+Smoothed smoothedColumn(Smoothing smoothing, const TimedColumn& column, int degree,
+                        int window = kDefaultSmoothingWindow);
 
 // "T= <seconds> s.", the time label.
 std::string durationText(std::size_t seconds);

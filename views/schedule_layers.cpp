@@ -46,18 +46,21 @@ ScheduleControls ScheduleLayers::columnRejected(Smoothing checked) {
 }
 
 ConstructOutcome ScheduleLayers::construct(const ScheduleChoice& choice,
-                                           const std::optional<ColumnSeries>& column, bool animate,
-                                           ProjectRecordRef record, const NumberFormat& format) {
+                                           std::optional<ColumnSeries> column, bool animate,
+                                           ProjectRecordRef record, const NumberFormat& format,
+                                           const TimeBase& time) {
     ConstructOutcome out;
     if (!column) {
         out.controls = columnRejected(choice.smoothing);
         return out;
     }
+    decimalSeparator_ = format.decimalSeparator;
+    const std::string unit = column->unit;
     ScheduleCurve curve =
-        scheduleCurve(choice.smoothing, choice.derivative, column->values, column->absMax,
+        scheduleCurve(choice.smoothing, choice.derivative, timedColumn(std::move(*column), time),
                       choice.degree, choice.window, normalisation_);
     out.info = remember(choice, curve, format);
-    out.controls = drawLayer(choice, std::move(curve), column->unit, animate);
+    out.controls = drawLayer(choice, std::move(curve), unit, animate);
     out.controls.then(ScheduleLayers::record(choice, record, animate));
     out.drawn = true;
     out.animated = animate;
@@ -69,7 +72,9 @@ ConstructInfo ScheduleLayers::remember(const ScheduleChoice& choice, const Sched
     ConstructInfo info;
     info.progressMaximum = static_cast<int>(curve.sampleCount);
     info.durationText =
-        durationText(curve.sampleCount > 0 ? (curve.sampleCount - 1) / kSamplesPerSecond : 0);
+        curve.timed()
+            ? elapsedTimeText(curve.axis.last - curve.axis.first, format.decimalSeparator)
+            : durationText(curve.sampleCount > 0 ? (curve.sampleCount - 1) / kSamplesPerSecond : 0);
     info.maximumText = maximumText(choice.columnName, curve.columnMax, format);
     last_ = choice;
     return info;
@@ -123,7 +128,9 @@ ScheduleTick ScheduleLayers::tick() {
     ScheduleTick t;
     t.step = {step.progress, step.finished};
     if (!animating) return t;
-    t.timeText = timeTextAt(step.first, animated_.spline);
+    t.timeText = animated_.timed()
+                     ? elapsedTimeText(animated_.elapsedAt(step.first), decimalSeparator_)
+                     : timeTextAt(step.first, animated_.spline);
     Series& series = *slots_[static_cast<std::size_t>(layerCount_)];
     for (std::size_t i = step.first; i < step.end; ++i) series.add(animated_.x(i), animated_.y(i));
     if (step.finished) {

@@ -102,12 +102,13 @@ class ScheduleLayers final : public BoardMember {
     // chosen, makes it the construction Redo repeats, draws it into the next free slot at once
     // or (animate) keeps it for the ticks that follow, and records it once a data base is open.
     // Throws std::logic_error when there is no free slot.
-    ConstructOutcome construct(const ScheduleChoice& choice,
-                               const std::optional<ColumnSeries>& column, bool animate,
-                               ProjectRecordRef record, const NumberFormat& format);
+    // The column's samples lie at the times of the time base.
+    ConstructOutcome construct(const ScheduleChoice& choice, std::optional<ColumnSeries> column,
+                               bool animate, ProjectRecordRef record, const NumberFormat& format,
+                               const TimeBase& time = {});
 
     // One animation tick: draws the next point (the next 49 spline points), and on the last
-    // tick counts the layer.
+    // tick counts the layer. Its time label is the elapsed time of the point drawn.
     ScheduleTick tick();
     // What the end of an animation (last tick or abort) enables and disables.
     ScheduleControls endOfAnimation(Smoothing checked) const;
@@ -143,6 +144,7 @@ class ScheduleLayers final : public BoardMember {
         std::optional<ValueRange> extent;
     };
     std::array<std::optional<Drawn>, kScheduleSlots> drawn_;
+    char decimalSeparator_ = '.';  // of the time labels
 };
 
 }  // namespace velkora

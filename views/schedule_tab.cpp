@@ -236,11 +236,16 @@ void ScheduleTab::consGraphClick() {
     animation_->applySpeed();
     present(*begun);
     const Smoothing smoothing = checkedSmoothing();
-    const auto column =
-        readRestoringOnError([&] { return columns_.read(ComboBox1->currentIndex()); },
-                             [&] { present(ScheduleLayers::columnRejected(smoothing)); });
-    const ConstructOutcome out = layers_.construct(choice(), column, CheckBox1->isChecked(),
-                                                   projectRecord(), numberFormatFromLocale());
+    auto column = readRestoringOnError([&] { return columns_.read(ComboBox1->currentIndex()); },
+                                       [&] { present(ScheduleLayers::columnRejected(smoothing)); });
+    // Times that the smoothing refuses give the controls back as a column without a number does.
+    const ConstructOutcome out = readRestoringOnError(
+        [&] {
+            return layers_.construct(choice(), std::move(column), CheckBox1->isChecked(),
+                                     projectRecord(), numberFormatFromLocale(),
+                                     columns_.timeBase());
+        },
+        [&] { present(ScheduleLayers::columnRejected(smoothing)); });
     if (out.drawn) showInfo(out.info);
     present(out.controls);
     fitValueAxis();

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace velkora {
 
@@ -31,6 +33,9 @@ struct SeriesUnits {
     int keyFractionDigits = 0;  // the fraction digits of seconds the time column writes
     std::string name;     // what a readout calls the curve (a portrait's y); its title when empty
     std::string keyName;  // what a readout calls a portrait's x
+    // A portrait's point times, where its points have times of their own (keyKind tells
+    // which): point i is at pointTimes[i] instead of its sample.
+    std::shared_ptr<const std::vector<double>> pointTimes;
 
     // What a value is measured in ("°C", "kPa/s"), and a portrait's x; empty when unknown.
     std::string valueUnit;
