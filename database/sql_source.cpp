@@ -17,9 +17,14 @@
 #include <filesystem>
 #include <mutex>
 
+#include "data/data_base_notes.h"
 #include "data/date_time_text.h"
+#include "data/measured_text.h"
 
 namespace velkora::sql {
+
+// What a column of a result holds, as far as its backend knows.
+enum class ValueKind : unsigned char { Unknown, Number, Time, Text };
 
 // The rows of one batch, cell by cell as the data base's texts; the views are valid while the
 // batch is handed over.
@@ -30,6 +35,7 @@ class RowsView {
     virtual std::size_t columnCount() const = 0;
     virtual std::string name(std::size_t column) const = 0;
     virtual std::string_view cell(std::size_t row, std::size_t column) const = 0;
+    virtual ValueKind kind(std::size_t) const { return ValueKind::Unknown; }
 };
 
 // A small result kept whole: names and rows of texts.
@@ -113,6 +119,26 @@ std::string quotedConninfoValue(const std::string& value) {
 
 // Type numbers of the server's catalogue that need more than their text.
 constexpr Oid kBool = 16, kTimestampTz = 1184;
+
+ValueKind kindOfType(Oid type) {
+    switch (type) {
+        case kBool:
+        case 20:    // bigint
+        case 21:    // smallint
+        case 23:    // integer
+        case 26:    // oid
+        case 700:   // real
+        case 701:   // double precision
+        case 1700:  // numeric
+            return ValueKind::Number;
+        case 1082:  // date
+        case 1114:  // timestamp
+        case kTimestampTz:
+            return ValueKind::Time;
+        default:
+            return ValueKind::Text;
+    }
+}
 
 class PostgresBackend final : public SqlSource::Backend {
   public:
@@ -214,6 +240,7 @@ class PostgresBackend final : public SqlSource::Backend {
         std::string name(std::size_t column) const override {
             return PQfname(r_.get(), static_cast<int>(column));
         }
+        ValueKind kind(std::size_t column) const override { return kindOfType(types_[column]); }
         std::string_view cell(std::size_t row, std::size_t column) const override {
             const int r = static_cast<int>(row), c = static_cast<int>(column);
             if (PQgetisnull(r_.get(), r, c)) return {};
@@ -337,15 +364,84 @@ class SqliteBackend final : public SqlSource::Backend {
 
 namespace {
 
+const NumberFormat kPointOnly{'.', false};
+
+// The time a cell of a time column stands for, in seconds: its number, or its timestamp read
+// as UTC (the session's zone), an offset it names applied. Nothing for "infinity" and the like.
+std::optional<double> timeOfCell(std::string_view cell) {
+    if (const std::optional<double> number = parseNumber(cell, kPointOnly)) return number;
+    std::optional<WrittenTime> written = parseWrittenTime(cell, "yyyy-MM-dd HH:mm:ss.f");
+    if (!written) written = parseWrittenTime(cell, "yyyy-MM-dd HH:mm:ss");
+    if (!written) return std::nullopt;
+    return written->seconds - 60.0 * written->offsetMinutes.value_or(0);
+}
+
+// Column c becomes the data base's time base; its cells hold the times as seconds, as the
+// data base keeps times (a cell whose time is unknown keeps its text).
+void readTimeBase(DataBase& db, std::size_t c, bool dates) {
+    const std::size_t samples = db.dbRowCount - 1;
+    TimeBase& base = db.timeBase;
+    base.kind = TimeBase::Kind::Column;
+    base.column = c;
+    base.dates = dates;
+    base.times.assign(samples, std::nan(""));
+    DataTable::Column& cells = db.table.storedColumn(c);
+    bool texts = false;
+    for (std::size_t s = 0; s < samples; ++s) {
+        const std::string_view cell = cells.at(s + 1);
+        if (cell.empty()) continue;
+        if (const std::optional<double> t = timeOfCell(cell)) {
+            base.times[s] = *t;
+            texts = texts || !isNumber(cell, kPointOnly);
+        }
+    }
+    if (!texts) return;
+    DataTable::Column seconds;
+    seconds.reserve(samples + 1, 0);
+    seconds.append(cells.at(0));
+    for (std::size_t s = 0; s < samples; ++s)
+        seconds.append(std::isnan(base.times[s]) ? cells.at(s + 1)
+                                                 : std::string_view(secondsText(base.times[s])));
+    cells = std::move(seconds);
+}
+
+bool holdsNumbers(ValueKind kind, const DataTable::Column& cells) {
+    if (kind != ValueKind::Unknown) return kind == ValueKind::Number;
+    for (std::size_t row = 1; row < cells.size(); ++row)
+        if (!cells.at(row).empty() && !isNumber(cells.at(row), kPointOnly)) return false;
+    return true;
+}
+
+// Each column's kind and the unit its name gives; NULLs are gaps that keep their rows.
+void describeColumns(DataBase& db, const std::vector<ValueKind>& kinds,
+                     std::optional<std::size_t> timeColumn, bool dates) {
+    db.keepsGaps = true;
+    db.columns.resize(db.dbColCount);
+    for (std::size_t c = 0; c < db.dbColCount; ++c) {
+        velkora::ColumnInfo& info = db.columns[c];
+        info.unit = unitInName(db.table.cell(c, 0));
+        info.kind = c == timeColumn                                    ? ColumnKind::Time
+                    : holdsNumbers(kinds[c], db.table.storedColumn(c)) ? ColumnKind::Number
+                                                                       : ColumnKind::Text;
+    }
+    if (timeColumn) readTimeBase(db, *timeColumn, dates);
+}
+
 // The rows of the result, turned into the table's columns as they come. A reduced result has
 // one row per bucket (its number, then each column's minimum and maximum), which becomes two
-// rows of the table: the bucket's start with the minima, its middle with the maxima.
+// rows of the table: the bucket's start with the minima, its middle with the maxima, their
+// times in seconds.
 class TableBuilder {
   public:
-    TableBuilder(bool reduced, double lo, double width, bool timestamps)
-        : reduced_(reduced), lo_(lo), width_(width), timestamps_(timestamps) {}
+    TableBuilder(bool reduced, double lo, double width)
+        : reduced_(reduced), lo_(lo), width_(width) {}
 
-    void setReducedNames(std::vector<std::string> names) { names_ = std::move(names); }
+    // The reduced result's columns: the time column, then the value columns.
+    void setReducedNames(std::vector<std::string> names) {
+        names_ = std::move(names);
+        kinds_.assign(names_.size(), ValueKind::Unknown);
+        kinds_[0] = ValueKind::Number;  // the buckets' times, in seconds
+    }
 
     // The cells go straight into the table's columns, a column at a time.
     void add(const RowsView& rows) {
@@ -376,11 +472,22 @@ class TableBuilder {
     }
     long long rows() const { return rows_; }
 
-    DataBase take() {
+    // The data base read. The request's time column (for a typed query, its first column of
+    // timestamps or dates) becomes its time base.
+    DataBase take(const ReadRequest& request) {
         if (!started_ || names_.empty()) throw SqlError("The query gives no columns.");
         db_.dbColCount = names_.size();
         db_.dbRowCount = static_cast<std::size_t>(rows_) + 1;
         db_.table.setDisplaySize(db_.dbColCount, db_.dbRowCount);
+        std::optional<std::size_t> time;
+        bool dates = request.timeIsTimestamp;
+        for (std::size_t c = 0; c < names_.size() && !time; ++c) {
+            if (!request.timeColumn.empty() ? names_[c] == request.timeColumn
+                                            : request.table.empty() && kinds_[c] == ValueKind::Time)
+                time = c;
+        }
+        if (request.timeColumn.empty()) dates = true;
+        describeColumns(db_, kinds_, time, dates);
         return std::move(db_);
     }
 
@@ -388,7 +495,10 @@ class TableBuilder {
     void start(const RowsView& rows) {
         started_ = true;
         if (!reduced_)
-            for (std::size_t c = 0; c < rows.columnCount(); ++c) names_.push_back(rows.name(c));
+            for (std::size_t c = 0; c < rows.columnCount(); ++c) {
+                names_.push_back(rows.name(c));
+                kinds_.push_back(rows.kind(c));
+            }
         if (names_.size() > DataTable::kMaxColumns)
             throw SqlError("The query gives " + std::to_string(names_.size()) +
                            " columns, more than a table has (" +
@@ -396,16 +506,13 @@ class TableBuilder {
         for (std::size_t c = 0; c < names_.size(); ++c) db_.table.storedColumn(c).append(names_[c]);
     }
 
-    std::string bucketTime(double bucket) const {
-        const double t = lo_ + bucket * width_;
-        return timestamps_ ? utcTimeText(t) : numberText(t);
-    }
+    std::string bucketTime(double bucket) const { return numberText(lo_ + bucket * width_); }
 
     bool reduced_;
     double lo_, width_;
-    bool timestamps_;
     bool started_ = false;
     std::vector<std::string> names_;
+    std::vector<ValueKind> kinds_;
     DataBase db_;
     long long rows_ = 0;
 };
@@ -537,7 +644,7 @@ ReadResult SqlSource::read(const ReadRequest& request, const ReadOptions& option
         }
         parameters.insert(parameters.end(), range.begin(), range.end());
 
-        TableBuilder builder(result.reduced, lo, result.bucketWidth, request.timeIsTimestamp);
+        TableBuilder builder(result.reduced, lo, result.bucketWidth);
         if (result.reduced) {
             std::vector<std::string> names{request.timeColumn};
             for (const std::string& c : request.valueColumns)
@@ -564,7 +671,7 @@ ReadResult SqlSource::read(const ReadRequest& request, const ReadOptions& option
         });
         if (cancelled_) throw SqlError(kCancelled);
         if (b.transactional()) b.command("COMMIT");
-        result.db = builder.take();
+        result.db = builder.take(request);
         return result;
     } catch (const SqlError&) {
         if (b.transactional()) {

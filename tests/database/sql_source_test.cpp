@@ -82,8 +82,44 @@ class SqlSourceTest : public QObject {
         QVERIFY(!r.reduced);
     }
 
+    void theTimeColumnBecomesTheTimeBase() {
+        SqlSource source(parseConnection(conninfo()));
+        ReadRequest request;
+        request.table = "regular";
+        request.timeColumn = "t";
+        request.valueColumns = {"v", "n", "r"};
+        const DataBase db = source.read(request, {}).db;
+        QCOMPARE(db.timeBase.kind, TimeBase::Kind::Column);
+        QCOMPARE(db.timeBase.column, 0u);
+        QVERIFY(db.timeBase.dates);
+        QCOMPARE(db.timeBase.times.size(), 1000u);
+        QCOMPARE(db.timeBase.timeOf(0), 1704067200.0);
+        QCOMPARE(db.timeBase.timeOf(999), 1704067200.0 + 999);
+        QCOMPARE(cell(db, 0, 1000), std::string("1704068199"));  // the time as seconds
+        QCOMPARE(db.columnInfo(0).kind, ColumnKind::Time);
+        for (std::size_t c = 1; c < 4; ++c) QCOMPARE(db.columnInfo(c).kind, ColumnKind::Number);
+
+        // A typed query's first column of timestamps is its time base, read in its zone; a
+        // unit in brackets in a name is the column's unit.
+        request = {};
+        request.query =
+            "SELECT station, \"when\", \"Temp °C\" AS \"T [°C]\" FROM \"odd "
+            "\"\"schema\"\"\".\"Temp "
+            "°C\" ORDER BY 2";
+        const DataBase typed = source.read(request, {}).db;
+        QCOMPARE(typed.timeBase.kind, TimeBase::Kind::Column);
+        QCOMPARE(typed.timeBase.column, 1u);
+        const std::vector<double> expected{1711845000.0, 1711848600.0, 1717261200.125};
+        QCOMPARE(typed.timeBase.times, expected);
+        QCOMPARE(typed.columnInfo(0).kind, ColumnKind::Text);
+        QCOMPARE(typed.columnInfo(2).kind, ColumnKind::Number);
+        QCOMPARE(typed.columnInfo(2).unit, std::string("°C"));
+        QVERIFY(typed.keepsGaps);
+    }
+
     void nullsAreGapsThatKeepTheirRows() {
         const DataBase db = readTable("", "gaps").db;
+        QVERIFY(db.keepsGaps);
         QCOMPARE(db.dbRowCount, 31u);
         for (std::size_t i = 0; i < 30; ++i) {
             QCOMPARE(cell(db, 1, i + 1).empty(), i % 3 == 0);
@@ -208,7 +244,9 @@ class SqlSourceTest : public QObject {
         QVERIFY(r.reduced);
         QCOMPARE(r.sourceRows, 10'000'000LL);
         QVERIFY(r.db.dbRowCount - 1 <= 20'000u);
-        QCOMPARE(cell(r.db, 0, 1), std::string("2024-01-01 00:00:00"));
+        QCOMPARE(r.db.timeBase.kind, TimeBase::Kind::Column);
+        QCOMPARE(r.db.timeBase.timeOf(0), 1704067200.0);
+        QCOMPARE(r.db.timeBase.timeOf(1), 1704067200.0 + r.bucketWidth / 2);
         double top = -HUGE_VAL, bottom = HUGE_VAL;
         for (std::size_t row = 1; row < r.db.dbRowCount; ++row) {
             top = std::max(top, std::stod(cell(r.db, 1, row)));
@@ -240,7 +278,8 @@ class SqlSourceTest : public QObject {
         const ReadResult part = source.read(request, options);
         QVERIFY(!part.reduced);
         QCOMPARE(part.db.dbRowCount, 1001u);  // 1000 samples and the names
-        QCOMPARE(cell(part.db, 0, 1), std::string("2024-01-01 00:00:10"));
+        QCOMPARE(part.db.timeBase.timeOf(0), 1704067210.0);
+        QCOMPARE(part.db.timeBase.timeOf(999), 1704067219.99);
     }
 
     void theConverterWritesAQueryAsAWholeVsdb() {
@@ -255,9 +294,43 @@ class SqlSourceTest : public QObject {
         QCOMPARE(db.dbRowCount, 17u);  // rows 1, 2, 4, 7, 8, ... of 30, and the names
         QCOMPARE(cell(db, 0, 1), std::string("0.5"));
         QCOMPARE(cell(db, 2, 1), std::string("-1"));
+        // Timestamps are written as seconds, with the note that makes them the time base.
+        converter::convertQuery(conninfo(), "SELECT t, v FROM regular ORDER BY t", out, {});
+        const DataBase timed = loadDataBase(out, DataBaseKind::Vsdb, NumberFormat{});
+        QCOMPARE(timed.dbColCount, 2u);
+        QCOMPARE(timed.timeBase.kind, TimeBase::Kind::Column);
+        QVERIFY(timed.timeBase.dates);
+        QCOMPARE(timed.timeBase.timeOf(999), 1704067200.0 + 999);
         QVERIFY(errorOf([&] {
                     converter::convertQuery(conninfo(), "DELETE FROM gaps", out, {});
                 }).empty() == false);
+    }
+
+    void sqliteTimesWrittenAsTextBecomeTheTimeBase() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("times.sqlite"));
+        QCOMPARE(writeSqliteFile(path, {QStringLiteral("CREATE TABLE m (at TEXT, v REAL, s TEXT)"),
+                                        QStringLiteral("INSERT INTO m VALUES "
+                                                       "('2024-01-01 00:00:00', 1, 'a'), "
+                                                       "('2024-01-01T00:00:01.5Z', 2, 'b'), "
+                                                       "('2024-01-01 03:00:00+02:00', NULL, 'c'), "
+                                                       "('not a time', 4, 'd')")}),
+                 QString());
+        SqlSource source(parseConnection("sqlite:" + path.toStdString()));
+        ReadRequest request;
+        request.table = "m";
+        request.timeColumn = "at";
+        const DataBase db = source.read(request, {}).db;
+        QCOMPARE(db.dbColCount, 3u);
+        const std::vector<double>& times = db.timeBase.times;
+        QCOMPARE(times.size(), 4u);
+        QCOMPARE(times[0], 1704067200.0);
+        QCOMPARE(times[1], 1704070800.0);  // 03:00 at +02:00
+        QCOMPARE(times[2], 1704067201.5);
+        QVERIFY(std::isnan(times[3]));
+        QCOMPARE(cell(db, 0, 4), std::string("not a time"));  // kept as it was written
+        QCOMPARE(db.columnInfo(1).kind, ColumnKind::Number);
+        QCOMPARE(db.columnInfo(2).kind, ColumnKind::Text);
     }
 
     void sqliteFilesAreReadReadOnly() {
@@ -281,6 +354,9 @@ class SqlSourceTest : public QObject {
         request.valueColumns = {"v"};
         const DataBase db = source.read(request, {}).db;
         QCOMPARE(db.dbColCount, 2u);
+        QCOMPARE(db.timeBase.kind, TimeBase::Kind::Column);
+        QVERIFY(!db.timeBase.dates);
+        QCOMPARE(db.timeBase.times, (std::vector<double>{0, 1, 2}));
         QCOMPARE(cell(db, 1, 1), std::string("1.5"));
         QCOMPARE(cell(db, 1, 2), std::string());
         QCOMPARE(cell(db, 1, 3), std::string("-3"));
