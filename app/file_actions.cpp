@@ -227,6 +227,7 @@ void TForm1::clearRecentFiles() {
 // ---- Reload
 
 void TForm1::ReloadActionExecute() {
+    if (databaseSource_) return reloadDatabaseSource();
     if (openedPath_.isEmpty()) return;
     const auto reader = velkora::dataBaseKindOf(openedKind_);
     if (!reader) {

@@ -192,18 +192,21 @@ static sql::ConnectionTarget targetOf(int kind, const QString& text) {
                                 text.toStdString());
 }
 
-std::unique_ptr<sql::SqlSource> DatabaseWindow::openSource(const sql::ConnectionTarget& target) {
+std::unique_ptr<sql::SqlSource> openAskingPassword(QWidget* parent,
+                                                   const sql::ConnectionTarget& target,
+                                                   std::optional<std::string>& password) {
     for (;;) {
         try {
-            return std::make_unique<sql::SqlSource>(target, password_);
+            return std::make_unique<sql::SqlSource>(target, password);
         } catch (const sql::SqlError& e) {
             if (!sql::SqlSource::needsPassword(e)) throw;
             bool ok = false;
-            const QString password =
-                QInputDialog::getText(this, windowTitle(), tr("The server asks for a password:"),
+            const QString given =
+                QInputDialog::getText(parent, DatabaseWindow::tr("Open from database"),
+                                      DatabaseWindow::tr("The server asks for a password:"),
                                       QLineEdit::Password, {}, &ok);
             if (!ok) throw;
-            password_ = password.toStdString();
+            password = given.toStdString();
         }
     }
 }
@@ -213,7 +216,8 @@ void DatabaseWindow::connectToSource() {
     status_->clear();
     table_->clear();
     try {
-        source_ = openSource(targetOf(kind_->currentIndex(), connection_->text()));
+        source_ = openAskingPassword(this, targetOf(kind_->currentIndex(), connection_->text()),
+                                     password_);
         tables_ = source_->tables();
     } catch (const sql::SqlError& e) {
         source_.reset();
@@ -301,6 +305,7 @@ void DatabaseWindow::read() {
     progress_->setRange(0, 0);
     progress_->setVisible(true);
     readButton()->setEnabled(false);
+    record_ = {target.shown(), wanted};
     reader_ = std::make_unique<Reader>(this, target, password_, wanted, options_);
 }
 

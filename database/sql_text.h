@@ -33,6 +33,7 @@ struct ReadRequest {
     bool hasFrom = false, hasTo = false;    // the time range's ends, bound as parameters
     std::string from, to;                   // ISO 8601 times, or numbers for a number column
     std::optional<long long> rowLimit;
+    friend bool operator==(const ReadRequest&, const ReadRequest&) = default;
 };
 
 enum class Dialect { PostgreSql, Sqlite };

@@ -1,0 +1,150 @@
+// A data base read from a database keeps its source: Reload reads it again (asking for the
+// password when the server wants one), and a project saved on it remembers the source, never
+// the password. SQLite files are made here; the PostgreSQL cases use the suite's throwaway
+// server (VELKORA_PG_SOCKET) and are skipped without it.
+#include <QAction>
+#include <QFile>
+#include <QInputDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "gui_test_support.h"
+#include "settings_test_support.h"
+#include "tests/support/sqlite_file.h"
+#include "views/schedule_tab.h"
+
+using velkora::sql::SourceRecord;
+using velkora::test::StartedWindow;
+
+namespace {
+
+// Rows first..last of m: t = i, v = i * i.
+QString rowsOfM(int first, int last) {
+    QStringList values;
+    for (int i = first; i <= last; ++i) values << QStringLiteral("(%1, %2)").arg(i).arg(i * i);
+    return QStringLiteral("INSERT INTO m VALUES ") + values.join(QStringLiteral(", "));
+}
+
+velkora::sql::ReadResult readOnce(const SourceRecord& source,
+                                  const std::optional<std::string>& password = {}) {
+    velkora::sql::SqlSource reader(velkora::sql::parseConnection(source.connection), password);
+    return reader.read(source.request, {});
+}
+
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+class DatabaseSourceTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void reloadReadsTheSourceAgainAndAProjectRemembersIt() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("m.sqlite"));
+        QCOMPARE(writeSqliteFile(
+                     file, {QStringLiteral("CREATE TABLE m (t REAL, v REAL)"), rowsOfM(0, 9)}),
+                 QString());
+        SourceRecord source;
+        source.connection = "sqlite:" + file.toStdString();
+        source.request.table = "m";
+        source.request.timeColumn = "t";
+        source.request.timeIsTimestamp = false;
+        source.request.valueColumns = {"v"};
+
+        StartedWindow window;
+        window.start();
+        TForm1& form = *window.form;
+        auto* reload = window.find<QAction>("ReloadAction");
+        form.openDatabaseResult(readOnce(source), source, std::nullopt,
+                                QStringLiteral("database: m"));
+        QVERIFY(reload->isEnabled());
+        QVERIFY(!window.find<QAction>("FollowAction")->isEnabled());
+        form.schedule().setChoice({1, "v", velkora::Smoothing::None, false, 3, "3"});
+        form.schedule().construct();
+
+        // New rows on the server: Reload reads them and draws the layer again.
+        QCOMPARE(writeSqliteFile(file, {rowsOfM(10, 14)}), QString());
+        reload->trigger();
+        QCOMPARE(form.session.dbRowCount, 16u);
+        QCOMPARE(form.table().cell(1, 15), "196");
+        QCOMPARE(form.schedule().layerCount(), 1);
+
+        // The project keeps its source; opened again, its Reload reads the database.
+        const QString project = dir.filePath(QStringLiteral("p.vsp"));
+        QVERIFY(form.saveProject(project));
+        StartedWindow later;
+        later.start();
+        later.form->openProject(project);
+        QCOMPARE(later.form->databaseSource(), std::optional<SourceRecord>(source));
+        QCOMPARE(later.form->session.dbRowCount, 16u);  // opened without the server
+        QCOMPARE(writeSqliteFile(file, {rowsOfM(15, 19)}), QString());
+        auto* laterReload = later.find<QAction>("ReloadAction");
+        laterReload->trigger();
+        QCOMPARE(later.form->session.dbRowCount, 21u);
+
+        // A source that cannot be read says why and changes nothing.
+        QVERIFY(QFile::remove(file));
+        QVERIFY(!velkora::runReportingErrors([&] { laterReload->trigger(); }));
+        // (Each window's watcher answers every message box: the first may take it.)
+        const auto reported = [&] { return window.messages.texts + later.messages.texts; };
+        QTRY_COMPARE(reported().size(), 1);
+        QVERIFY2(reported()[0].contains(QStringLiteral("m.sqlite")), qPrintable(reported()[0]));
+        QCOMPARE(later.form->session.dbRowCount, 21u);
+
+        // A data base from a file has no database source, nor has a project saved on it.
+        const QString vsdb =
+            velkora::test::writeFile(dir, QStringLiteral("d.vsdb"), {"1", "3", "x", "1", "2"});
+        later.form->openFile(vsdb);
+        QVERIFY(!later.form->databaseSource());
+        QVERIFY(later.form->saveProject(project));
+        QVERIFY(!fileText(project).contains(QStringLiteral("DatabaseSource")));
+    }
+
+    void aPasswordIsAskedForAndNeverSaved() {
+        const QString socket = qEnvironmentVariable("VELKORA_PG_SOCKET");
+        if (socket.isEmpty()) QSKIP("no PostgreSQL test server (VELKORA_PG_SOCKET is not set)");
+        SourceRecord source;
+        source.connection = "host='" + socket.toStdString() + "' dbname=measurements user=guarded";
+        source.request.query = "SELECT t, v FROM regular ORDER BY t";
+        StartedWindow window;
+        window.start();
+        TForm1& form = *window.form;
+        // As after opening a project: the source without its password.
+        form.openDatabaseResult(readOnce(source, std::string("fixture-only")), source, std::nullopt,
+                                QStringLiteral("database: query"));
+        int asked = 0;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            ++asked;
+            dialog->setTextValue(QStringLiteral("fixture-only"));
+            dialog->accept();
+        });
+        answer.start();
+        auto* reload = window.find<QAction>("ReloadAction");
+        reload->trigger();
+        QCOMPARE(asked, 1);
+        QCOMPARE(form.session.dbRowCount, 1001u);
+        reload->trigger();  // the password given is used again
+        QCOMPARE(asked, 1);
+
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("p.vsp"));
+        QVERIFY(form.saveProject(project));
+        const QString text = fileText(project);
+        QVERIFY(text.contains(QStringLiteral("DatabaseSource connection=")));
+        QVERIFY(text.contains(QStringLiteral("guarded")));
+        QVERIFY(!text.contains(QStringLiteral("fixture-only")));
+    }
+};
+
+VELKORA_GUI_TEST_MAIN(DatabaseSourceTest)
+#include "database_source_test.moc"
