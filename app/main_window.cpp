@@ -288,6 +288,7 @@ void TForm1::createMenus() {
     File1->addAction(OpenDatabaseAction);
     File1->addMenu(RecentMenu);
     File1->addAction(ReloadAction);
+    File1->addAction(ReadRangeAction);
     File1->addAction(FollowAction);
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);

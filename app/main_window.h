@@ -142,6 +142,11 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // with a database source (also one of a project) is read from its source again, the
     // password asked for when the server wants one.
     void ReloadActionExecute();
+    // File -> "Read this range": a data base read from a database with a time column is read
+    // again over the times in sight on the Schedule chart (after zooming), at full resolution
+    // where the rows fit the bound, else reduced again on the server; what was drawn is drawn
+    // again on it, and Reload reads that range from then on.
+    void ReadRangeActionExecute();
     // File -> Recent: the data bases and projects opened last, newest first, kept in the
     // settings file. Choosing a file that no longer exists takes it off with a message.
     QStringList recentFiles();
@@ -375,6 +380,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QAction* OpenProjectAction;
     QAction* OpenDatabaseAction;  // "Open from database…"
     QAction* ReloadAction;
+    QAction* ReadRangeAction;  // "Read this range"
     QAction* FollowAction;
     QAction* ClearRecentAction;
     QAction* SaveProjectAction;

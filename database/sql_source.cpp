@@ -77,10 +77,10 @@ std::string numberText(double value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-// Seconds since 1970 in UTC as the data base keeps times, to the millisecond: always with the
+// Seconds since 1970 in UTC as text, to the millisecond unless told: always with the
 // time of day, so that a column of times reads alike.
-std::string utcTimeText(double seconds) {
-    std::string shown = timeText(seconds, true, 3);
+std::string utcTimeText(double seconds, int fractionDigits = 3) {
+    std::string shown = timeText(seconds, true, fractionDigits);
     if (shown.size() == 10) shown += " 00:00:00";  // midnight shows as the date alone
     return shown;
 }
@@ -543,6 +543,28 @@ ConnectionTarget parseConnection(const std::string& text) {
     parseConninfo(text);  // refuses what libpq cannot read
     target.conninfo = text;
     return target;
+}
+
+ReadRequest requestOverRange(const ReadRequest& request, double from, double to,
+                             const std::string& timeColumn, bool dates,
+                             const std::vector<std::string>& valueColumns) {
+    ReadRequest r = request;
+    if (r.table.empty()) {
+        r.timeColumn = timeColumn;
+        r.valueColumns = valueColumns;
+    }
+    r.timeIsTimestamp = dates;
+    r.hasFrom = r.hasTo = true;
+    r.rowLimit.reset();
+    if (dates) {
+        // To the microsecond, as the server keeps times, widened so that both ends are in.
+        r.from = utcTimeText(std::floor(from * 1e6) / 1e6, 6);
+        r.to = utcTimeText(std::ceil(to * 1e6) / 1e6, 6);
+    } else {
+        r.from = numberText(from);
+        r.to = numberText(to);
+    }
+    return r;
 }
 
 SqlSource::SqlSource(const ConnectionTarget& target, const std::optional<std::string>& password)

@@ -59,6 +59,14 @@ struct ReadResult {
     double bucketWidth = 0;  // seconds, or the time column's units
 };
 
+// The request read again over the times [from, to] only, the row limit dropped: seconds as the
+// data base's time base keeps them (since 1970 UTC when dates), bound on the time column. A
+// typed query gets the data base's timeColumn and valueColumns, so that its range can be bound
+// and reduced; a table keeps its own.
+ReadRequest requestOverRange(const ReadRequest& request, double from, double to,
+                             const std::string& timeColumn, bool dates,
+                             const std::vector<std::string>& valueColumns);
+
 class SqlSource {
   public:
     // Opens the connection; password is used when given (asked for by the window when the

@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "settings_test_support.h"
 #include "tests/support/sqlite_file.h"
+#include "views/qcustomplot_include.h"
 #include "views/schedule_tab.h"
 
 using velkora::sql::SourceRecord;
@@ -104,6 +105,47 @@ class DatabaseSourceTest : public QObject {
         QVERIFY(!later.form->databaseSource());
         QVERIFY(later.form->saveProject(project));
         QVERIFY(!fileText(project).contains(QStringLiteral("DatabaseSource")));
+    }
+
+    void theRangeInSightIsReadAgainAtFullResolution() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("m.sqlite"));
+        QCOMPARE(writeSqliteFile(
+                     file, {QStringLiteral("CREATE TABLE m (t REAL, v REAL)"), rowsOfM(0, 999)}),
+                 QString());
+        SourceRecord source;
+        source.connection = "sqlite:" + file.toStdString();
+        source.request.table = "m";
+        source.request.timeColumn = "t";
+        source.request.timeIsTimestamp = false;
+        source.request.valueColumns = {"v"};
+        StartedWindow window;
+        window.start();
+        TForm1& form = *window.form;
+        auto* readRange = window.find<QAction>("ReadRangeAction");
+        QVERIFY(!readRange->isEnabled());
+        form.openDatabaseResult(readOnce(source), source, std::nullopt,
+                                QStringLiteral("database: m"));
+        QVERIFY(readRange->isEnabled());
+        // Nothing drawn yet: nothing is in sight.
+        QVERIFY(!velkora::runReportingErrors([&] { readRange->trigger(); }));
+        QTRY_COMPARE(window.messages.texts.size(), 1);
+        QCOMPARE(form.session.dbRowCount, 1001u);
+
+        form.schedule().setChoice({1, "v", velkora::Smoothing::None, false, 3, "3"});
+        form.schedule().construct();
+        // Samples 101 to 200 in sight (the chart draws samples 0..999 over 0..1).
+        form.schedule().mainChart()->xAxis->setRange(100.5 / 999, 200.2 / 999);
+        readRange->trigger();
+        QCOMPARE(form.session.dbRowCount, 101u);
+        QCOMPARE(form.table().cell(0, 1), "101");
+        QCOMPARE(form.table().cell(1, 100), "40000");
+        QCOMPARE(form.schedule().layerCount(), 1);
+        QCOMPARE(form.databaseSource()->request.from, std::string("101"));
+        QCOMPARE(form.databaseSource()->request.to, std::string("200"));
+        // Reload reads that range from then on.
+        form.ReloadActionExecute();
+        QCOMPARE(form.session.dbRowCount, 101u);
     }
 
     void aPasswordIsAskedForAndNeverSaved() {
