@@ -8,9 +8,11 @@
 
 #include "app/main_window.h"
 #include "app/options_window.h"
+#include "app/settings_file.h"
 #include "data/grid_model.h"
 #include "data/read_progress.h"
 #include "database/database_window.h"
+#include "settings/database_limits.h"
 #include "views/data_base_tab.h"
 #include "views/schedule_tab.h"
 
@@ -18,6 +20,7 @@ void TForm1::openFromDatabase() {
     velkora::gui::DatabaseWindow window(this);
     window.setReadOptions(databaseReadOptions());
     if (window.exec() != QDialog::Accepted || !window.result()) return;
+    storeDatabaseLimits(window.readOptions());
     openDatabaseResult(std::move(*window.result()), window.sourceRecord(), window.password(),
                        tr("database: %1").arg(window.sourceName()));
 }
@@ -42,7 +45,27 @@ void TForm1::rememberDatabaseSource(std::optional<velkora::sql::SourceRecord> so
     ReloadAction->setEnabled(true);
 }
 
-velkora::sql::ReadOptions TForm1::databaseReadOptions() const { return {}; }
+velkora::sql::ReadOptions TForm1::databaseReadOptions() const {
+    velkora::DatabaseLimits limits;
+    // An unreadable settings file is reported where the settings are read; here the limits
+    // are only their defaults.
+    if (velkora::SettingsFile::exists()) try {
+            limits = velkora::readDatabaseLimits(velkora::SettingsFile());
+        } catch (const std::exception&) {
+        }
+    velkora::sql::ReadOptions options;
+    options.timeoutSeconds = limits.timeoutSeconds;
+    options.rowBound = limits.rowBound;
+    return options;
+}
+
+void TForm1::storeDatabaseLimits(const velkora::sql::ReadOptions& options) {
+    if (!velkora::SettingsFile::exists()) return;  // the program never creates the file
+    velkora::SettingsFile file;
+    velkora::writeDatabaseLimits({options.timeoutSeconds, static_cast<int>(options.rowBound)},
+                                 file);
+    file.save();
+}
 
 velkora::sql::ReadResult TForm1::readDatabaseSource(const velkora::sql::SourceRecord& source) {
     const velkora::sql::ConnectionTarget target = velkora::sql::parseConnection(source.connection);

@@ -305,8 +305,10 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void reloadDatabaseSource();
     // The status bar after a read: how many rows, and whether the server reduced them.
     void showDatabaseReadNote(const velkora::sql::ReadResult& read);
-    // The limits of every read from a database.
+    // The limits of every read from a database, as the settings file keeps them (the defaults
+    // without one), and stored there when the database window changed them.
     velkora::sql::ReadOptions databaseReadOptions() const;
+    void storeDatabaseLimits(const velkora::sql::ReadOptions& options);
     // The source remembered: the data base's own, or none.
     void rememberDatabaseSource(std::optional<velkora::sql::SourceRecord> source);
     // The caption naming the file: "\"VELKORA\" system - " and the name without its folder.

@@ -17,7 +17,10 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <atomic>
+#include <climits>
 #include <mutex>
+
+#include "settings/database_limits.h"
 
 namespace velkora::gui {
 
@@ -128,6 +131,20 @@ DatabaseWindow::DatabaseWindow(QWidget* parent) : QDialog(parent) {
     rowLimit_ = new QSpinBox(this);
     rowLimit_->setRange(0, 2'000'000'000);
     rowLimit_->setSpecialValueText(tr("none"));
+    timeout_ = new QSpinBox(this);
+    timeout_->setObjectName(QStringLiteral("DatabaseTimeout"));
+    timeout_->setRange(DatabaseLimits::kMinTimeout, DatabaseLimits::kMaxTimeout);
+    timeout_->setSuffix(tr(" s"));
+    timeout_->setToolTip(tr("A statement that runs longer is cancelled on the server."));
+    rowBound_ = new QSpinBox(this);
+    rowBound_->setObjectName(QStringLiteral("DatabaseRowBound"));
+    rowBound_->setRange(DatabaseLimits::kMinRowBound, DatabaseLimits::kMaxRowBound);
+    rowBound_->setGroupSeparatorShown(true);
+    rowBound_->setSuffix(tr(" rows"));
+    rowBound_->setToolTip(
+        tr("A range of more rows is reduced on the server to the minimum and maximum of each "
+           "value column per time bucket, in this many rows."));
+    setReadOptions(options_);
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
@@ -146,6 +163,8 @@ DatabaseWindow::DatabaseWindow(QWidget* parent) : QDialog(parent) {
     form->addRow(typed_, query_);
     form->addRow(tr("Time range"), rangeRow);
     form->addRow(tr("Row limit"), rowLimit_);
+    form->addRow(tr("Statement timeout"), timeout_);
+    form->addRow(tr("Reduce above"), rowBound_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(status_);
@@ -180,6 +199,19 @@ DatabaseWindow::DatabaseWindow(QWidget* parent) : QDialog(parent) {
 DatabaseWindow::~DatabaseWindow() = default;
 
 QPushButton* DatabaseWindow::readButton() const { return buttons_->button(QDialogButtonBox::Ok); }
+
+void DatabaseWindow::setReadOptions(const sql::ReadOptions& options) {
+    options_ = options;
+    timeout_->setValue(options.timeoutSeconds);
+    rowBound_->setValue(static_cast<int>(std::min<long long>(options.rowBound, INT_MAX)));
+}
+
+sql::ReadOptions DatabaseWindow::readOptions() const {
+    sql::ReadOptions options = options_;
+    options.timeoutSeconds = timeout_->value();
+    options.rowBound = rowBound_->value();
+    return options;
+}
 
 void DatabaseWindow::showError(const QString& message) {
     status_->setText(message);
@@ -306,7 +338,7 @@ void DatabaseWindow::read() {
     progress_->setVisible(true);
     readButton()->setEnabled(false);
     record_ = {target.shown(), wanted};
-    reader_ = std::make_unique<Reader>(this, target, password_, wanted, options_);
+    reader_ = std::make_unique<Reader>(this, target, password_, wanted, readOptions());
 }
 
 void DatabaseWindow::readFinished() {

@@ -61,8 +61,11 @@ class DatabaseWindow : public QDialog {
     QSpinBox* rowLimit() const { return rowLimit_; }
     QLabel* status() const { return status_; }
     QPushButton* readButton() const;
-    void setRowBound(long long bound) { options_.rowBound = bound; }
-    void setReadOptions(const sql::ReadOptions& options) { options_ = options; }
+    QSpinBox* timeout() const { return timeout_; }
+    QSpinBox* rowBound() const { return rowBound_; }
+    // The statement timeout and the row bound the window shows and reads with.
+    void setReadOptions(const sql::ReadOptions& options);
+    sql::ReadOptions readOptions() const;
 
   private:
     void connectToSource();
@@ -84,6 +87,8 @@ class DatabaseWindow : public QDialog {
     QLineEdit* from_;
     QLineEdit* to_;
     QSpinBox* rowLimit_;
+    QSpinBox* timeout_;
+    QSpinBox* rowBound_;
     QLabel* status_;
     QProgressBar* progress_;
     QDialogButtonBox* buttons_;

@@ -3,20 +3,27 @@
 // the password. SQLite files are made here; the PostgreSQL cases use the suite's throwaway
 // server (VELKORA_PG_SOCKET) and are skipped without it.
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "database/database_window.h"
 #include "gui_test_support.h"
 #include "settings_test_support.h"
 #include "tests/support/sqlite_file.h"
 #include "views/qcustomplot_include.h"
 #include "views/schedule_tab.h"
 
+using velkora::gui::DatabaseWindow;
 using velkora::sql::SourceRecord;
 using velkora::test::StartedWindow;
 
@@ -146,6 +153,73 @@ class DatabaseSourceTest : public QObject {
         // Reload reads that range from then on.
         form.ReloadActionExecute();
         QCOMPARE(form.session.dbRowCount, 101u);
+    }
+
+    void theBoundAndTheTimeoutAreKeptInTheSettingsFile() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("m.sqlite"));
+        QCOMPARE(writeSqliteFile(
+                     file, {QStringLiteral("CREATE TABLE m (t REAL, v REAL)"), rowsOfM(0, 4999)}),
+                 QString());
+        StartedWindow window;
+        window.config.writeDefaultStore(
+            {QStringLiteral("DatabaseRowBound=1000"), QStringLiteral("DatabaseTimeout=7")});
+        window.start();
+        TForm1& form = *window.form;
+        // The window shows the stored limits; its user sets the bound to 2,000 and reads.
+        int shownBound = 0, shownTimeout = 0;
+        QTimer user;
+        user.setInterval(20);
+        connect(&user, &QTimer::timeout, this, [&] {
+            auto* w = qobject_cast<DatabaseWindow*>(QApplication::activeModalWidget());
+            if (w == nullptr || !w->isVisible() || !w->readButton()->isEnabled()) {
+                if (w != nullptr && w->table()->count() == 0) {
+                    w->kind()->setCurrentIndex(1);
+                    w->connection()->setText(file);
+                    w->connectButton()->click();
+                }
+                return;
+            }
+            if (shownBound != 0) return;
+            shownBound = w->rowBound()->value();
+            shownTimeout = w->timeout()->value();
+            w->timeColumn()->setCurrentText(QStringLiteral("t"));
+            w->rowBound()->setValue(2000);
+            w->readButton()->click();
+        });
+        user.start();
+        form.openFromDatabase();
+        user.stop();
+        QCOMPARE(shownBound, 1000);
+        QCOMPARE(shownTimeout, 7);
+        QCOMPARE(window.config.stored(QStringLiteral("DatabaseRowBound")), QStringLiteral("2000"));
+        QCOMPARE(window.config.stored(QStringLiteral("DatabaseTimeout")), QStringLiteral("7"));
+        QVERIFY(form.databaseSource());
+        QVERIFY(form.session.dbRowCount - 1 <= 2000u);  // 5,000 rows reduced on the server
+        QVERIFY(form.statusBar()->currentMessage().startsWith(QStringLiteral("Reduced")));
+
+        // Reload reads with the stored bound too.
+        window.config.writeDefaultStore({QStringLiteral("DatabaseRowBound=10000")});
+        form.ReloadActionExecute();
+        QCOMPARE(form.session.dbRowCount, 5001u);
+    }
+
+    void aStatementPastTheStoredTimeoutIsCancelled() {
+        const QString socket = qEnvironmentVariable("VELKORA_PG_SOCKET");
+        if (socket.isEmpty()) QSKIP("no PostgreSQL test server (VELKORA_PG_SOCKET is not set)");
+        SourceRecord source;
+        source.connection = "host='" + socket.toStdString() + "' dbname=measurements user=velkora";
+        source.request.query = "SELECT v, pg_sleep(0.002) FROM regular";  // 2 s in all
+        StartedWindow window;
+        window.config.writeDefaultStore({QStringLiteral("DatabaseTimeout=1")});
+        window.start();
+        TForm1& form = *window.form;
+        form.openDatabaseResult(readOnce(source), source, std::nullopt, QStringLiteral("q"));
+        QVERIFY(!velkora::runReportingErrors([&] { form.ReloadActionExecute(); }));
+        QTRY_COMPARE(window.messages.texts.size(), 1);
+        QVERIFY2(window.messages.texts[0].contains(QStringLiteral("statement timeout")),
+                 qPrintable(window.messages.texts[0]));
+        QCOMPARE(form.session.dbRowCount, 1001u);
     }
 
     void aPasswordIsAskedForAndNeverSaved() {
