@@ -58,13 +58,23 @@ TEST(SqlText, QueriesBindTheRangeAndQuoteTheColumns) {
               "timestamptz) AND \"when\" <= CAST($2 AS timestamptz) ORDER BY \"when\" LIMIT 10");
     EXPECT_EQ(reductionQuery(r, Dialect::PostgreSql),
               "SELECT CAST(floor((extract(epoch FROM \"when\") - CAST($1 AS double precision)) / "
-              "CAST($2 AS double precision)) AS bigint) AS bucket, min(\"a b\"), max(\"a b\"), "
-              "min(\"c\"), max(\"c\") FROM \"s\".\"m\"\"t\" WHERE \"when\" >= CAST($3 AS "
-              "timestamptz) AND \"when\" <= CAST($4 AS timestamptz) GROUP BY 1 ORDER BY 1");
+              "CAST($2 AS double precision)) AS bigint) AS bucket, count(*), min(\"a b\"), "
+              "max(\"a b\"), min(\"c\"), max(\"c\") FROM \"s\".\"m\"\"t\" WHERE \"when\" >= "
+              "CAST($3 AS timestamptz) AND \"when\" <= CAST($4 AS timestamptz) GROUP BY 1 ORDER BY "
+              "1");
+    // Literals quoted by the driver stand where the parameters would.
+    const Literals literals{"'2024-01-01'", "'2024-02-01'"};
+    EXPECT_EQ(selectQuery(r, Dialect::PostgreSql, &literals),
+              "SELECT \"when\", \"a b\", \"c\" FROM \"s\".\"m\"\"t\" WHERE \"when\" >= "
+              "CAST('2024-01-01' AS timestamptz) AND \"when\" <= CAST('2024-02-01' AS "
+              "timestamptz) ORDER BY \"when\" LIMIT 10");
+    EXPECT_EQ(countQuery(r, Dialect::PostgreSql, 2001),
+              "SELECT count(*) FROM (SELECT 1 FROM \"s\".\"m\"\"t\" WHERE \"when\" >= CAST($1 "
+              "AS timestamptz) AND \"when\" <= CAST($2 AS timestamptz) LIMIT 2001) AS counted");
     ReadRequest typed;
     typed.query = "SELECT x FROM t;";
     EXPECT_EQ(selectQuery(typed, Dialect::Sqlite),
-              "SELECT * FROM (SELECT x FROM t) AS typed_query");
+              "SELECT * FROM (SELECT x FROM t\n) AS typed_query");
     typed.query = "SELECT 1; DELETE FROM t";
     EXPECT_THROW(selectQuery(typed, Dialect::Sqlite), std::invalid_argument);
 }

@@ -1,6 +1,7 @@
 // Reading from a real PostgreSQL server (the suite's throwaway cluster, reached through the
 // socket folder in VELKORA_PG_SOCKET) and from SQLite files made here.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -144,8 +145,12 @@ class SqlSourceTest : public QObject {
     void onlyOneReadOnlySelectRuns() {
         SqlSource source(parseConnection(conninfo()));
         ReadRequest request;
-        for (const char* statement : {"SELECT 1; DROP TABLE regular", "DELETE FROM regular",
-                                      "SELECT 1 $$; DROP TABLE regular; $$"}) {
+        // Nor can a typed query reach past the parentheses it is read in.
+        for (const char* statement :
+             {"SELECT 1; DROP TABLE regular", "DELETE FROM regular",
+              "SELECT 1 $$; DROP TABLE regular; $$",
+              "SELECT 1 AS a\n) AS q) TO PROGRAM 'touch /tmp/velkora-escaped' --",
+              "SELECT E'\\'' AS a) TO PROGRAM 'touch /tmp/velkora-escaped' --'"}) {
             request.query = statement;
             QVERIFY(!errorOf([&] { source.read(request, {}); }).empty());
         }
@@ -154,9 +159,16 @@ class SqlSourceTest : public QObject {
         const std::string refused = errorOf([&] { source.read(request, {}); });
         QVERIFY2(refused.find("read-only") != std::string::npos, refused.c_str());
         QCOMPARE(readTable("", "regular").db.dbRowCount, 1001u);
-        // The connection is still usable after a refusal.
-        request.query = "SELECT 2 AS two";
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/velkora-escaped")));
+        // The connection is still usable after a refusal; a comment may end the query.
+        request.query = "SELECT 2 AS two -- the answer";
         QCOMPARE(cell(source.read(request, {}).db, 0, 1), std::string("2"));
+        // Text with tabs, line breaks and backslashes comes as it is.
+        request.query = "SELECT E'a\\tb\\nc\\\\d' AS s, NULL AS n, '\\N' AS backslash_n";
+        const DataBase text = source.read(request, {}).db;
+        QCOMPARE(cell(text, 0, 1), std::string("a\tb\nc\\d"));
+        QCOMPARE(cell(text, 1, 1), std::string());
+        QCOMPARE(cell(text, 2, 1), std::string("\\N"));
     }
 
     void aLongQueryIsCancelledOnTheServerAndTimesOut() {
