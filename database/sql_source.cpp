@@ -634,8 +634,9 @@ bool holdsNumbers(ValueKind kind, const DataTable::Column& cells) {
 }
 
 // Each column's kind and the unit its name gives; NULLs are gaps that keep their rows.
+// A reduced result's times are known already: the caller sets them.
 void describeColumns(DataBase& db, const std::vector<ValueKind>& kinds,
-                     std::optional<std::size_t> timeColumn, bool dates) {
+                     std::optional<std::size_t> timeColumn, bool dates, bool timesKnown) {
     db.keepsGaps = true;
     db.columns.resize(db.dbColCount);
     for (std::size_t c = 0; c < db.dbColCount; ++c) {
@@ -645,7 +646,7 @@ void describeColumns(DataBase& db, const std::vector<ValueKind>& kinds,
                     : holdsNumbers(kinds[c], db.table.storedColumn(c)) ? ColumnKind::Number
                                                                        : ColumnKind::Text;
     }
-    if (timeColumn) readTimeBase(db, *timeColumn, dates);
+    if (timeColumn && !timesKnown) readTimeBase(db, *timeColumn, dates);
 }
 
 // The rows of the result, turned into the table's columns as they come. A reduced result has
@@ -684,8 +685,10 @@ class TableBuilder {
         DataTable::Column& times = db_.table.storedColumn(0);
         for (std::size_t row = 0; row < n; ++row) {
             const double bucket = std::stod(std::string(rows.cell(row, 0)));
-            times.append(bucketTime(bucket));
-            times.append(bucketTime(bucket + 0.5));
+            for (const double at : {bucket, bucket + 0.5}) {
+                bucketTimes_.push_back(lo_ + at * width_);
+                times.append(numberText(bucketTimes_.back()));
+            }
             counted_ += std::stoll(std::string(rows.cell(row, 1)));
         }
         for (std::size_t c = 1; c < names_.size(); ++c) {
@@ -716,7 +719,13 @@ class TableBuilder {
                 time = c;
         }
         if (request.timeColumn.empty()) dates = true;
-        describeColumns(db_, kinds_, time, dates);
+        describeColumns(db_, kinds_, time, dates, reduced_);
+        if (reduced_) {
+            db_.timeBase.kind = TimeBase::Kind::Column;
+            db_.timeBase.column = 0;
+            db_.timeBase.dates = dates;
+            db_.timeBase.times = std::move(bucketTimes_);
+        }
         return std::move(db_);
     }
 
@@ -728,14 +737,15 @@ class TableBuilder {
                 names_.push_back(rows.name(c));
                 kinds_.push_back(rows.kind(c));
             }
+        else
+            for (std::size_t c = 1; c < names_.size() && 2 * c < rows.columnCount(); ++c)
+                kinds_[c] = rows.kind(2 * c);  // of the column's minimum
         if (names_.size() > DataTable::kMaxColumns)
             throw SqlError("The query gives " + std::to_string(names_.size()) +
                            " columns, more than a table has (" +
                            std::to_string(DataTable::kMaxColumns) + ").");
         for (std::size_t c = 0; c < names_.size(); ++c) db_.table.storedColumn(c).append(names_[c]);
     }
-
-    std::string bucketTime(double bucket) const { return numberText(lo_ + bucket * width_); }
 
     // Room in each column for the expected rows, at the first batch's bytes a cell, so that
     // the columns do not grow (and copy) as they fill.
@@ -754,6 +764,7 @@ class TableBuilder {
     double lo_, width_;
     long long expected_;
     long long counted_ = 0;
+    std::vector<double> bucketTimes_;  // of a reduced result's rows
     bool started_ = false;
     std::vector<std::string> names_;
     std::vector<ValueKind> kinds_;
