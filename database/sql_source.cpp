@@ -338,12 +338,19 @@ class PostgresBackend final : public SqlSource::Backend {
             batches.close();
         });
         bool stopped = false;
+        std::exception_ptr handing;  // thrown by onBatch: thrown here once the receiver ended
         while (std::optional<std::unique_ptr<CopyRows>> batch = batches.pop()) {
-            if (stopped || onBatch(**batch)) continue;
+            if (stopped) continue;
+            try {
+                if (onBatch(**batch)) continue;
+            } catch (...) {
+                handing = std::current_exception();
+            }
             stopped = true;
             cancel();  // the receiver then sees the COPY end; what is left is passed over
         }
         receiver.join();
+        if (handing) std::rethrow_exception(handing);
         if (failure && !stopped) std::rethrow_exception(failure);
     }
 
@@ -972,7 +979,7 @@ ReadResult SqlSource::read(const ReadRequest& request, const ReadOptions& option
         result.sourceRows = result.reduced ? builder.countedRows() : builder.rows();
         result.db = builder.take(request);
         return result;
-    } catch (const SqlError&) {
+    } catch (...) {  // also what progress threw: the connection stays usable
         if (b.transactional()) {
             try {
                 b.command("ROLLBACK");

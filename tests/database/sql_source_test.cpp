@@ -192,6 +192,21 @@ class SqlSourceTest : public QObject {
         QVERIFY2(timedOut.find("statement timeout") != std::string::npos, timedOut.c_str());
     }
 
+    void whatProgressThrowsEndsTheReadAndTheConnectionStaysUsable() {
+        SqlSource source(parseConnection(conninfo()));
+        ReadRequest request;
+        request.table = "regular";
+        ReadOptions options;
+        options.batchRows = 100;
+        const std::string thrown = errorOf([&] {
+            source.read(request, options, [](long long, long long) -> bool {
+                throw std::runtime_error("stopped by the reader's window");
+            });
+        });
+        QCOMPARE(thrown, std::string("stopped by the reader's window"));
+        QCOMPARE(source.read(request, {}).db.dbRowCount, 1001u);
+    }
+
     void aRefusedLoginSaysWhy() {
         const auto login = [](const std::optional<std::string>& password) {
             SqlSource source(
@@ -218,7 +233,8 @@ class SqlSourceTest : public QObject {
     }
 
     void aDroppedConnectionEndsTheReadWithTheServersMessage() {
-        SqlSource source(parseConnection(conninfo()));
+        // Named so that only its own connection is ended, not those of tests beside it.
+        SqlSource source(parseConnection(conninfo("application_name=dropped_reader")));
         SqlSource killer(parseConnection(conninfo()));
         ReadRequest request;
         request.table = "long_series";
@@ -233,7 +249,7 @@ class SqlSourceTest : public QObject {
                     ReadRequest kill;
                     kill.query =
                         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-                        "application_name = 'velkora' AND pid <> pg_backend_pid()";
+                        "application_name = 'dropped_reader'";
                     killer.read(kill, {});
                     killed = true;
                 }
