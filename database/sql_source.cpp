@@ -787,18 +787,33 @@ struct TimeSpan {
     double lo = 0, hi = 0;
 };
 
-// The range's ends where the request gives them as times this program reads, else the first
-// and last time the server finds in it.
-TimeSpan rangeSpan(SqlSource::Backend& b, const ReadRequest& request, Dialect dialect,
-                   const std::vector<std::string>& range) {
+struct Extent {
+    long long rows = 0;  // counted no further than the choice needs
+    TimeSpan span;       // of rows to be reduced
+};
+
+// How many rows the range holds and, when they are more than the bound, the times they span:
+// the range's ends where the request gives both as times this program reads (the rows then
+// counted only past the bound), else the time column's first and last in one scan with the
+// count. Without a time column the rows are counted past what a data base holds, no further.
+Extent rangeExtent(SqlSource::Backend& b, const ReadRequest& request, Dialect dialect,
+                   const std::vector<std::string>& range, long long bound) {
+    const bool timed = !request.timeColumn.empty();
     std::optional<double> lo = request.hasFrom ? timeOfCell(request.from) : std::nullopt;
     std::optional<double> hi = request.hasTo ? timeOfCell(request.to) : std::nullopt;
-    if (!lo || !hi) {
-        const Batch ends = b.query(spanQuery(request, dialect), range);
-        if (!lo) lo = timeOfCell(ends.rows.at(0).at(0));
-        if (!hi) hi = timeOfCell(ends.rows.at(0).at(1));
+    Extent extent;
+    if (timed && !(lo && hi)) {
+        const Batch found = b.query(extentQuery(request, dialect), range);
+        extent.rows = std::stoll(found.rows.at(0).at(0));
+        if (!lo) lo = timeOfCell(found.rows[0].at(1));
+        if (!hi) hi = timeOfCell(found.rows[0].at(2));
+    } else {
+        const long long cap = timed ? bound + 1 : static_cast<long long>(DataTable::maxRows());
+        extent.rows =
+            std::stoll(b.query(countQuery(request, dialect, cap), range).rows.at(0).at(0));
     }
-    return lo && hi ? TimeSpan{*lo, *hi} : TimeSpan{};
+    if (timed && extent.rows > bound && lo && hi) extent.span = {*lo, *hi};
+    return extent;
 }
 
 // A reduced result's columns as the data base names them: the time column, then the values.
@@ -932,17 +947,10 @@ ReadResult SqlSource::read(const ReadRequest& request, const ReadOptions& option
             b.command("SET LOCAL DateStyle = 'ISO, YMD'");
         }
         ReadResult result;
-        // The rows are counted only as far as the choice needs: past the bound with a time
-        // column (more are reduced), past what a data base holds without one.
-        const bool timed = !request.timeColumn.empty();
         const long long tableRows = static_cast<long long>(DataTable::maxRows());
-        const long long counted = std::stoll(
-            b.query(countQuery(request, dialect_, timed ? options.rowBound + 1 : tableRows), range)
-                .rows.at(0)
-                .at(0));
-        const TimeSpan span = timed && counted > options.rowBound
-                                  ? rangeSpan(b, request, dialect_, range)
-                                  : TimeSpan{};
+        const Extent extent = rangeExtent(b, request, dialect_, range, options.rowBound);
+        const long long counted = extent.rows;
+        const TimeSpan& span = extent.span;
         const long long buckets = std::max<long long>(1, options.rowBound / 2);
         result.reduced = span.hi > span.lo;
         // The last bucket must hold hi itself: the width is a hair more than the span's share.

@@ -155,11 +155,11 @@ std::string countQuery(const ReadRequest& r, Dialect dialect, long long cap) {
            " LIMIT " + std::to_string(cap) + ") AS counted";
 }
 
-std::string spanQuery(const ReadRequest& r, Dialect dialect) {
+std::string extentQuery(const ReadRequest& r, Dialect dialect) {
     // PostgreSQL finds the bare column's ends cheaper than those of its epoch.
     const std::string t = dialect == Dialect::PostgreSql ? quoteIdentifier(r.timeColumn)
                                                          : timeValueExpression(r, dialect);
-    return "SELECT min(" + t + "), max(" + t + ") FROM " + source(r) +
+    return "SELECT count(*), min(" + t + "), max(" + t + ") FROM " + source(r) +
            rangeCondition(r, dialect, 1);
 }
 

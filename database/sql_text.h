@@ -49,9 +49,9 @@ std::string selectQuery(const ReadRequest& request, Dialect dialect,
                         const Literals* literals = nullptr);
 // The count of the range's rows, counted no further than `cap`; the same parameters.
 std::string countQuery(const ReadRequest& request, Dialect dialect, long long cap);
-// The first and last time of the range (min and max of the time column: its own text for
-// PostgreSQL, seconds or the number for SQLite); the same parameters.
-std::string spanQuery(const ReadRequest& request, Dialect dialect);
+// The count of the range's rows and its first and last time (min and max of the time column:
+// its own text for PostgreSQL, seconds or the number for SQLite); the same parameters.
+std::string extentQuery(const ReadRequest& request, Dialect dialect);
 // The range reduced on the server: one row for each time bucket of width w starting at lo,
 // holding the bucket's number, its count of rows, then each value column's minimum and maximum
 // in it, in bucket order. Parameters: lo and w (in the time column's epoch seconds for
