@@ -532,6 +532,30 @@
         <source>to</source>
         <translation>по</translation>
     </message>
+    <message>
+        <source> s</source>
+        <translation> с</translation>
+    </message>
+    <message>
+        <source> rows</source>
+        <translation> строк</translation>
+    </message>
+    <message>
+        <source>A statement that runs longer is cancelled on the server.</source>
+        <translation>Запрос, который выполняется дольше, отменяется на сервере.</translation>
+    </message>
+    <message>
+        <source>A range of more rows is reduced on the server to the minimum and maximum of each value column per time bucket, in this many rows.</source>
+        <translation>Диапазон, в котором больше строк, сокращается на сервере до минимума и максимума каждого столбца значений на интервал времени, в это число строк.</translation>
+    </message>
+    <message>
+        <source>Statement timeout</source>
+        <translation>Предельное время запроса</translation>
+    </message>
+    <message>
+        <source>Reduce above</source>
+        <translation>Сокращать свыше</translation>
+    </message>
 </context>
 <context>
     <name>ChartScales</name>

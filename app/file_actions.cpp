@@ -58,6 +58,9 @@ void TForm1::createFileActions() {
     ReloadAction->setShortcut(QKeySequence(Qt::Key_F5));
     ReloadAction->setEnabled(false);  // until a file has been opened
     addAction(ReloadAction);
+    ReadRangeAction = new QAction(QStringLiteral("Read this range"), this);
+    ReadRangeAction->setObjectName(QStringLiteral("ReadRangeAction"));
+    ReadRangeAction->setEnabled(false);  // until a data base is read from a database
     FollowAction = new QAction(QStringLiteral("Follow"), this);
     FollowAction->setObjectName(QStringLiteral("FollowAction"));
     FollowAction->setCheckable(true);
@@ -71,6 +74,7 @@ void TForm1::createFileActions() {
 
 void TForm1::connectFileActions() {
     connect(ReloadAction, &QAction::triggered, this, &TForm1::ReloadActionExecute);
+    connect(ReadRangeAction, &QAction::triggered, this, &TForm1::ReadRangeActionExecute);
     connect(FollowAction, &QAction::toggled, this, &TForm1::setFollowing);
     followWatcher_ = new QFileSystemWatcher(this);
     connect(followWatcher_, &QFileSystemWatcher::fileChanged, this,
@@ -90,6 +94,8 @@ void TForm1::showFileMenuTexts(bool russian) {
     ClearRecentAction->setText(russian ? QStringLiteral("Очистить список")
                                        : QStringLiteral("Clear list"));
     ReloadAction->setText(russian ? QStringLiteral("Перечитать") : QStringLiteral("Reload"));
+    ReadRangeAction->setText(russian ? QStringLiteral("Прочитать этот диапазон")
+                                     : QStringLiteral("Read this range"));
     FollowAction->setText(russian ? QStringLiteral("Следить за файлом") : QStringLiteral("Follow"));
 }
 
@@ -227,6 +233,7 @@ void TForm1::clearRecentFiles() {
 // ---- Reload
 
 void TForm1::ReloadActionExecute() {
+    if (databaseSource_) return reloadDatabaseSource();
     if (openedPath_.isEmpty()) return;
     const auto reader = velkora::dataBaseKindOf(openedKind_);
     if (!reader) {

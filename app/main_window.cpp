@@ -30,7 +30,6 @@
 #include "data/grid_model.h"
 #include "data/load_error.h"
 #include "data/measured_text.h"
-#include "database/database_window.h"
 #include "output/chart_output.h"
 #include "project/project_file.h"
 #include "views/column_reader.h"
@@ -289,6 +288,7 @@ void TForm1::createMenus() {
     File1->addAction(OpenDatabaseAction);
     File1->addMenu(RecentMenu);
     File1->addAction(ReloadAction);
+    File1->addAction(ReadRangeAction);
     File1->addAction(FollowAction);
     File1->addAction(SaveProjectAction);
     File1->addAction(SaveProjectasAction);
@@ -594,6 +594,7 @@ void TForm1::showOpenedDataBase(velkora::DataBase db, const QString& shownName) 
         RedoAction->setEnabled(false);
     }
     installDataBase(std::move(db));  // replaces the previous table as a whole
+    rememberDatabaseSource(std::nullopt);
     ZapolnenieComboboxov();          // replaces the selectors' entries
     offerConstructs();
     session.dbOpened = true;
@@ -604,16 +605,6 @@ void TForm1::showOpenedDataBase(velkora::DataBase db, const QString& shownName) 
     session.projectRecord.clear();
     session.projectFileName.clear();
     SaveProjectasAction->setEnabled(true);
-}
-
-void TForm1::openFromDatabase() {
-    velkora::gui::DatabaseWindow window(this);
-    if (window.exec() != QDialog::Accepted || !window.result()) return;
-    velkora::sql::ReadResult& read = *window.result();
-    showOpenedDataBase(std::move(read.db), tr("database: %1").arg(window.sourceName()));
-    statusBar()->showMessage(read.reduced ? velkora::gui::DatabaseWindow::reductionNote(read)
-                                          : tr("%n row(s) read from the database.", nullptr,
-                                               static_cast<int>(session.dbRowCount - 1)));
 }
 
 std::string TForm1::otherFilterHint(const std::string& path, velkora::DataBaseKind chosen) const {
@@ -638,6 +629,8 @@ Result TForm1::readBeside(const std::function<Result()>& read) {
     return velkora::gui::readBeside<Result>(*this, cancel, read);
 }
 template velkora::ProjectFile TForm1::readBeside(const std::function<velkora::ProjectFile()>&);
+template velkora::sql::ReadResult TForm1::readBeside(
+    const std::function<velkora::sql::ReadResult()>&);
 
 std::optional<velkora::DataBase> TForm1::importMeasured(const QString& path) {
     velkora::gui::MeasuredImportWindow window(path, textDecoding(), session.languageName == "Rus",

@@ -19,6 +19,8 @@
 #include "data/number_format.h"
 #include "data/session_state.h"
 #include "data/text_file.h"
+#include "database/source_record.h"
+#include "database/sql_source.h"
 #include "output/picture_output.h"
 #include "settings/recent_files.h"
 #include "views/view_board.h"
@@ -114,6 +116,16 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // "Open from database": the database window, and its table put in as openDataBase puts a
     // file's; the status bar says how many rows came and whether the server reduced them.
     void openFromDatabase();
+    // What openFromDatabase does with what the window read (app/database_actions.cpp): the
+    // data base shown as shownName, its source remembered for Reload and for the projects
+    // saved on it, with the password the server asked for (kept while the program runs only).
+    void openDatabaseResult(velkora::sql::ReadResult read, const velkora::sql::SourceRecord& source,
+                            const std::optional<std::string>& password, const QString& shownName);
+    // The database source of the data base shown (read from it, or recorded by the project
+    // opened); nothing for a data base from a file.
+    const std::optional<velkora::sql::SourceRecord>& databaseSource() const {
+        return databaseSource_;
+    }
     // What every open does once the new data base is read: ends the animations, empties the
     // graphs, the layers and the project record, puts the table and selectors in, and names
     // shownName in the caption.
@@ -126,8 +138,15 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void openFile(const QString& path);
     // File -> Reload (F5): reads the file opened last again. A data base is read whole first
     // (a failure leaves everything as it was), then the Schedule layers and the portraits that
-    // were drawn are constructed again on it, at once; a project is opened again.
+    // were drawn are constructed again on it, at once; a project is opened again. A data base
+    // with a database source (also one of a project) is read from its source again, the
+    // password asked for when the server wants one.
     void ReloadActionExecute();
+    // File -> "Read this range": a data base read from a database with a time column is read
+    // again over the times in sight on the Schedule chart (after zooming), at full resolution
+    // where the rows fit the bound, else reduced again on the server; what was drawn is drawn
+    // again on it, and Reload reads that range from then on.
+    void ReadRangeActionExecute();
     // File -> Recent: the data bases and projects opened last, newest first, kept in the
     // settings file. Choosing a file that no longer exists takes it off with a message.
     QStringList recentFiles();
@@ -279,6 +298,19 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     void fillRecentMenu();
     // Puts a successfully read data base into the grid and the session.
     void installDataBase(velkora::DataBase db);
+    // Database sources (app/database_actions.cpp). Reads source beside the window, with its
+    // progress and Cancel, asking for the password first when the server wants one.
+    velkora::sql::ReadResult readDatabaseSource(const velkora::sql::SourceRecord& source);
+    // Reload of a data base read from a database.
+    void reloadDatabaseSource();
+    // The status bar after a read: how many rows, and whether the server reduced them.
+    void showDatabaseReadNote(const velkora::sql::ReadResult& read);
+    // The limits of every read from a database, as the settings file keeps them (the defaults
+    // without one), and stored there when the database window changed them.
+    velkora::sql::ReadOptions databaseReadOptions() const;
+    void storeDatabaseLimits(const velkora::sql::ReadOptions& options);
+    // The source remembered: the data base's own, or none.
+    void rememberDatabaseSource(std::optional<velkora::sql::SourceRecord> source);
     // The caption naming the file: "\"VELKORA\" system - " and the name without its folder.
     void showFileInCaption(const QString& path);
     void showCaption();
@@ -327,6 +359,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     // The file opened last by the user, and what it was opened as; Reload reads it.
     QString openedPath_;
     velkora::FileKind openedKind_ = velkora::FileKind::Vsdb;
+    std::optional<velkora::sql::SourceRecord> databaseSource_;
+    std::optional<std::string> databasePassword_;  // asked for; never written anywhere
     std::optional<velkora::RecentFiles> recent_;
     std::unique_ptr<velkora::FollowedText> followed_;
     QFileSystemWatcher* followWatcher_ = nullptr;
@@ -348,6 +382,7 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QAction* OpenProjectAction;
     QAction* OpenDatabaseAction;  // "Open from database…"
     QAction* ReloadAction;
+    QAction* ReadRangeAction;  // "Read this range"
     QAction* FollowAction;
     QAction* ClearRecentAction;
     QAction* SaveProjectAction;

@@ -98,6 +98,7 @@ bool TForm1::saveProject(const QString& path) {
     if (pseudo_->record().built) extras.pseudoDelay = pseudo_->delayRecord();
     extras.trail = Form4->trail();
     recordScales(extras);
+    if (databaseSource_) extras.databaseSource = velkora::sql::recordText(*databaseSource_);
     const velkora::GridModel& grid = dataBase_->grid();
     const velkora::ProjectText text = velkora::writeProject(
         {table(), session.dbColCount, session.dbRowCount, session.projectRecord, phase_->record(),
@@ -183,6 +184,7 @@ void TForm1::openReadProject(const QString& path, velkora::ProjectFile project) 
     Form4->setTrail(project.extras.trail);
     for (std::size_t v = 0; v < velkora::kProjectViews; ++v)
         Form4->setViewScales(static_cast<velkora::ScaledView>(v), project.extras.scales[v]);
+    rememberDatabaseSource(velkora::sql::readRecordText(project.extras.databaseSource));
     OpenProjPostr(plan);
 
     session.projectFileName = localPath(path);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reading from a local PostgreSQL server, side by side in one run: 1,000,000 rows x 10 columns
 # through psql's \copy to /dev/null (the floor), this program's reader and pandas.read_sql over
-# psycopg2; then, with --large, a table of 100,000,000 rows reduced on the server to 2,000,000
-# rows against the reduction query run by psql alone.
+# psycopg2; 10,000,000 rows reduced on the server to 2,000,000 against the reduction query run
+# by psql alone; then, with --large, a table of 100,000,000 rows reduced the same way.
 #   bench/database_bench.sh BUILD_DIR [--large]
 set -euo pipefail
 build=${1:?usage: database_bench.sh BUILD_DIR [--large]}
@@ -39,10 +39,19 @@ echo "1,000,000 x 10: psql \\copy ${floor} s, this reader ${ours} s, pandas.read
 awk -v f="$floor" -v o="$ours" -v p="$pandas" \
     'BEGIN { printf "  reader / floor = %.2f (target <= 1.5), pandas / reader = %.2f (target >= 3)\n", o / f, p / o }'
 
+# The fixture's 10,000,000-row series reduced to 2,000,000 rows, against the same reduction
+# query (1,000,000 buckets of each column's count, minimum and maximum) run by psql alone.
+reduce10="SELECT CAST(floor((extract(epoch FROM t) - 1704067200) / (99999.99 / 1000000)) AS bigint),
+          count(*), min(x), max(x), min(y), max(y) FROM long_series GROUP BY 1 ORDER BY 1"
+floor=$(best sql -c "\\copy ($reduce10) TO '/dev/null'")
+ours=$(best "$build/bin/read_query" "$conninfo" long_series 2000000 t x y)
+echo "10,000,000 rows reduced: the server's query alone ${floor} s, this reader ${ours} s"
+awk -v f="$floor" -v o="$ours" 'BEGIN { printf "  reader / query = %.2f (target <= 1.2)\n", o / f }'
+
 if [ "${2:-}" = --large ]; then
     sql -c "CREATE UNLOGGED TABLE huge AS SELECT timestamp '2024-01-01' + i * interval '1 ms' AS t,
             sin(i / 1e5) AS x FROM generate_series(1, 100000000) AS i"
-    reduce="SELECT floor((extract(epoch FROM t) - 1704067200) / 0.1)::bigint, min(x), max(x)
+    reduce="SELECT floor((extract(epoch FROM t) - 1704067200) / 0.1)::bigint, count(*), min(x), max(x)
             FROM huge GROUP BY 1 ORDER BY 1"
     floor=$(best sql -c "\\copy ($reduce) TO '/dev/null'")
     ours=$(best "$build/bin/read_query" "$conninfo" huge 2000000 t x)

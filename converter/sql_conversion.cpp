@@ -49,6 +49,15 @@ DataBase numberColumnsWithoutGaps(const DataBase& db, const NumberFormat& format
         DataTable::Column& column = out.table.storedColumn(k);
         column.append(table.cell(kept[k], 0));
         for (const std::size_t row : rows) column.append(table.cell(kept[k], row));
+        out.columns.push_back(db.columnInfo(kept[k]));
+        // The time base goes with its column; the file keeps it as a note.
+        if (db.timeBase.kind == TimeBase::Kind::Column && db.timeBase.column == kept[k]) {
+            out.timeBase.kind = TimeBase::Kind::Column;
+            out.timeBase.column = k;
+            out.timeBase.dates = db.timeBase.dates;
+            for (const std::size_t row : rows)
+                out.timeBase.times.push_back(db.timeBase.timeOf(row - 1));
+        }
     }
     return out;
 }

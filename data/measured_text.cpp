@@ -48,7 +48,8 @@ std::string columnLabel(const DataTable& table, std::size_t column) {
     return "column " + std::to_string(column + 1) + " " + quotedCell(table.cell(column, 0));
 }
 
-// The unit written in a name: "Temperature [°C]", "p (kPa)". Empty when there is none.
+}  // namespace
+
 std::string unitInName(std::string_view name) {
     name = trimBlanks(name);
     if (name.size() < 3) return {};
@@ -61,6 +62,8 @@ std::string unitInName(std::string_view name) {
     if (unit.empty() || unit.size() > kMaxUnitBytes) return {};
     return std::string(unit);
 }
+
+namespace {
 
 // What the cells say about '.' and ',' in numbers, over a whole file: a file uses one of
 // them as its decimal separator.

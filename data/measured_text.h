@@ -53,6 +53,10 @@ struct MeasuredGuess {
     std::vector<std::string> questions;
 };
 
+// The unit a column's name ends with in brackets or parentheses ("Temp [°C]", "p (kPa)"),
+// of at most 16 bytes; empty when it names none.
+std::string unitInName(std::string_view name);
+
 // Guesses the layout from the head of a text decoded to UTF-8; atEnd: head is the whole text
 // (else its last, perhaps cut, line is not looked at).
 MeasuredGuess guessMeasuredLayout(std::string_view head, bool atEnd);

@@ -17,7 +17,10 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <atomic>
+#include <climits>
 #include <mutex>
+
+#include "settings/database_limits.h"
 
 namespace velkora::gui {
 
@@ -128,6 +131,20 @@ DatabaseWindow::DatabaseWindow(QWidget* parent) : QDialog(parent) {
     rowLimit_ = new QSpinBox(this);
     rowLimit_->setRange(0, 2'000'000'000);
     rowLimit_->setSpecialValueText(tr("none"));
+    timeout_ = new QSpinBox(this);
+    timeout_->setObjectName(QStringLiteral("DatabaseTimeout"));
+    timeout_->setRange(DatabaseLimits::kMinTimeout, DatabaseLimits::kMaxTimeout);
+    timeout_->setSuffix(tr(" s"));
+    timeout_->setToolTip(tr("A statement that runs longer is cancelled on the server."));
+    rowBound_ = new QSpinBox(this);
+    rowBound_->setObjectName(QStringLiteral("DatabaseRowBound"));
+    rowBound_->setRange(DatabaseLimits::kMinRowBound, DatabaseLimits::kMaxRowBound);
+    rowBound_->setGroupSeparatorShown(true);
+    rowBound_->setSuffix(tr(" rows"));
+    rowBound_->setToolTip(
+        tr("A range of more rows is reduced on the server to the minimum and maximum of each "
+           "value column per time bucket, in this many rows."));
+    setReadOptions(options_);
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
@@ -146,6 +163,8 @@ DatabaseWindow::DatabaseWindow(QWidget* parent) : QDialog(parent) {
     form->addRow(typed_, query_);
     form->addRow(tr("Time range"), rangeRow);
     form->addRow(tr("Row limit"), rowLimit_);
+    form->addRow(tr("Statement timeout"), timeout_);
+    form->addRow(tr("Reduce above"), rowBound_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(status_);
@@ -181,6 +200,19 @@ DatabaseWindow::~DatabaseWindow() = default;
 
 QPushButton* DatabaseWindow::readButton() const { return buttons_->button(QDialogButtonBox::Ok); }
 
+void DatabaseWindow::setReadOptions(const sql::ReadOptions& options) {
+    options_ = options;
+    timeout_->setValue(options.timeoutSeconds);
+    rowBound_->setValue(static_cast<int>(std::min<long long>(options.rowBound, INT_MAX)));
+}
+
+sql::ReadOptions DatabaseWindow::readOptions() const {
+    sql::ReadOptions options = options_;
+    options.timeoutSeconds = timeout_->value();
+    options.rowBound = rowBound_->value();
+    return options;
+}
+
 void DatabaseWindow::showError(const QString& message) {
     status_->setText(message);
     status_->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -192,18 +224,21 @@ static sql::ConnectionTarget targetOf(int kind, const QString& text) {
                                 text.toStdString());
 }
 
-std::unique_ptr<sql::SqlSource> DatabaseWindow::openSource(const sql::ConnectionTarget& target) {
+std::unique_ptr<sql::SqlSource> openAskingPassword(QWidget* parent,
+                                                   const sql::ConnectionTarget& target,
+                                                   std::optional<std::string>& password) {
     for (;;) {
         try {
-            return std::make_unique<sql::SqlSource>(target, password_);
+            return std::make_unique<sql::SqlSource>(target, password);
         } catch (const sql::SqlError& e) {
             if (!sql::SqlSource::needsPassword(e)) throw;
             bool ok = false;
-            const QString password =
-                QInputDialog::getText(this, windowTitle(), tr("The server asks for a password:"),
+            const QString given =
+                QInputDialog::getText(parent, DatabaseWindow::tr("Open from database"),
+                                      DatabaseWindow::tr("The server asks for a password:"),
                                       QLineEdit::Password, {}, &ok);
             if (!ok) throw;
-            password_ = password.toStdString();
+            password = given.toStdString();
         }
     }
 }
@@ -213,7 +248,8 @@ void DatabaseWindow::connectToSource() {
     status_->clear();
     table_->clear();
     try {
-        source_ = openSource(targetOf(kind_->currentIndex(), connection_->text()));
+        source_ = openAskingPassword(this, targetOf(kind_->currentIndex(), connection_->text()),
+                                     password_);
         tables_ = source_->tables();
     } catch (const sql::SqlError& e) {
         source_.reset();
@@ -301,7 +337,8 @@ void DatabaseWindow::read() {
     progress_->setRange(0, 0);
     progress_->setVisible(true);
     readButton()->setEnabled(false);
-    reader_ = std::make_unique<Reader>(this, target, password_, wanted, options_);
+    record_ = {target.shown(), wanted};
+    reader_ = std::make_unique<Reader>(this, target, password_, wanted, readOptions());
 }
 
 void DatabaseWindow::readFinished() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "database/source_record.h"
 #include "database/sql_source.h"
 
 class QComboBox;
@@ -23,14 +24,24 @@ class QSpinBox;
 
 namespace velkora::gui {
 
+// Connects to target, asking for the password in a dialog over parent while the server refuses
+// the login for want of one; the password given is kept in password for the next connection.
+// Throws SqlError with the server's message (also when the dialog is cancelled).
+std::unique_ptr<sql::SqlSource> openAskingPassword(QWidget* parent,
+                                                   const sql::ConnectionTarget& target,
+                                                   std::optional<std::string>& password);
+
 class DatabaseWindow : public QDialog {
     Q_OBJECT
   public:
     explicit DatabaseWindow(QWidget* parent = nullptr);
     ~DatabaseWindow() override;
 
-    // What was read, once the window closed with Read.
+    // What was read, once the window closed with Read, and where from (no password in it).
     std::optional<sql::ReadResult>& result() { return result_; }
+    const sql::SourceRecord& sourceRecord() const { return record_; }
+    // The password the server asked for, if any, for reading the source again.
+    const std::optional<std::string>& password() const { return password_; }
     // A short name of the source for the caption: the table, or "query".
     QString sourceName() const;
     // What the status bar says of a reduced read.
@@ -50,7 +61,11 @@ class DatabaseWindow : public QDialog {
     QSpinBox* rowLimit() const { return rowLimit_; }
     QLabel* status() const { return status_; }
     QPushButton* readButton() const;
-    void setRowBound(long long bound) { options_.rowBound = bound; }
+    QSpinBox* timeout() const { return timeout_; }
+    QSpinBox* rowBound() const { return rowBound_; }
+    // The statement timeout and the row bound the window shows and reads with.
+    void setReadOptions(const sql::ReadOptions& options);
+    sql::ReadOptions readOptions() const;
 
   private:
     void connectToSource();
@@ -59,7 +74,6 @@ class DatabaseWindow : public QDialog {
     void readFinished();
     sql::ReadRequest request() const;
     void showError(const QString& message);
-    std::unique_ptr<sql::SqlSource> openSource(const sql::ConnectionTarget& target);
 
     QComboBox* kind_;
     QLineEdit* connection_;
@@ -73,6 +87,8 @@ class DatabaseWindow : public QDialog {
     QLineEdit* from_;
     QLineEdit* to_;
     QSpinBox* rowLimit_;
+    QSpinBox* timeout_;
+    QSpinBox* rowBound_;
     QLabel* status_;
     QProgressBar* progress_;
     QDialogButtonBox* buttons_;
@@ -83,6 +99,7 @@ class DatabaseWindow : public QDialog {
     std::vector<sql::ColumnInfo> columns_;
     sql::ReadOptions options_;
     std::optional<sql::ReadResult> result_;
+    sql::SourceRecord record_;
     std::string error_;
     class Reader;
     std::unique_ptr<Reader> reader_;

@@ -1,10 +1,10 @@
 // Reading a database table or query into a data base: PostgreSQL through libpq (its password
 // file, service file, environment and sslmode apply; a password is asked for, never stored),
 // SQLite files through Qt SQL, opened read-only. Every PostgreSQL read runs in a read-only
-// transaction with a statement timeout, by a cursor in batches, each statement sent with the
-// extended protocol so that a typed query is exactly one statement; when the range holds more
-// rows than the bound, the server reduces it to each value column's minimum and maximum per
-// time bucket.
+// transaction with a statement timeout; its rows stream by COPY of a SELECT the server has
+// parsed alone first, and every statement is sent with the extended protocol, so that a typed
+// query is exactly one SELECT. When the range holds more rows than the bound, the server
+// reduces it to each value column's minimum and maximum per time bucket.
 #pragma once
 
 #include <atomic>
@@ -58,6 +58,14 @@ struct ReadResult {
     bool reduced = false;
     double bucketWidth = 0;  // seconds, or the time column's units
 };
+
+// The request read again over the times [from, to] only, the row limit dropped: seconds as the
+// data base's time base keeps them (since 1970 UTC when dates), bound on the time column. A
+// typed query gets the data base's timeColumn and valueColumns, so that its range can be bound
+// and reduced; a table keeps its own.
+ReadRequest requestOverRange(const ReadRequest& request, double from, double to,
+                             const std::string& timeColumn, bool dates,
+                             const std::vector<std::string>& valueColumns);
 
 class SqlSource {
   public:

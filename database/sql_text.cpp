@@ -57,24 +57,28 @@ std::string upperWord(std::string_view s, std::size_t at) {
 
 std::string source(const ReadRequest& r) {
     if (!r.table.empty()) return qualifiedName(r.schema, r.table);
-    return "(" + checkedQuery(r.query) + ") AS typed_query";
+    // On a line of its own: a comment at the query's end ends with its line.
+    return "(" + checkedQuery(r.query) + "\n) AS typed_query";
 }
 
-// The n-th parameter, as both dialects number them, cast for PostgreSQL to the given type.
-std::string parameter(int n, Dialect dialect, const char* type) {
-    const std::string p = "$" + std::to_string(n);
+// The n-th parameter, as both dialects number them (or its literal), cast for PostgreSQL to the
+// given type.
+std::string parameter(int n, Dialect dialect, const char* type, const Literals* literals) {
+    const std::string p = literals != nullptr ? literals->at(static_cast<std::size_t>(n - 1))
+                                              : "$" + std::to_string(n);
     return dialect == Dialect::PostgreSql ? "CAST(" + p + " AS " + type + ")" : p;
 }
 
 // The range's condition, its parameters numbered from `first`.
-std::string rangeCondition(const ReadRequest& r, Dialect dialect, int first) {
+std::string rangeCondition(const ReadRequest& r, Dialect dialect, int first,
+                           const Literals* literals = nullptr) {
     if (r.timeColumn.empty() || (!r.hasFrom && !r.hasTo)) return {};
     const std::string t = quoteIdentifier(r.timeColumn);
     const char* type = r.timeIsTimestamp ? "timestamptz" : "double precision";
     std::string where = " WHERE ";
-    if (r.hasFrom) where += t + " >= " + parameter(first++, dialect, type);
+    if (r.hasFrom) where += t + " >= " + parameter(first++, dialect, type, literals);
     if (r.hasFrom && r.hasTo) where += " AND ";
-    if (r.hasTo) where += t + " <= " + parameter(first, dialect, type);
+    if (r.hasTo) where += t + " <= " + parameter(first, dialect, type, literals);
     return where;
 }
 
@@ -138,33 +142,39 @@ std::string timeValueExpression(const ReadRequest& r, Dialect dialect) {
     return "((julianday(" + t + ") - 2440587.5) * 86400.0)";
 }
 
-std::string selectQuery(const ReadRequest& r, Dialect dialect) {
+std::string selectQuery(const ReadRequest& r, Dialect dialect, const Literals* literals) {
     std::string q =
-        "SELECT " + columnList(r) + " FROM " + source(r) + rangeCondition(r, dialect, 1);
+        "SELECT " + columnList(r) + " FROM " + source(r) + rangeCondition(r, dialect, 1, literals);
     if (!r.timeColumn.empty()) q += " ORDER BY " + quoteIdentifier(r.timeColumn);
     if (r.rowLimit) q += " LIMIT " + std::to_string(*r.rowLimit);
     return q;
 }
 
-std::string extentQuery(const ReadRequest& r, Dialect dialect) {
-    std::string q = "SELECT count(*)";
-    if (!r.timeColumn.empty())
-        q += ", min(" + timeValueExpression(r, dialect) + "), max(" +
-             timeValueExpression(r, dialect) + ")";
-    return q + " FROM " + source(r) + rangeCondition(r, dialect, 1);
+std::string countQuery(const ReadRequest& r, Dialect dialect, long long cap) {
+    return "SELECT count(*) FROM (SELECT 1 FROM " + source(r) + rangeCondition(r, dialect, 1) +
+           " LIMIT " + std::to_string(cap) + ") AS counted";
 }
 
-std::string reductionQuery(const ReadRequest& r, Dialect dialect) {
+std::string extentQuery(const ReadRequest& r, Dialect dialect) {
+    // PostgreSQL finds the bare column's ends cheaper than those of its epoch.
+    const std::string t = dialect == Dialect::PostgreSql ? quoteIdentifier(r.timeColumn)
+                                                         : timeValueExpression(r, dialect);
+    return "SELECT count(*), min(" + t + "), max(" + t + ") FROM " + source(r) +
+           rangeCondition(r, dialect, 1);
+}
+
+std::string reductionQuery(const ReadRequest& r, Dialect dialect, const Literals* literals) {
     const std::string bucket = "CAST(floor((" + timeValueExpression(r, dialect) + " - " +
-                               parameter(1, dialect, "double precision") + ") / " +
-                               parameter(2, dialect, "double precision") + ") AS bigint)";
-    std::string q = "SELECT " + bucket + " AS bucket";
+                               parameter(1, dialect, "double precision", literals) + ") / " +
+                               parameter(2, dialect, "double precision", literals) + ") AS bigint)";
+    std::string q = "SELECT " + bucket + " AS bucket, count(*)";
     for (const std::string& column : r.valueColumns) {
         if (column == r.timeColumn) continue;
         const std::string c = quoteIdentifier(column);
         q += ", min(" + c + "), max(" + c + ")";
     }
-    return q + " FROM " + source(r) + rangeCondition(r, dialect, 3) + " GROUP BY 1 ORDER BY 1";
+    return q + " FROM " + source(r) + rangeCondition(r, dialect, 3, literals) +
+           " GROUP BY 1 ORDER BY 1";
 }
 
 }  // namespace velkora::sql

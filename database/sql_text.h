@@ -1,7 +1,9 @@
 // The SQL the database sources send, built from the user's choices: quoted identifiers, the
 // check that a typed statement is one query, and the queries that read a range or have the
-// server reduce it. Values (range ends, bucket widths) are never written into the text: they
-// are bound as parameters ($1, $2, ... in both dialects), in the order each function documents.
+// server reduce it. Values (range ends, bucket widths) are bound as parameters ($1, $2, ... in
+// both dialects), in the order each function documents; or, for a statement that cannot bind
+// them (PostgreSQL's COPY), given as literals already quoted by the driver's escaping, the
+// n-th standing where $n would.
 #pragma once
 
 #include <optional>
@@ -33,21 +35,29 @@ struct ReadRequest {
     bool hasFrom = false, hasTo = false;    // the time range's ends, bound as parameters
     std::string from, to;                   // ISO 8601 times, or numbers for a number column
     std::optional<long long> rowLimit;
+    friend bool operator==(const ReadRequest&, const ReadRequest&) = default;
 };
 
 enum class Dialect { PostgreSql, Sqlite };
 
+using Literals = std::vector<std::string>;
+
 // SELECT of the request's columns (the time column first) in time order, within the range.
 // Parameters: from (when hasFrom), then to (when hasTo); the limit is part of the text as a
 // number the program chose, not text of the user's.
-std::string selectQuery(const ReadRequest& request, Dialect dialect);
-// SELECT count(*), min(time), max(time) over the request's range; the same parameters.
+std::string selectQuery(const ReadRequest& request, Dialect dialect,
+                        const Literals* literals = nullptr);
+// The count of the range's rows, counted no further than `cap`; the same parameters.
+std::string countQuery(const ReadRequest& request, Dialect dialect, long long cap);
+// The count of the range's rows and its first and last time (min and max of the time column:
+// its own text for PostgreSQL, seconds or the number for SQLite); the same parameters.
 std::string extentQuery(const ReadRequest& request, Dialect dialect);
 // The range reduced on the server: one row for each time bucket of width w starting at lo,
-// holding the bucket's number, then each value column's minimum and maximum in it, in bucket
-// order. Parameters: lo and w (in the time column's epoch seconds for timestamps, its own units
-// for numbers), then the range's own as selectQuery.
-std::string reductionQuery(const ReadRequest& request, Dialect dialect);
+// holding the bucket's number, its count of rows, then each value column's minimum and maximum
+// in it, in bucket order. Parameters: lo and w (in the time column's epoch seconds for
+// timestamps, its own units for numbers), then the range's own as selectQuery.
+std::string reductionQuery(const ReadRequest& request, Dialect dialect,
+                           const Literals* literals = nullptr);
 
 // The time column as seconds (timestamps) or its number, in the dialect's SQL.
 std::string timeValueExpression(const ReadRequest& request, Dialect dialect);

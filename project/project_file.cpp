@@ -174,6 +174,10 @@ std::string extrasLines(const ProjectExtras& extras, const DataTable& table) {
                         std::string(normalisationName(scales.normalisation)) + " " +
                         std::to_string(scales.equalUnits));
     }
+    // The source's text is one line by its making; one that is not is not kept.
+    if (!extras.databaseSource.empty() &&
+        extras.databaseSource.find_first_of("\r\n") == std::string::npos)
+        lines.push_back("DatabaseSource " + extras.databaseSource);
     std::string out = std::string(kProjectExtrasMark) + std::to_string(lines.size());
     out += kLineEnd;
     for (const std::string& line : lines) {
@@ -334,6 +338,8 @@ std::size_t readExtras(std::string_view text, std::size_t at, std::size_t lineIn
             extras.trail = reader.extra(values, lineIndex, 0, std::numeric_limits<int>::max());
         } else if (name == "Scales") {
             readScales(values, lineIndex, reader, extras);
+        } else if (name == "DatabaseSource") {
+            extras.databaseSource = std::string(values);
         }
     }
     return offsetAfter(text, last);

@@ -50,6 +50,9 @@ struct ProjectExtras {
     PortraitDelay pseudoDelay;  // "PseudoDelay on auto samples", as 0/1 0/1 whole
     int trail = 0;              // "Trail samples": the portraits' trail, 0 for all points
     std::array<ViewScales, kProjectViews> scales{};  // how each view was drawn
+    // "DatabaseSource text": where the table was read from, for Reload; a line without blanks
+    // (database/source_record.h), empty for a table from a file.
+    std::string databaseSource{};
     friend bool operator==(const ProjectExtras&, const ProjectExtras&) = default;
 };
 inline constexpr std::string_view kProjectExtrasMark = "#VELKORA extras ";

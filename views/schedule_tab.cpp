@@ -367,6 +367,17 @@ void ScheduleTab::present(const ScheduleControls& c) {
     applyEnabled(actions_.redo, c[C::Redo]);
 }
 
+std::optional<ScheduleTab::KeysInSight> ScheduleTab::keysInSight() const {
+    for (int i = 0; i < kScheduleSlots; ++i) {
+        const GraphSeries& layer = chart_->slot(i);
+        if (layer.points().empty()) continue;
+        const SeriesUnits& units = layer.units();
+        const QCPRange shown = Chart1->xAxis->range();
+        return KeysInSight{units.keyKind, units.key(shown.lower), units.key(shown.upper)};
+    }
+    return std::nullopt;
+}
+
 void ScheduleTab::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Label12->setText(speedText(TrackBar1->value()));
     QWidget::changeEvent(event);

@@ -8,6 +8,7 @@
 
 #include "data/session_state.h"
 #include "views/schedule_layers.h"
+#include "views/series.h"
 #include "views/tab_widgets.h"
 
 class QAction;
@@ -67,6 +68,13 @@ class ScheduleTab : public QWidget, public ScaledTab {
     bool animating() const { return layers_.animating(); }
     // The chart that pictures and prints take.
     QCustomPlot* mainChart() const { return Chart1; }
+    // The time axis's range in sight, read through the units of the first drawn layer: what
+    // its keys stand for and its ends; nothing while no layer has a point.
+    struct KeysInSight {
+        KeyKind kind = KeyKind::Sample;
+        double from = 0, to = 0;
+    };
+    std::optional<KeysInSight> keysInSight() const;
     void setLegendVisible(bool visible);
     void setLineWidth(int width);
     // Chart1 drawn with depth (a back wall, each curve a ribbon) or flat.

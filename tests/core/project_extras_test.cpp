@@ -68,6 +68,10 @@ TEST(ProjectExtras, WrittenOnlyWhenSetAndReadBack) {
             {true, velkora::Normalisation::Range, true}}}},
          "#VELKORA extras 4\r\nPseudoDelay 0 0 1\r\nTrail 0\r\nScales Schedule 0 Measured "
          "0\r\nScales PseudoPhase 1 Range 1\r\n"},
+        {"a database source",
+         {PortraitDelay{}, 0, {}, "connection=sqlite:/m%20m.sqlite query=SELECT%201"},
+         "#VELKORA extras 3\r\nPseudoDelay 0 0 1\r\nTrail 0\r\n"
+         "DatabaseSource connection=sqlite:/m%20m.sqlite query=SELECT%201\r\n"},
     };
     for (const auto& c : cases) {
         const std::string text = write(table("t"), c.extras);

@@ -1,6 +1,7 @@
 // Reading from a real PostgreSQL server (the suite's throwaway cluster, reached through the
 // socket folder in VELKORA_PG_SOCKET) and from SQLite files made here.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,8 +83,44 @@ class SqlSourceTest : public QObject {
         QVERIFY(!r.reduced);
     }
 
+    void theTimeColumnBecomesTheTimeBase() {
+        SqlSource source(parseConnection(conninfo()));
+        ReadRequest request;
+        request.table = "regular";
+        request.timeColumn = "t";
+        request.valueColumns = {"v", "n", "r"};
+        const DataBase db = source.read(request, {}).db;
+        QCOMPARE(db.timeBase.kind, TimeBase::Kind::Column);
+        QCOMPARE(db.timeBase.column, 0u);
+        QVERIFY(db.timeBase.dates);
+        QCOMPARE(db.timeBase.times.size(), 1000u);
+        QCOMPARE(db.timeBase.timeOf(0), 1704067200.0);
+        QCOMPARE(db.timeBase.timeOf(999), 1704067200.0 + 999);
+        QCOMPARE(cell(db, 0, 1000), std::string("1704068199"));  // the time as seconds
+        QCOMPARE(db.columnInfo(0).kind, ColumnKind::Time);
+        for (std::size_t c = 1; c < 4; ++c) QCOMPARE(db.columnInfo(c).kind, ColumnKind::Number);
+
+        // A typed query's first column of timestamps is its time base, read in its zone; a
+        // unit in brackets in a name is the column's unit.
+        request = {};
+        request.query =
+            "SELECT station, \"when\", \"Temp °C\" AS \"T [°C]\" FROM \"odd "
+            "\"\"schema\"\"\".\"Temp "
+            "°C\" ORDER BY 2";
+        const DataBase typed = source.read(request, {}).db;
+        QCOMPARE(typed.timeBase.kind, TimeBase::Kind::Column);
+        QCOMPARE(typed.timeBase.column, 1u);
+        const std::vector<double> expected{1711845000.0, 1711848600.0, 1717261200.125};
+        QCOMPARE(typed.timeBase.times, expected);
+        QCOMPARE(typed.columnInfo(0).kind, ColumnKind::Text);
+        QCOMPARE(typed.columnInfo(2).kind, ColumnKind::Number);
+        QCOMPARE(typed.columnInfo(2).unit, std::string("°C"));
+        QVERIFY(typed.keepsGaps);
+    }
+
     void nullsAreGapsThatKeepTheirRows() {
         const DataBase db = readTable("", "gaps").db;
+        QVERIFY(db.keepsGaps);
         QCOMPARE(db.dbRowCount, 31u);
         for (std::size_t i = 0; i < 30; ++i) {
             QCOMPARE(cell(db, 1, i + 1).empty(), i % 3 == 0);
@@ -108,8 +145,12 @@ class SqlSourceTest : public QObject {
     void onlyOneReadOnlySelectRuns() {
         SqlSource source(parseConnection(conninfo()));
         ReadRequest request;
-        for (const char* statement : {"SELECT 1; DROP TABLE regular", "DELETE FROM regular",
-                                      "SELECT 1 $$; DROP TABLE regular; $$"}) {
+        // Nor can a typed query reach past the parentheses it is read in.
+        for (const char* statement :
+             {"SELECT 1; DROP TABLE regular", "DELETE FROM regular",
+              "SELECT 1 $$; DROP TABLE regular; $$",
+              "SELECT 1 AS a\n) AS q) TO PROGRAM 'touch /tmp/velkora-escaped' --",
+              "SELECT E'\\'' AS a) TO PROGRAM 'touch /tmp/velkora-escaped' --'"}) {
             request.query = statement;
             QVERIFY(!errorOf([&] { source.read(request, {}); }).empty());
         }
@@ -118,9 +159,16 @@ class SqlSourceTest : public QObject {
         const std::string refused = errorOf([&] { source.read(request, {}); });
         QVERIFY2(refused.find("read-only") != std::string::npos, refused.c_str());
         QCOMPARE(readTable("", "regular").db.dbRowCount, 1001u);
-        // The connection is still usable after a refusal.
-        request.query = "SELECT 2 AS two";
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/velkora-escaped")));
+        // The connection is still usable after a refusal; a comment may end the query.
+        request.query = "SELECT 2 AS two -- the answer";
         QCOMPARE(cell(source.read(request, {}).db, 0, 1), std::string("2"));
+        // Text with tabs, line breaks and backslashes comes as it is.
+        request.query = "SELECT E'a\\tb\\nc\\\\d' AS s, NULL AS n, '\\N' AS backslash_n";
+        const DataBase text = source.read(request, {}).db;
+        QCOMPARE(cell(text, 0, 1), std::string("a\tb\nc\\d"));
+        QCOMPARE(cell(text, 1, 1), std::string());
+        QCOMPARE(cell(text, 2, 1), std::string("\\N"));
     }
 
     void aLongQueryIsCancelledOnTheServerAndTimesOut() {
@@ -142,6 +190,21 @@ class SqlSourceTest : public QObject {
         quick.timeoutSeconds = 1;
         const std::string timedOut = errorOf([&] { source.read(request, quick); });
         QVERIFY2(timedOut.find("statement timeout") != std::string::npos, timedOut.c_str());
+    }
+
+    void whatProgressThrowsEndsTheReadAndTheConnectionStaysUsable() {
+        SqlSource source(parseConnection(conninfo()));
+        ReadRequest request;
+        request.table = "regular";
+        ReadOptions options;
+        options.batchRows = 100;
+        const std::string thrown = errorOf([&] {
+            source.read(request, options, [](long long, long long) -> bool {
+                throw std::runtime_error("stopped by the reader's window");
+            });
+        });
+        QCOMPARE(thrown, std::string("stopped by the reader's window"));
+        QCOMPARE(source.read(request, {}).db.dbRowCount, 1001u);
     }
 
     void aRefusedLoginSaysWhy() {
@@ -170,7 +233,8 @@ class SqlSourceTest : public QObject {
     }
 
     void aDroppedConnectionEndsTheReadWithTheServersMessage() {
-        SqlSource source(parseConnection(conninfo()));
+        // Named so that only its own connection is ended, not those of tests beside it.
+        SqlSource source(parseConnection(conninfo("application_name=dropped_reader")));
         SqlSource killer(parseConnection(conninfo()));
         ReadRequest request;
         request.table = "long_series";
@@ -185,7 +249,7 @@ class SqlSourceTest : public QObject {
                     ReadRequest kill;
                     kill.query =
                         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-                        "application_name = 'velkora' AND pid <> pg_backend_pid()";
+                        "application_name = 'dropped_reader'";
                     killer.read(kill, {});
                     killed = true;
                 }
@@ -208,7 +272,9 @@ class SqlSourceTest : public QObject {
         QVERIFY(r.reduced);
         QCOMPARE(r.sourceRows, 10'000'000LL);
         QVERIFY(r.db.dbRowCount - 1 <= 20'000u);
-        QCOMPARE(cell(r.db, 0, 1), std::string("2024-01-01 00:00:00"));
+        QCOMPARE(r.db.timeBase.kind, TimeBase::Kind::Column);
+        QCOMPARE(r.db.timeBase.timeOf(0), 1704067200.0);
+        QCOMPARE(r.db.timeBase.timeOf(1), 1704067200.0 + r.bucketWidth / 2);
         double top = -HUGE_VAL, bottom = HUGE_VAL;
         for (std::size_t row = 1; row < r.db.dbRowCount; ++row) {
             top = std::max(top, std::stod(cell(r.db, 1, row)));
@@ -240,7 +306,8 @@ class SqlSourceTest : public QObject {
         const ReadResult part = source.read(request, options);
         QVERIFY(!part.reduced);
         QCOMPARE(part.db.dbRowCount, 1001u);  // 1000 samples and the names
-        QCOMPARE(cell(part.db, 0, 1), std::string("2024-01-01 00:00:10"));
+        QCOMPARE(part.db.timeBase.timeOf(0), 1704067210.0);
+        QCOMPARE(part.db.timeBase.timeOf(999), 1704067219.99);
     }
 
     void theConverterWritesAQueryAsAWholeVsdb() {
@@ -255,9 +322,43 @@ class SqlSourceTest : public QObject {
         QCOMPARE(db.dbRowCount, 17u);  // rows 1, 2, 4, 7, 8, ... of 30, and the names
         QCOMPARE(cell(db, 0, 1), std::string("0.5"));
         QCOMPARE(cell(db, 2, 1), std::string("-1"));
+        // Timestamps are written as seconds, with the note that makes them the time base.
+        converter::convertQuery(conninfo(), "SELECT t, v FROM regular ORDER BY t", out, {});
+        const DataBase timed = loadDataBase(out, DataBaseKind::Vsdb, NumberFormat{});
+        QCOMPARE(timed.dbColCount, 2u);
+        QCOMPARE(timed.timeBase.kind, TimeBase::Kind::Column);
+        QVERIFY(timed.timeBase.dates);
+        QCOMPARE(timed.timeBase.timeOf(999), 1704067200.0 + 999);
         QVERIFY(errorOf([&] {
                     converter::convertQuery(conninfo(), "DELETE FROM gaps", out, {});
                 }).empty() == false);
+    }
+
+    void sqliteTimesWrittenAsTextBecomeTheTimeBase() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("times.sqlite"));
+        QCOMPARE(writeSqliteFile(path, {QStringLiteral("CREATE TABLE m (at TEXT, v REAL, s TEXT)"),
+                                        QStringLiteral("INSERT INTO m VALUES "
+                                                       "('2024-01-01 00:00:00', 1, 'a'), "
+                                                       "('2024-01-01T00:00:01.5Z', 2, 'b'), "
+                                                       "('2024-01-01 03:00:00+02:00', NULL, 'c'), "
+                                                       "('not a time', 4, 'd')")}),
+                 QString());
+        SqlSource source(parseConnection("sqlite:" + path.toStdString()));
+        ReadRequest request;
+        request.table = "m";
+        request.timeColumn = "at";
+        const DataBase db = source.read(request, {}).db;
+        QCOMPARE(db.dbColCount, 3u);
+        const std::vector<double>& times = db.timeBase.times;
+        QCOMPARE(times.size(), 4u);
+        QCOMPARE(times[0], 1704067200.0);
+        QCOMPARE(times[1], 1704070800.0);  // 03:00 at +02:00
+        QCOMPARE(times[2], 1704067201.5);
+        QVERIFY(std::isnan(times[3]));
+        QCOMPARE(cell(db, 0, 4), std::string("not a time"));  // kept as it was written
+        QCOMPARE(db.columnInfo(1).kind, ColumnKind::Number);
+        QCOMPARE(db.columnInfo(2).kind, ColumnKind::Text);
     }
 
     void sqliteFilesAreReadReadOnly() {
@@ -281,6 +382,9 @@ class SqlSourceTest : public QObject {
         request.valueColumns = {"v"};
         const DataBase db = source.read(request, {}).db;
         QCOMPARE(db.dbColCount, 2u);
+        QCOMPARE(db.timeBase.kind, TimeBase::Kind::Column);
+        QVERIFY(!db.timeBase.dates);
+        QCOMPARE(db.timeBase.times, (std::vector<double>{0, 1, 2}));
         QCOMPARE(cell(db, 1, 1), std::string("1.5"));
         QCOMPARE(cell(db, 1, 2), std::string());
         QCOMPARE(cell(db, 1, 3), std::string("-3"));

@@ -60,6 +60,14 @@ class DatabaseWindowTest : public QObject {
         QCOMPARE(db.dbColCount, 2u);
         QCOMPARE(db.dbRowCount, 11u);
         QCOMPARE(std::string(db.table.cell(1, 1)), std::string("100"));
+        QCOMPARE(db.timeBase.timeOf(0), 10.0);
+        // What Reload and a project need to read it again.
+        const velkora::sql::SourceRecord& source = w.sourceRecord();
+        QCOMPARE(source.connection, "sqlite:" + path_.toStdString());
+        QCOMPARE(source.request.table, std::string("<b>bold</b>"));
+        QCOMPARE(source.request.timeColumn, std::string("t"));
+        QCOMPARE(source.request.from, std::string("10"));
+        QVERIFY(source.request.hasTo && !source.request.timeIsTimestamp);
     }
 
     void errorsAreShownAsPlainText() {

@@ -220,10 +220,10 @@ void MainWindowTest::menus() {
     QCOMPARE(titles, (QStringList{"File", "Edit", "Tools", "Service", "Help"}));
     QCOMPARE(actionTexts(ui.File1->actions()),
              (QStringList{"&Open data base", "Open project", "Open from &database…", "Recent",
-                          "Reload", "Follow", "Save project", "Save project as",
+                          "Reload", "Read this range", "Follow", "Save project", "Save project as",
                           "&Save as a picture", "&Print", "-", "E&xit"}));
     QCOMPARE(ui.File1->actions().at(0), ui.OpenAction);
-    QCOMPARE(ui.File1->actions().at(11), ui.ExitAction);
+    QCOMPARE(ui.File1->actions().at(12), ui.ExitAction);
     QCOMPARE(actionTexts(ui.Edit7->actions()), (QStringList{"Undo", "Redo"}));
     QCOMPARE(actionTexts(ui.ools1->actions()),
              (QStringList{"VELKORA converter", "Graph making", "Management window"}));
