@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -141,15 +142,16 @@ class DatabaseSourceTest : public QObject {
 
         form.schedule().setChoice({1, "v", velkora::Smoothing::None, false, 3, "3"});
         form.schedule().construct();
-        // Samples 101 to 200 in sight (the chart draws samples 0..999 over 0..1).
+        // Times 100.5 to 200.2 in sight, samples 101 to 200 (the chart draws t = 0..999 over
+        // 0..1).
         form.schedule().mainChart()->xAxis->setRange(100.5 / 999, 200.2 / 999);
         readRange->trigger();
         QCOMPARE(form.session.dbRowCount, 101u);
         QCOMPARE(form.table().cell(0, 1), "101");
         QCOMPARE(form.table().cell(1, 100), "40000");
         QCOMPARE(form.schedule().layerCount(), 1);
-        QCOMPARE(form.databaseSource()->request.from, std::string("101"));
-        QCOMPARE(form.databaseSource()->request.to, std::string("200"));
+        QVERIFY(std::abs(std::stod(form.databaseSource()->request.from) - 100.5) < 1e-9);
+        QVERIFY(std::abs(std::stod(form.databaseSource()->request.to) - 200.2) < 1e-9);
         // Reload reads that range from then on.
         form.ReloadActionExecute();
         QCOMPARE(form.session.dbRowCount, 101u);
