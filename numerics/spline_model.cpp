@@ -1,0 +1,256 @@
+#include "numerics/spline_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "numerics/derivative_noise.h"
+#include "numerics/parallel.h"
+#include "numerics/spline_evaluation.h"
+#include "numerics/vkd.h"
+
+namespace velkora {
+namespace {
+
+constexpr std::size_t kIntervalsPerPiece = 4096;
+
+std::vector<double> scaledDown(std::span<const double> y) {
+    std::vector<double> out(y.begin(), y.end());
+    for (double& v : out) v /= detail::kSafetyScale;
+    return out;
+}
+
+// The natural spline through y at the given knots, in the form of every interval written
+// around its right knot: the second-order terms c from the tridiagonal system
+//   h[j] c[j-1] + 2 (h[j] + h[j+1]) c[j] + h[j+1] c[j+1] = 3 (slope[j+1] - slope[j]),
+// h[j] = x[j] - x[j-1] and slope[j] the chord's slope of interval j, solved in extended
+// precision; then b[i] = slope[i] + h[i] (c[i-1] + 2 c[i]) / 3 and d[i] = (c[i] - c[i-1]) / (3
+// h[i]).
+detail::SplineCoefficients unevenCoefficients(std::span<const double> y,
+                                              std::span<const double> x) {
+    const std::size_t n = y.size();
+    detail::SplineCoefficients s{Samples(n), Samples(n), Samples(n), Samples(n)};
+    using Long = long double;
+    const auto h = [&](std::size_t j) { return static_cast<Long>(x[j]) - x[j - 1]; };
+    const auto chord = [&](std::size_t j) { return (static_cast<Long>(y[j]) - y[j - 1]) / h(j); };
+    std::vector<Long> pivot(n, 0), rhs(n, 0), c(n, 0);
+    for (std::size_t j = 1; j + 1 < n; ++j) {
+        Long diagonal = 2 * (h(j) + h(j + 1));
+        Long right = 3 * (chord(j + 1) - chord(j));
+        if (j > 1) {
+            const Long factor = h(j) / pivot[j - 1];
+            diagonal -= factor * h(j);
+            right -= factor * rhs[j - 1];
+        }
+        pivot[j] = diagonal;
+        rhs[j] = right;
+    }
+    for (std::size_t j = n - 1; j-- > 1;)
+        c[j] = (rhs[j] - (j + 2 < n ? h(j + 1) * c[j + 1] : 0)) / pivot[j];
+    s.a[0] = s.b[0] = s.d[0] = 0.0;
+    for (std::size_t i = 0; i < n; ++i) s.c[i] = static_cast<double>(c[i]);
+    for (std::size_t i = 1; i < n; ++i) {
+        s.a[i] = y[i];
+        s.b[i] = static_cast<double>(chord(i) + h(i) * (c[i - 1] + 2 * c[i]) / 3);
+        s.d[i] = static_cast<double>((c[i] - c[i - 1]) / (3 * h(i)));
+    }
+    return s;
+}
+
+void checkKnots(std::span<const double> y, std::span<const double> knots) {
+    if (knots.size() != y.size())
+        throw std::invalid_argument("A spline needs one knot for every value.");
+    for (std::size_t i = 0; i < knots.size(); ++i)
+        if (!std::isfinite(knots[i]) || (i > 0 && !(knots[i] > knots[i - 1])))
+            throw std::invalid_argument("The knots of a spline must rise.");
+}
+
+// Where t lies among sub-points 1..50 of an interval whose sub-point k is at offset
+// -width (50 - k) / 50: the nearest k, as a real number.
+double subPointNear(double t, double width) {
+    return static_cast<double>(kSplinePointsPerInterval) * (1 + t / width);
+}
+
+}  // namespace
+
+SplineModel::SplineModel(std::span<const double> y) {
+    if (y.size() < 2) {
+        coefficients_.a.assign(y.begin(), y.end());
+        return;
+    }
+    scaledDown_ = vkd::maxAbs(y) > detail::kOverflowRisk;
+    coefficients_ = scaledDown_ ? detail::SetSystem3D(scaledDown(y)) : detail::SetSystem3D(y);
+    findLargest();
+}
+
+SplineModel::SplineModel(std::span<const double> y, std::span<const double> knots) {
+    checkKnots(y, knots);
+    knots_.assign(knots.begin(), knots.end());
+    if (y.size() < 2) {
+        coefficients_.a.assign(y.begin(), y.end());
+        return;
+    }
+    scaledDown_ = vkd::maxAbs(y) > detail::kOverflowRisk;
+    coefficients_ =
+        scaledDown_ ? unevenCoefficients(scaledDown(y), knots) : unevenCoefficients(y, knots);
+    findLargest();
+}
+
+double SplineModel::knot(std::size_t i) const {
+    return knots_.empty() ? static_cast<double>(i) : knots_[i];
+}
+
+double SplineModel::offset(std::size_t i, std::size_t k) const {
+    if (!knots_.empty()) {
+        const long double width = static_cast<long double>(knots_[i]) - knots_[i - 1];
+        return static_cast<double>(-width * static_cast<long double>(kSplinePointsPerInterval - k) /
+                                   static_cast<long double>(kSplinePointsPerInterval));
+    }
+    return detail::subPointPosition(i, k) - static_cast<double>(i);
+}
+
+double SplineModel::evaluate(std::size_t i, std::size_t k, bool slope) const {
+    if (slope && flatSlope_) return 0.0;
+    const detail::SplineCoefficients& s = coefficients_;
+    double r;
+    if (knots_.empty() && i >= 2) {
+        const double t = offset(i, k);
+        r = slope ? detail::compensatedSlope(s.b[i], s.c[i], s.d[i], t)
+                  : detail::compensatedValue(s.a[i], s.b[i], s.c[i], s.d[i], t);
+    } else if (knots_.empty()) {
+        const double u = detail::subPointPosition(i, k);
+        r = slope ? detail::F3p(s, i, u) : detail::F3(s, i, u);
+    } else {
+        const long double t = offset(i, k);
+        r = slope ? static_cast<double>(t * t * (3.0L * s.d[i]) + (2.0L * s.c[i]) * t + s.b[i])
+                  : static_cast<double>(t * t * t * s.d[i] + t * t * s.c[i] + t * s.b[i] + s.a[i]);
+    }
+    return scaledDown_ ? detail::scaledBackSaturating(r) : r;
+}
+
+double SplineModel::subPointValue(std::size_t j) const {
+    return evaluate(j / kSplinePointsPerInterval + 1, j % kSplinePointsPerInterval + 1, false);
+}
+
+double SplineModel::subPointSlope(std::size_t j) const {
+    return evaluate(j / kSplinePointsPerInterval + 1, j % kSplinePointsPerInterval + 1, true);
+}
+
+std::size_t SplineModel::intervalAt(double position) const {
+    const std::size_t last = knotCount() - 1;
+    if (knots_.empty())
+        return static_cast<std::size_t>(
+            std::clamp(std::ceil(position), 1.0, static_cast<double>(last)));
+    const auto at = std::lower_bound(knots_.begin(), knots_.end(), position);
+    return std::clamp<std::size_t>(static_cast<std::size_t>(at - knots_.begin()), 1, last);
+}
+
+double SplineModel::valueAt(double position) const {
+    const std::size_t n = knotCount();
+    if (n == 0) return 0.0;
+    if (n == 1) return coefficients_.a[0];
+    const std::size_t i = intervalAt(position);
+    const long double t = static_cast<long double>(position) - knot(i);
+    const detail::SplineCoefficients& s = coefficients_;
+    const double r = static_cast<double>(t * t * t * s.d[i] + t * t * s.c[i] + t * s.b[i] + s.a[i]);
+    return scaledDown_ ? detail::scaledBackSaturating(r) : r;
+}
+
+double SplineModel::slopeAt(double position) const {
+    const std::size_t n = knotCount();
+    if (n < 2 || flatSlope_) return 0.0;
+    const std::size_t i = intervalAt(position);
+    const long double t = static_cast<long double>(position) - knot(i);
+    const detail::SplineCoefficients& s = coefficients_;
+    const double r = static_cast<double>(t * t * (3.0L * s.d[i]) + (2.0L * s.c[i]) * t + s.b[i]);
+    return scaledDown_ ? detail::scaledBackSaturating(r) : r;
+}
+
+SplineModel::Extremes SplineModel::intervalExtremes(std::size_t i, std::size_t from, std::size_t to,
+                                                    bool slope) const {
+    Extremes e{from, from, evaluate(i, from, slope), evaluate(i, from, slope)};
+    const auto consider = [&](std::size_t k) {
+        const double v = evaluate(i, k, slope);
+        if (v < e.lowValue) e = {k, e.high, v, e.highValue};
+        if (v > e.highValue) e = {e.low, k, e.lowValue, v};
+    };
+    consider(to);
+    // Between its turning points a cubic (a slope's parabola) is monotone, so the extremes of
+    // its sub-points lie at the ends or beside a turning point; two sub-points either side
+    // leave room for the rounding of a flat top.
+    const double width = knots_.empty() ? 1.0 : knot(i) - knot(i - 1);
+    const double b = coefficients_.b[i], c = coefficients_.c[i], d = coefficients_.d[i];
+    double turns[2];
+    int count = 0;
+    if (slope) {
+        if (d != 0) turns[count++] = -c / (3 * d);
+    } else if (d == 0) {
+        if (c != 0) turns[count++] = -b / (2 * c);
+    } else {
+        const double discriminant = c * c - 3 * d * b;
+        if (discriminant >= 0) {
+            const double q = -(c + std::copysign(std::sqrt(discriminant), c));
+            if (q != 0) turns[count++] = b / q;
+            turns[count++] = q / (3 * d);
+        }
+    }
+    for (int n = 0; n < count; ++n) {
+        const double k = subPointNear(turns[n], width);
+        if (!(k > static_cast<double>(from) - 3 && k < static_cast<double>(to) + 3)) continue;
+        const auto nearest = static_cast<std::ptrdiff_t>(std::lround(k));
+        for (std::ptrdiff_t m = nearest - 2; m <= nearest + 2; ++m)
+            if (m >= static_cast<std::ptrdiff_t>(from) && m <= static_cast<std::ptrdiff_t>(to))
+                consider(static_cast<std::size_t>(m));
+    }
+    return e;
+}
+
+std::pair<std::size_t, std::size_t> SplineModel::subPointExtremes(std::size_t first,
+                                                                  std::size_t end,
+                                                                  bool slope) const {
+    constexpr std::size_t per = kSplinePointsPerInterval;
+    std::size_t low = first, high = first;
+    double lowValue = HUGE_VAL, highValue = -HUGE_VAL;
+    for (std::size_t j = first; j < end;) {
+        const std::size_t i = j / per + 1, from = j % per + 1;
+        const std::size_t to = std::min(per, from + (end - j) - 1);
+        const Extremes e = intervalExtremes(i, from, to, slope);
+        const std::size_t base = (i - 1) * per - 1;
+        if (e.lowValue < lowValue) lowValue = e.lowValue, low = base + e.low;
+        if (e.highValue > highValue) highValue = e.highValue, high = base + e.high;
+        j += to - from + 1;
+    }
+    return {low, high};
+}
+
+void SplineModel::findLargest() {
+    const std::size_t intervals = knotCount() - 1;
+    struct Largest {
+        double value = 0, slope = 0;
+    };
+    std::vector<Largest> largest((intervals + kIntervalsPerPiece - 1) / kIntervalsPerPiece);
+    forEachPiece(intervals, kIntervalsPerPiece, [&](std::size_t from, std::size_t to) {
+        Largest l;
+        for (std::size_t i = from + 1; i <= to; ++i) {
+            const Extremes v = intervalExtremes(i, 1, kSplinePointsPerInterval, false);
+            const Extremes s = intervalExtremes(i, 1, kSplinePointsPerInterval, true);
+            l.value = std::max({l.value, std::fabs(v.lowValue), std::fabs(v.highValue)});
+            l.slope = std::max({l.slope, std::fabs(s.lowValue), std::fabs(s.highValue)});
+        }
+        largest[from / kIntervalsPerPiece] = l;
+    });
+    for (const Largest& l : largest) {
+        absMax_ = std::max(absMax_, l.value);
+        slopeAbsMax_ = std::max(slopeAbsMax_, l.slope);
+    }
+    dropRoundingNoise({}, slopeAbsMax_, absMax_);
+    flatSlope_ = slopeAbsMax_ == 0;
+}
+
+std::size_t SplineModel::bytes() const {
+    return sizeof(double) * (coefficients_.a.size() + coefficients_.b.size() +
+                             coefficients_.c.size() + coefficients_.d.size() + knots_.size());
+}
+
+}  // namespace velkora
