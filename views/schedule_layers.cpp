@@ -46,7 +46,7 @@ ScheduleControls ScheduleLayers::columnRejected(Smoothing checked) {
 }
 
 ConstructOutcome ScheduleLayers::construct(const ScheduleChoice& choice,
-                                           const std::optional<ColumnSeries>& column, bool animate,
+                                           std::optional<ColumnSeries> column, bool animate,
                                            ProjectRecordRef record, const NumberFormat& format) {
     ConstructOutcome out;
     if (!column) {
@@ -54,7 +54,8 @@ ConstructOutcome ScheduleLayers::construct(const ScheduleChoice& choice,
         return out;
     }
     ScheduleCurve curve =
-        scheduleCurve(choice.smoothing, choice.derivative, column->values, column->absMax,
+        scheduleCurve(choice.smoothing, choice.derivative,
+                      std::make_shared<const Samples>(std::move(column->values)), column->absMax,
                       choice.degree, choice.window, normalisation_);
     out.info = remember(choice, curve, format);
     out.controls = drawLayer(choice, std::move(curve), column->unit, animate);
@@ -88,17 +89,18 @@ ScheduleControls ScheduleLayers::drawLayer(const ScheduleChoice& choice, Schedul
     drawn_[slot] = Drawn{choice, std::nullopt};
     if (curve.scaling.kind != Normalisation::Magnitude)
         drawn_[slot]->extent = ValueRange{curve.scaling.min, curve.scaling.max};
+    const CursorPace pace = curve.isSpline() ? kSplineByInterval : kPointByPoint;
+    const std::size_t points = curve.pointCount;
+    auto model = std::make_shared<const ScheduleCurveModel>(std::move(curve));
     ScheduleControls c;
     if (animate) {
-        animated_ = std::move(curve);
-        cursor_ =
-            CurveCursor(animated_.pointCount, animated_.spline ? kSplineByInterval : kPointByPoint,
-                        ProgressShows::TicksRun);
+        animated_ = std::move(model);
+        cursor_ = CurveCursor(points, pace, ProgressShows::TicksRun);
         c.set({C::Construct, C::AnimateBox, C::Undo, C::Redo}, false);
         c.set({C::Pause, C::Abort}, true);
         return c;
     }
-    series.addPoints(curve.pointCount, [&curve](std::size_t k) { return curve.point(k); });
+    series.addCurve(model, 0, points);
     ++layerCount_;
     if (!hasRoom()) c.set({C::Construct, C::Redo}, false);
     c.set({C::Clear, C::Language}, true);
@@ -123,12 +125,11 @@ ScheduleTick ScheduleLayers::tick() {
     ScheduleTick t;
     t.step = {step.progress, step.finished};
     if (!animating) return t;
-    t.timeText = timeTextAt(step.first, animated_.spline);
-    Series& series = *slots_[static_cast<std::size_t>(layerCount_)];
-    for (std::size_t i = step.first; i < step.end; ++i) series.add(animated_.x(i), animated_.y(i));
+    t.timeText = timeTextAt(step.first, animated_->curve().isSpline());
+    slots_[static_cast<std::size_t>(layerCount_)]->addCurve(animated_, step.first, step.end);
     if (step.finished) {
         ++layerCount_;
-        animated_ = {};
+        animated_.reset();
     }
     return t;
 }
@@ -152,7 +153,7 @@ ScheduleControls ScheduleLayers::abort(ProjectRecordRef record) {
     ScheduleControls c;
     if (!animating()) return c;
     cursor_.stop();
-    animated_ = {};
+    animated_.reset();
     emptySlot(layerCount_);
     if (record.dbOpened) removeLastLines(record.lines, 4);
     c[C::Undo] = layerCount_ > 0;

@@ -102,9 +102,8 @@ class ScheduleLayers final : public BoardMember {
     // chosen, makes it the construction Redo repeats, draws it into the next free slot at once
     // or (animate) keeps it for the ticks that follow, and records it once a data base is open.
     // Throws std::logic_error when there is no free slot.
-    ConstructOutcome construct(const ScheduleChoice& choice,
-                               const std::optional<ColumnSeries>& column, bool animate,
-                               ProjectRecordRef record, const NumberFormat& format);
+    ConstructOutcome construct(const ScheduleChoice& choice, std::optional<ColumnSeries> column,
+                               bool animate, ProjectRecordRef record, const NumberFormat& format);
 
     // One animation tick: draws the next point (the next 49 spline points), and on the last
     // tick counts the layer.
@@ -132,8 +131,8 @@ class ScheduleLayers final : public BoardMember {
 
     std::array<Series*, kScheduleSlots> slots_;
     int layerCount_ = 0;
-    ScheduleCurve animated_;  // the curve being animated, with its own array and scale
-    CurveCursor cursor_;      // running while a layer is animated
+    std::shared_ptr<const ScheduleCurveModel> animated_;  // the curve being animated
+    CurveCursor cursor_;                                  // running while a layer is animated
     std::optional<ScheduleChoice> last_;
     Normalisation normalisation_ = Normalisation::Magnitude;
     // Of each slot that holds a layer: its construction and its values' extremes, when its

@@ -236,11 +236,11 @@ void ScheduleTab::consGraphClick() {
     animation_->applySpeed();
     present(*begun);
     const Smoothing smoothing = checkedSmoothing();
-    const auto column =
-        readRestoringOnError([&] { return columns_.read(ComboBox1->currentIndex()); },
-                             [&] { present(ScheduleLayers::columnRejected(smoothing)); });
-    const ConstructOutcome out = layers_.construct(choice(), column, CheckBox1->isChecked(),
-                                                   projectRecord(), numberFormatFromLocale());
+    auto column = readRestoringOnError([&] { return columns_.read(ComboBox1->currentIndex()); },
+                                       [&] { present(ScheduleLayers::columnRejected(smoothing)); });
+    const ConstructOutcome out =
+        layers_.construct(choice(), std::move(column), CheckBox1->isChecked(), projectRecord(),
+                          numberFormatFromLocale());
     if (out.drawn) showInfo(out.info);
     present(out.controls);
     fitValueAxis();
