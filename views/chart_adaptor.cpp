@@ -157,7 +157,7 @@ void PlotSeries<Plottable>::thinAfresh() {
     std::vector<Point> thinned;
     const auto [first, end] = spanInSight();
     if (!curve_.empty()) {
-        thinStretches(curve_, first, end, sortedByX_, *thinner_, thinned);
+        thinStretches(curve_, first, end, sortedByX_, *thinner_, thinned, everyPointUpTo_);
     } else if (summarised()) {
         std::vector<Point> reduced;
         summary_.reduce(points_.data(), first, end, thinner_->grid().x, reduced);
@@ -323,7 +323,8 @@ void PlotSeries<Plottable>::addCurve(const std::shared_ptr<const CurveModel>& cu
         sortedByX_ = curve->risesInX() && (before == 0 || curve_[before - 1].x <= curve_[before].x);
     if (thinner_) {
         thinned_.clear();
-        thinStretches(curve_, before, curve_.size(), sortedByX_, *thinner_, thinned_);
+        thinStretches(curve_, before, curve_.size(), sortedByX_, *thinner_, thinned_,
+                      everyPointUpTo_);
         putOnChart(thinned_.data(), thinned_.size());
     } else if (curve_.size() > kThinFrom) {
         plottable_->data()->clear();  // thinned at the coming layout, as addPoints does

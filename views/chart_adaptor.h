@@ -123,6 +123,9 @@ class PlotSeries final : public ChartSeries {
     QCPAbstractPlottable* drawing() const override;
     // The points the series holds itself (none while it draws from a curve's model).
     const PointArray& points() const { return points_; }
+    // Up to how many points in sight a curve drawn from its model is thinned point by point
+    // (thinStretches).
+    void setThinEveryPointUpTo(std::size_t points) { everyPointUpTo_ = points; }
     // How often the whole curve was thinned from its first point.
     std::size_t thinningPasses() const { return thinningPasses_; }
 
@@ -147,6 +150,7 @@ class PlotSeries final : public ChartSeries {
     PointArray points_;
     PointArray spare_;      // the memory of the points cleared last
     CurveStretches curve_;  // or the stretches of a curve's model it draws
+    std::size_t everyPointUpTo_ = kThinEveryPointUpTo;
     std::optional<CurveThinner> thinner_;
     bool thinLater_ = false;  // the curve is to be thinned at the next layout
     bool sortedByX_ = true;

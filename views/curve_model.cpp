@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t kFillPiece = std::size_t{1} << 16;
 // Points evaluated and thinned at a time where every point is thinned.
 constexpr std::size_t kThinPiece = std::size_t{1} << 22;
-// The points a pixel column holds on average from which columns are summarised.
-constexpr std::size_t kDensePerColumn = 1600000;
+// The points a pixel column holds on average from which columns may be summarised.
+constexpr std::size_t kDensePerColumn = 64;
 
 }  // namespace
 
@@ -130,32 +130,40 @@ void thinEveryPoint(const CurveStretches& points, std::size_t first, std::size_t
 }
 
 // Within one pixel column the line runs from the column's first point through its lowest and
-// highest to its last, covering every row in between. Its first and last two points and the
-// points either side of the lowest and the highest are kept: the segments that end a column's
+// highest to its last, covering every row in between. Its first and last two points, the
+// points either side of its middle and those either side of the lowest and the highest are
+// kept: the segments that end a column's
 // stretch of rows, and those that join it to the columns either side, are then the whole
-// curve's, and so are the pixels they paint.
-constexpr std::size_t kPicks = 10;
+// curve's, and so are the pixels they paint. Where the curve fills a band densely, the whole
+// curve may leave a pixel here and there within a column's stretch unpainted, which the
+// summary paints.
+constexpr std::size_t kPicks = 12;
 
 void thinByColumns(const CurveStretches& points, std::size_t first, std::size_t end,
                    double firstColumn, std::size_t columns, CurveThinner& thinner,
                    std::vector<Point>& out) {
     const PixelAxis& axis = thinner.grid().x;
-    const auto columnOf = [&](std::size_t i) { return std::floor(axis.pixel(points[i].x)); };
-    // starts[c]: the first point of column c (or of a later one where c holds none).
-    std::vector<std::size_t> starts(columns + 1, end);
+    // The first point at or after a pixel position, among first..end-1.
+    const auto firstAt = [&](double pixel) {
+        std::size_t lo = first, hi = end;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (axis.pixel(points[mid].x) < pixel)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    // starts[c]: the first point of column c (or of a later one where c holds none); middles[c]:
+    // the first at or after its middle, where a line across the column paints its pixel.
+    std::vector<std::size_t> starts(columns + 1, end), middles(columns, end);
     starts[0] = first;
-    forEachPiece(columns - 1, 64, [&](std::size_t from, std::size_t to) {
-        for (std::size_t c = from + 1; c < to + 1; ++c) {
-            std::size_t lo = first, hi = end;
+    forEachPiece(columns, 64, [&](std::size_t from, std::size_t to) {
+        for (std::size_t c = from; c < to; ++c) {
             const double column = firstColumn + static_cast<double>(c);
-            while (lo < hi) {
-                const std::size_t mid = lo + (hi - lo) / 2;
-                if (columnOf(mid) < column)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            starts[c] = lo;
+            if (c > 0) starts[c] = firstAt(column);
+            middles[c] = firstAt(column + 0.5);
         }
     });
     std::vector<std::array<std::size_t, kPicks>> picks(columns);
@@ -186,10 +194,10 @@ void thinByColumns(const CurveStretches& points, std::size_t first, std::size_t 
 }  // namespace
 
 void thinStretches(const CurveStretches& points, std::size_t first, std::size_t end, bool risesInX,
-                   CurveThinner& thinner, std::vector<Point>& out) {
+                   CurveThinner& thinner, std::vector<Point>& out, std::size_t everyPointUpTo) {
     if (end <= first) return;
     const PixelAxis& axis = thinner.grid().x;
-    if (risesInX && axis.scale > 0 && points.model()->unbroken()) {
+    if (end - first > everyPointUpTo && risesInX && axis.scale > 0 && points.model()->unbroken()) {
         const double firstColumn = std::floor(axis.pixel(points[first].x));
         const double lastColumn = std::floor(axis.pixel(points[end - 1].x));
         const double columns = lastColumn - firstColumn + 1;

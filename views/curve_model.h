@@ -62,11 +62,18 @@ class CurveStretches {
     std::size_t size_ = 0;
 };
 
-// Thins points first..end-1 of a curve that rises in x for the thinner's pixels, appending to
-// out what the chart needs. Where many points fall on each pixel column, only each column's
-// first, lowest, highest and last point are evaluated and thinned, which paint what all of
-// them paint; elsewhere every point is, a piece at a time.
+// Up to this many points every point is thinned.
+inline constexpr std::size_t kThinEveryPointUpTo = std::size_t{1} << 24;
+
+// Thins points first..end-1 of a curve for the thinner's pixels, appending to out what the
+// chart needs. Up to everyPointUpTo points (and for a curve that does not rise in x, or may
+// lift its line) every point is evaluated and thinned, a piece at a time, which paints what the
+// whole curve paints to the pixel. Beyond, where many points fall on each pixel column, only a
+// few points of each column are: its first, lowest, highest and last and their neighbours,
+// which paint the stretch of rows the column's points cover; the time this takes follows the
+// pixels, not the points.
 void thinStretches(const CurveStretches& points, std::size_t first, std::size_t end, bool risesInX,
-                   CurveThinner& thinner, std::vector<Point>& out);
+                   CurveThinner& thinner, std::vector<Point>& out,
+                   std::size_t everyPointUpTo = kThinEveryPointUpTo);
 
 }  // namespace velkora

@@ -99,6 +99,36 @@ void expectSame(const QImage& model, const QImage& points) {
     QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ").arg(differing)));
 }
 
+// A pixel of the colour within two pixels.
+bool colourNear(const QImage& image, int x, int y, QRgb colour) {
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p(x + dx, y + dy);
+            if (image.rect().contains(p) && image.pixel(p) == colour) return true;
+        }
+    return false;
+}
+
+// The summary's picture is the whole curve's but for some pixels where the curve turns, each
+// beside the curve.
+void expectBesideTheCurve(const QImage& summary, const QImage& whole) {
+    QCOMPARE(summary.size(), whole.size());
+    const QRgb curve = velkora::gui::layerColour(0).rgb();
+    int differing = 0, astray = 0, painted = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            painted += whole.pixel(x, y) == curve;
+            if (summary.pixel(x, y) == whole.pixel(x, y)) continue;
+            ++differing;
+            astray += !colourNear(summary, x, y, curve) && !colourNear(whole, x, y, curve);
+        }
+    QVERIFY2(differing <= painted / 6 && astray == 0,
+             qPrintable(QString("%1 of %2 pixels differ, %3 away from the curve")
+                            .arg(differing)
+                            .arg(painted)
+                            .arg(astray)));
+}
+
 }  // namespace
 
 class CurveModelTest : public QObject {
@@ -137,6 +167,29 @@ class CurveModelTest : public QObject {
             model.zoom(lower, upper);
             points.zoom(lower, upper);
             expectSame(model.picture(), points.picture());
+        }
+    }
+
+    // Beyond the points thinned one by one, a dense curve is thinned from a few points of each
+    // pixel column: its picture is the whole curve's but for a few pixels beside the curve
+    // (up to one in seven on a smooth line, whose pixels follow every sub-pixel step).
+    void aDenseCurveIsSummarisedByPixelColumns_data() { everyKindPaintsAsItsPoints_data(); }
+
+    void aDenseCurveIsSummarisedByPixelColumns() {
+        QFETCH(Smoothing, smoothing);
+        QFETCH(bool, derivative);
+        QFETCH(int, values);
+        const std::vector<double> v = column(static_cast<std::size_t>(values));
+        const ScheduleChoice choice = choiceOf(smoothing, derivative);
+        Schedule model, points;
+        model.chart->slot(0).setThinEveryPointUpTo(0);
+        construct(model, choice, v, false);
+        drawEveryPoint(points, choice, v);
+        expectBesideTheCurve(model.picture(), points.picture());
+        for (const auto& [lower, upper] : {std::pair{0.3, 0.5}, {0.4, 0.401}}) {
+            model.zoom(lower, upper);
+            points.zoom(lower, upper);
+            expectBesideTheCurve(model.picture(), points.picture());
         }
     }
 
