@@ -167,14 +167,10 @@ double SplineModel::slopeAt(double position) const {
     return scaledDown_ ? detail::scaledBackSaturating(r) : r;
 }
 
-SplineModel::Extremes SplineModel::intervalExtremes(std::size_t i, std::size_t from, std::size_t to,
-                                                    bool slope) const {
-    Extremes e{from, from, evaluate(i, from, slope), evaluate(i, from, slope)};
-    const auto consider = [&](std::size_t k) {
-        const double v = evaluate(i, k, slope);
-        if (v < e.lowValue) e = {k, e.high, v, e.highValue};
-        if (v > e.highValue) e = {e.low, k, e.lowValue, v};
-    };
+template <class Consider>
+void SplineModel::forEachCandidate(std::size_t i, std::size_t from, std::size_t to, bool slope,
+                                   Consider consider) const {
+    consider(from);
     consider(to);
     // Between its turning points a cubic (a slope's parabola) is monotone, so the extremes of
     // its sub-points lie at the ends or beside a turning point; two sub-points either side
@@ -200,10 +196,51 @@ SplineModel::Extremes SplineModel::intervalExtremes(std::size_t i, std::size_t f
         if (!(k > static_cast<double>(from) - 3 && k < static_cast<double>(to) + 3)) continue;
         const auto nearest = static_cast<std::ptrdiff_t>(std::lround(k));
         for (std::ptrdiff_t m = nearest - 2; m <= nearest + 2; ++m)
-            if (m >= static_cast<std::ptrdiff_t>(from) && m <= static_cast<std::ptrdiff_t>(to))
+            if (m > static_cast<std::ptrdiff_t>(from) && m < static_cast<std::ptrdiff_t>(to))
                 consider(static_cast<std::size_t>(m));
     }
+}
+
+SplineModel::Extremes SplineModel::intervalExtremes(std::size_t i, std::size_t from, std::size_t to,
+                                                    bool slope) const {
+    const double first = evaluate(i, from, slope);
+    Extremes e{from, from, first, first};
+    forEachCandidate(i, from, to, slope, [&](std::size_t k) {
+        const double v = evaluate(i, k, slope);
+        if (v < e.lowValue) e = {k, e.high, v, e.highValue};
+        if (v > e.highValue) e = {e.low, k, e.lowValue, v};
+    });
     return e;
+}
+
+SplineModel::Rough SplineModel::roughLargest(std::size_t i) const {
+    const detail::SplineCoefficients& s = coefficients_;
+    const double a = s.a[i], b = s.b[i], c = s.c[i], d = s.d[i];
+    const double width = knots_.empty() ? 1.0 : knot(i) - knot(i - 1);
+    const auto t = [&](std::size_t k) {
+        return -width * static_cast<double>(kSplinePointsPerInterval - k) /
+               static_cast<double>(kSplinePointsPerInterval);
+    };
+    Rough r;
+    forEachCandidate(i, 1, kSplinePointsPerInterval, false, [&](std::size_t k) {
+        const double x = t(k);
+        r.value = std::max(r.value, std::fabs(((d * x + c) * x + b) * x + a));
+    });
+    forEachCandidate(i, 1, kSplinePointsPerInterval, true, [&](std::size_t k) {
+        const double x = t(k);
+        r.slope = std::max(r.slope, std::fabs((3 * d * x + 2 * c) * x + b));
+    });
+    // Far more than the rounding of these sums and of t, which the exact evaluation avoids.
+    constexpr double bound = 1e-12;
+    const double w2 = width * width;
+    r.valueError = bound * (std::fabs(a) + std::fabs(b) * width + std::fabs(c) * w2 +
+                            std::fabs(d) * w2 * width);
+    r.slopeError = bound * (std::fabs(b) + 2 * std::fabs(c) * width + 3 * std::fabs(d) * w2);
+    if (scaledDown_) {
+        r.value *= detail::kSafetyScale, r.slope *= detail::kSafetyScale;
+        r.valueError *= detail::kSafetyScale, r.slopeError *= detail::kSafetyScale;
+    }
+    return r;
 }
 
 std::pair<std::size_t, std::size_t> SplineModel::subPointExtremes(std::size_t first,
@@ -224,26 +261,44 @@ std::pair<std::size_t, std::size_t> SplineModel::subPointExtremes(std::size_t fi
     return {low, high};
 }
 
+// The largest magnitudes in two cheap passes and a few exact evaluations: each interval's
+// largest candidates in plain double, with a bound of their rounding, give a floor under the
+// largest magnitude; only the intervals that may reach it are evaluated as the sub-points are.
 void SplineModel::findLargest() {
     const std::size_t intervals = knotCount() - 1;
-    struct Largest {
-        double value = 0, slope = 0;
-    };
-    std::vector<Largest> largest((intervals + kIntervalsPerPiece - 1) / kIntervalsPerPiece);
+    const std::size_t pieces = (intervals + kIntervalsPerPiece - 1) / kIntervalsPerPiece;
+    std::vector<double> valueFloor(pieces, 0), slopeFloor(pieces, 0);
     forEachPiece(intervals, kIntervalsPerPiece, [&](std::size_t from, std::size_t to) {
-        Largest l;
+        double v = 0, sl = 0;
         for (std::size_t i = from + 1; i <= to; ++i) {
-            const Extremes v = intervalExtremes(i, 1, kSplinePointsPerInterval, false);
-            const Extremes s = intervalExtremes(i, 1, kSplinePointsPerInterval, true);
-            l.value = std::max({l.value, std::fabs(v.lowValue), std::fabs(v.highValue)});
-            l.slope = std::max({l.slope, std::fabs(s.lowValue), std::fabs(s.highValue)});
+            const Rough r = roughLargest(i);
+            v = std::max(v, r.value - r.valueError);
+            sl = std::max(sl, r.slope - r.slopeError);
         }
-        largest[from / kIntervalsPerPiece] = l;
+        valueFloor[from / kIntervalsPerPiece] = v;
+        slopeFloor[from / kIntervalsPerPiece] = sl;
     });
-    for (const Largest& l : largest) {
-        absMax_ = std::max(absMax_, l.value);
-        slopeAbsMax_ = std::max(slopeAbsMax_, l.slope);
-    }
+    const double valueAtLeast = *std::max_element(valueFloor.begin(), valueFloor.end());
+    const double slopeAtLeast = *std::max_element(slopeFloor.begin(), slopeFloor.end());
+    std::vector<double> values(pieces, 0), slopes(pieces, 0);
+    forEachPiece(intervals, kIntervalsPerPiece, [&](std::size_t from, std::size_t to) {
+        double v = 0, sl = 0;
+        for (std::size_t i = from + 1; i <= to; ++i) {
+            const Rough r = roughLargest(i);
+            if (r.value + r.valueError >= valueAtLeast) {
+                const Extremes e = intervalExtremes(i, 1, kSplinePointsPerInterval, false);
+                v = std::max({v, std::fabs(e.lowValue), std::fabs(e.highValue)});
+            }
+            if (r.slope + r.slopeError >= slopeAtLeast) {
+                const Extremes e = intervalExtremes(i, 1, kSplinePointsPerInterval, true);
+                sl = std::max({sl, std::fabs(e.lowValue), std::fabs(e.highValue)});
+            }
+        }
+        values[from / kIntervalsPerPiece] = v;
+        slopes[from / kIntervalsPerPiece] = sl;
+    });
+    absMax_ = *std::max_element(values.begin(), values.end());
+    slopeAbsMax_ = *std::max_element(slopes.begin(), slopes.end());
     dropRoundingNoise({}, slopeAbsMax_, absMax_);
     flatSlope_ = slopeAbsMax_ == 0;
 }

@@ -56,6 +56,17 @@ class SplineModel {
         std::size_t low = 0, high = 0;
         double lowValue = 0, highValue = 0;
     };
+    // Calls consider(k) for the sub-points k among from..to (1..50) of interval i where the
+    // lowest and highest value (slope) may lie: the ends and those beside a turning point.
+    template <class Consider>
+    void forEachCandidate(std::size_t i, std::size_t from, std::size_t to, bool slope,
+                          Consider consider) const;
+    // Interval i's largest magnitudes among those sub-points in plain double, and bounds of
+    // their rounding.
+    struct Rough {
+        double value = 0, slope = 0, valueError = 0, slopeError = 0;
+    };
+    Rough roughLargest(std::size_t i) const;
     // The lowest and highest among sub-points k = from..to (1..50) of interval i.
     Extremes intervalExtremes(std::size_t i, std::size_t from, std::size_t to, bool slope) const;
     // The interval a position lies in (the first or last beyond the knots).
