@@ -213,51 +213,71 @@ SplineModel::Extremes SplineModel::intervalExtremes(std::size_t i, std::size_t f
     return e;
 }
 
-SplineModel::Rough SplineModel::roughLargest(std::size_t i) const {
+SplineModel::RoughExtremes SplineModel::roughExtremes(std::size_t i, std::size_t from,
+                                                      std::size_t to, bool slope) const {
     const detail::SplineCoefficients& s = coefficients_;
     const double a = s.a[i], b = s.b[i], c = s.c[i], d = s.d[i];
     const double width = knots_.empty() ? 1.0 : knot(i) - knot(i - 1);
-    const auto t = [&](std::size_t k) {
-        return -width * static_cast<double>(kSplinePointsPerInterval - k) /
-               static_cast<double>(kSplinePointsPerInterval);
-    };
-    Rough r;
-    forEachCandidate(i, 1, kSplinePointsPerInterval, false, [&](std::size_t k) {
-        const double x = t(k);
-        r.value = std::max(r.value, std::fabs(((d * x + c) * x + b) * x + a));
+    RoughExtremes r{HUGE_VAL, -HUGE_VAL, 0};
+    forEachCandidate(i, from, to, slope, [&](std::size_t k) {
+        const double x = -width * static_cast<double>(kSplinePointsPerInterval - k) /
+                         static_cast<double>(kSplinePointsPerInterval);
+        const double v = slope ? (3 * d * x + 2 * c) * x + b : ((d * x + c) * x + b) * x + a;
+        r.low = std::min(r.low, v);
+        r.high = std::max(r.high, v);
     });
-    forEachCandidate(i, 1, kSplinePointsPerInterval, true, [&](std::size_t k) {
-        const double x = t(k);
-        r.slope = std::max(r.slope, std::fabs((3 * d * x + 2 * c) * x + b));
-    });
-    // Far more than the rounding of these sums and of t, which the exact evaluation avoids.
+    // Far more than the rounding of these sums and of x, which the exact evaluation avoids.
     constexpr double bound = 1e-12;
     const double w2 = width * width;
-    r.valueError = bound * (std::fabs(a) + std::fabs(b) * width + std::fabs(c) * w2 +
-                            std::fabs(d) * w2 * width);
-    r.slopeError = bound * (std::fabs(b) + 2 * std::fabs(c) * width + 3 * std::fabs(d) * w2);
+    r.error = slope ? bound * (std::fabs(b) + 2 * std::fabs(c) * width + 3 * std::fabs(d) * w2)
+                    : bound * (std::fabs(a) + std::fabs(b) * width + std::fabs(c) * w2 +
+                               std::fabs(d) * w2 * width);
     if (scaledDown_) {
-        r.value *= detail::kSafetyScale, r.slope *= detail::kSafetyScale;
-        r.valueError *= detail::kSafetyScale, r.slopeError *= detail::kSafetyScale;
+        r.low *= detail::kSafetyScale, r.high *= detail::kSafetyScale;
+        r.error *= detail::kSafetyScale;
     }
     return r;
 }
 
+SplineModel::Rough SplineModel::roughLargest(std::size_t i) const {
+    const RoughExtremes v = roughExtremes(i, 1, kSplinePointsPerInterval, false);
+    const RoughExtremes s = roughExtremes(i, 1, kSplinePointsPerInterval, true);
+    return {std::max(std::fabs(v.low), std::fabs(v.high)),
+            std::max(std::fabs(s.low), std::fabs(s.high)), v.error, s.error};
+}
+
+// In two passes: each interval's candidates in plain double, with a bound of their rounding,
+// give a ceiling over the lowest value and a floor under the highest; only the intervals that
+// may pass them are evaluated as the sub-points are.
 std::pair<std::size_t, std::size_t> SplineModel::subPointExtremes(std::size_t first,
                                                                   std::size_t end,
                                                                   bool slope) const {
     constexpr std::size_t per = kSplinePointsPerInterval;
+    // Calls f(i, from, to, base) for each interval's part of the stretch, base + k being the
+    // sub-point k of interval i.
+    const auto forEachPart = [&](auto f) {
+        for (std::size_t j = first; j < end;) {
+            const std::size_t i = j / per + 1, from = j % per + 1;
+            const std::size_t to = std::min(per, from + (end - j) - 1);
+            f(i, from, to, (i - 1) * per - 1);
+            j += to - from + 1;
+        }
+    };
+    double lowAtMost = HUGE_VAL, highAtLeast = -HUGE_VAL;
+    forEachPart([&](std::size_t i, std::size_t from, std::size_t to, std::size_t) {
+        const RoughExtremes r = roughExtremes(i, from, to, slope);
+        lowAtMost = std::min(lowAtMost, r.low + r.error);
+        highAtLeast = std::max(highAtLeast, r.high - r.error);
+    });
     std::size_t low = first, high = first;
     double lowValue = HUGE_VAL, highValue = -HUGE_VAL;
-    for (std::size_t j = first; j < end;) {
-        const std::size_t i = j / per + 1, from = j % per + 1;
-        const std::size_t to = std::min(per, from + (end - j) - 1);
+    forEachPart([&](std::size_t i, std::size_t from, std::size_t to, std::size_t base) {
+        const RoughExtremes r = roughExtremes(i, from, to, slope);
+        if (r.low - r.error > lowAtMost && r.high + r.error < highAtLeast) return;
         const Extremes e = intervalExtremes(i, from, to, slope);
-        const std::size_t base = (i - 1) * per - 1;
         if (e.lowValue < lowValue) lowValue = e.lowValue, low = base + e.low;
         if (e.highValue > highValue) highValue = e.highValue, high = base + e.high;
-        j += to - from + 1;
-    }
+    });
     return {low, high};
 }
 
@@ -267,21 +287,32 @@ std::pair<std::size_t, std::size_t> SplineModel::subPointExtremes(std::size_t fi
 void SplineModel::findLargest() {
     const std::size_t intervals = knotCount() - 1;
     const std::size_t pieces = (intervals + kIntervalsPerPiece - 1) / kIntervalsPerPiece;
-    std::vector<double> valueFloor(pieces, 0), slopeFloor(pieces, 0);
+    // Per piece: the floors under its largest magnitudes and the ceilings over them.
+    struct Bounds {
+        double valueFloor = 0, valueCeiling = 0, slopeFloor = 0, slopeCeiling = 0;
+    };
+    std::vector<Bounds> bounds(pieces);
     forEachPiece(intervals, kIntervalsPerPiece, [&](std::size_t from, std::size_t to) {
-        double v = 0, sl = 0;
+        Bounds b;
         for (std::size_t i = from + 1; i <= to; ++i) {
             const Rough r = roughLargest(i);
-            v = std::max(v, r.value - r.valueError);
-            sl = std::max(sl, r.slope - r.slopeError);
+            b.valueFloor = std::max(b.valueFloor, r.value - r.valueError);
+            b.valueCeiling = std::max(b.valueCeiling, r.value + r.valueError);
+            b.slopeFloor = std::max(b.slopeFloor, r.slope - r.slopeError);
+            b.slopeCeiling = std::max(b.slopeCeiling, r.slope + r.slopeError);
         }
-        valueFloor[from / kIntervalsPerPiece] = v;
-        slopeFloor[from / kIntervalsPerPiece] = sl;
+        bounds[from / kIntervalsPerPiece] = b;
     });
-    const double valueAtLeast = *std::max_element(valueFloor.begin(), valueFloor.end());
-    const double slopeAtLeast = *std::max_element(slopeFloor.begin(), slopeFloor.end());
+    double valueAtLeast = 0, slopeAtLeast = 0;
+    for (const Bounds& b : bounds) {
+        valueAtLeast = std::max(valueAtLeast, b.valueFloor);
+        slopeAtLeast = std::max(slopeAtLeast, b.slopeFloor);
+    }
+    // Only the pieces whose ceilings reach the floors are looked at again.
     std::vector<double> values(pieces, 0), slopes(pieces, 0);
     forEachPiece(intervals, kIntervalsPerPiece, [&](std::size_t from, std::size_t to) {
+        const Bounds& b = bounds[from / kIntervalsPerPiece];
+        if (b.valueCeiling < valueAtLeast && b.slopeCeiling < slopeAtLeast) return;
         double v = 0, sl = 0;
         for (std::size_t i = from + 1; i <= to; ++i) {
             const Rough r = roughLargest(i);

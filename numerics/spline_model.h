@@ -67,6 +67,12 @@ class SplineModel {
         double value = 0, slope = 0, valueError = 0, slopeError = 0;
     };
     Rough roughLargest(std::size_t i) const;
+    // The lowest and highest of those sub-points among from..to in plain double, and a bound
+    // of their rounding.
+    struct RoughExtremes {
+        double low, high, error;
+    };
+    RoughExtremes roughExtremes(std::size_t i, std::size_t from, std::size_t to, bool slope) const;
     // The lowest and highest among sub-points k = from..to (1..50) of interval i.
     Extremes intervalExtremes(std::size_t i, std::size_t from, std::size_t to, bool slope) const;
     // The interval a position lies in (the first or last beyond the knots).
