@@ -206,9 +206,10 @@ SplineModel::Extremes SplineModel::intervalExtremes(std::size_t i, std::size_t f
     const double first = evaluate(i, from, slope);
     Extremes e{from, from, first, first};
     forEachCandidate(i, from, to, slope, [&](std::size_t k) {
+        // Ties keep the earlier sub-point.
         const double v = evaluate(i, k, slope);
-        if (v < e.lowValue) e = {k, e.high, v, e.highValue};
-        if (v > e.highValue) e = {e.low, k, e.lowValue, v};
+        if (v < e.lowValue || (v == e.lowValue && k < e.low)) e = {k, e.high, v, e.highValue};
+        if (v > e.highValue || (v == e.highValue && k < e.high)) e = {e.low, k, e.lowValue, v};
     });
     return e;
 }

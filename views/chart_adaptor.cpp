@@ -6,6 +6,7 @@
 #include "views/qcustomplot_include.h"
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -157,7 +158,11 @@ void PlotSeries<Plottable>::thinAfresh() {
     std::vector<Point> thinned;
     const auto [first, end] = spanInSight();
     if (!curve_.empty()) {
-        thinStretches(curve_, first, end, sortedByX_, *thinner_, thinned, everyPointUpTo_);
+        // A one-pixel time curve keeps, column by column, what its column summary would keep.
+        const bool bySummary = std::is_same_v<Plottable, QCPGraph> && sortedByX_ &&
+                               columnSummariesUsed && plottable_->pen().width() <= 1;
+        thinStretches(curve_, first, end, sortedByX_, *thinner_, thinned,
+                      bySummary ? 0 : everyPointUpTo_);
     } else if (summarised()) {
         std::vector<Point> reduced;
         summary_.reduce(points_.data(), first, end, thinner_->grid().x, reduced);
@@ -324,7 +329,7 @@ void PlotSeries<Plottable>::addCurve(const std::shared_ptr<const CurveModel>& cu
     if (thinner_) {
         thinned_.clear();
         thinStretches(curve_, before, curve_.size(), sortedByX_, *thinner_, thinned_,
-                      everyPointUpTo_);
+                      std::numeric_limits<std::size_t>::max());  // as points held are
         putOnChart(thinned_.data(), thinned_.size());
     } else if (curve_.size() > kThinFrom) {
         plottable_->data()->clear();  // thinned at the coming layout, as addPoints does

@@ -123,8 +123,8 @@ class PlotSeries final : public ChartSeries {
     QCPAbstractPlottable* drawing() const override;
     // The points the series holds itself (none while it draws from a curve's model).
     const PointArray& points() const { return points_; }
-    // Up to how many points in sight a curve drawn from its model is thinned point by point
-    // (thinStretches).
+    // Up to how many points in sight a wide curve drawn from its model is thinned point by
+    // point (thinStretches); a one-pixel time curve is thinned as its column summary has it.
     void setThinEveryPointUpTo(std::size_t points) { everyPointUpTo_ = points; }
     // How often the whole curve was thinned from its first point.
     std::size_t thinningPasses() const { return thinningPasses_; }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "numerics/parallel.h"
+#include "views/column_summary.h"
 
 namespace velkora {
 
@@ -14,8 +15,6 @@ namespace {
 constexpr std::size_t kFillPiece = std::size_t{1} << 16;
 // Points evaluated and thinned at a time where every point is thinned.
 constexpr std::size_t kThinPiece = std::size_t{1} << 22;
-// The points a pixel column holds on average from which columns may be summarised.
-constexpr std::size_t kDensePerColumn = 64;
 
 }  // namespace
 
@@ -129,65 +128,56 @@ void thinEveryPoint(const CurveStretches& points, std::size_t first, std::size_t
     }
 }
 
-// Within one pixel column the line runs from the column's first point through its lowest and
-// highest to its last, covering every row in between. Its first and last two points, the
-// points either side of its middle and those either side of the lowest and the highest are
-// kept: the segments that end a column's
-// stretch of rows, and those that join it to the columns either side, are then the whole
-// curve's, and so are the pixels they paint. Where the curve fills a band densely, the whole
-// curve may leave a pixel here and there within a column's stretch unpainted, which the
-// summary paints.
-constexpr std::size_t kPicks = 12;
+// The points a pixel column keeps, as the column summary of points held (ColumnSummary)
+// keeps them, so that a curve drawn from its model paints what the same points held do: a
+// column of few points keeps them all; a longer one its first and last point, its lowest and
+// highest and the points on either side of those two (ties keep the earlier point).
+constexpr std::size_t kPicks = 8;
 
 void thinByColumns(const CurveStretches& points, std::size_t first, std::size_t end,
                    double firstColumn, std::size_t columns, CurveThinner& thinner,
                    std::vector<Point>& out) {
     const PixelAxis& axis = thinner.grid().x;
-    // The first point at or after a pixel position, among first..end-1.
-    const auto firstAt = [&](double pixel) {
-        std::size_t lo = first, hi = end;
-        while (lo < hi) {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            if (axis.pixel(points[mid].x) < pixel)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    };
-    // starts[c]: the first point of column c (or of a later one where c holds none); middles[c]:
-    // the first at or after its middle, where a line across the column paints its pixel.
-    std::vector<std::size_t> starts(columns + 1, end), middles(columns, end);
+    // starts[c]: the first point of column c (or of a later one where c holds none).
+    std::vector<std::size_t> starts(columns + 1, end);
     starts[0] = first;
-    forEachPiece(columns, 64, [&](std::size_t from, std::size_t to) {
-        for (std::size_t c = from; c < to; ++c) {
+    forEachPiece(columns - 1, 64, [&](std::size_t from, std::size_t to) {
+        for (std::size_t c = from + 1; c < to + 1; ++c) {
             const double column = firstColumn + static_cast<double>(c);
-            if (c > 0) starts[c] = firstAt(column);
-            middles[c] = firstAt(column + 0.5);
+            std::size_t lo = first, hi = end;
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo) / 2;
+                if (std::floor(axis.pixel(points[mid].x)) < column)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            starts[c] = lo;
         }
     });
-    std::vector<std::array<std::size_t, kPicks>> picks(columns);
-    std::vector<std::size_t> pickCount(columns, 0);
+    std::vector<std::vector<Point>> kept(columns);
     forEachPiece(columns, 16, [&](std::size_t from, std::size_t to) {
         for (std::size_t c = from; c < to; ++c) {
             const std::size_t a = starts[c], b = starts[c + 1];
             if (a >= b) continue;
+            if (b - a <= ColumnSummary::kKeepAll) {
+                kept[c].resize(b - a);
+                points.fill(a, b - a, kept[c].data());
+                continue;
+            }
             const auto [low, high] = points.extremes(a, b);
             const auto before = [a](std::size_t i) { return i > a ? i - 1 : a; };
-            std::array<std::size_t, kPicks> p{
-                a,    a + 1,        before(low), low,           low + 1,
-                high, before(high), high + 1,    before(b - 1), b - 1};
-            // Within the column, in order, each once.
-            for (std::size_t& i : p) i = std::clamp(i, a, b - 1);
+            std::array<std::size_t, kPicks> p{a,    before(low),  low,      low + 1,
+                                              high, before(high), high + 1, b - 1};
+            for (std::size_t& i : p) i = std::min(i, b - 1);
             std::sort(p.begin(), p.end());
-            pickCount[c] = static_cast<std::size_t>(std::unique(p.begin(), p.end()) - p.begin());
-            picks[c] = p;
+            const auto last = std::unique(p.begin(), p.end());
+            for (auto i = p.begin(); i != last; ++i) kept[c].push_back(points[*i]);
         }
     });
     std::vector<Point> summary;
     summary.reserve(kPicks * columns);
-    for (std::size_t c = 0; c < columns; ++c)
-        for (std::size_t k = 0; k < pickCount[c]; ++k) summary.push_back(points[picks[c][k]]);
+    for (const std::vector<Point>& k : kept) summary.insert(summary.end(), k.begin(), k.end());
     thinner.add(summary.data(), summary.size(), out);
 }
 
@@ -201,7 +191,7 @@ void thinStretches(const CurveStretches& points, std::size_t first, std::size_t 
         const double firstColumn = std::floor(axis.pixel(points[first].x));
         const double lastColumn = std::floor(axis.pixel(points[end - 1].x));
         const double columns = lastColumn - firstColumn + 1;
-        if (std::isfinite(columns) && columns * kDensePerColumn <= static_cast<double>(end - first))
+        if (std::isfinite(columns) && columns <= static_cast<double>(end - first))
             return thinByColumns(points, first, end, firstColumn, static_cast<std::size_t>(columns),
                                  thinner, out);
     }

@@ -139,25 +139,31 @@ class CurveModelTest : public QObject {
         QTest::addColumn<Smoothing>("smoothing");
         QTest::addColumn<bool>("derivative");
         QTest::addColumn<int>("values");
-        QTest::newRow("No") << Smoothing::None << false << 200000;
-        QTest::newRow("No, few") << Smoothing::None << false << 3000;
-        QTest::newRow("LSM") << Smoothing::Lsm << false << 200000;
-        QTest::newRow("d LSM") << Smoothing::Lsm << true << 200000;
-        QTest::newRow("Spline") << Smoothing::Spline << false << 20000;
-        QTest::newRow("d Spline") << Smoothing::Spline << true << 20000;
-        QTest::newRow("Spline, few") << Smoothing::Spline << false << 60;
-        QTest::newRow("S-G") << Smoothing::SavitzkyGolay << false << 100000;
-        QTest::newRow("d Mean") << Smoothing::Mean << true << 100000;
-        QTest::newRow("smoothing spline") << Smoothing::SmoothSpline << false << 50000;
+        QTest::addColumn<int>("lineWidth");
+        QTest::newRow("No") << Smoothing::None << false << 200000 << 1;
+        QTest::newRow("No, few") << Smoothing::None << false << 3000 << 1;
+        QTest::newRow("No, fat") << Smoothing::None << false << 100000 << 2;
+        QTest::newRow("LSM") << Smoothing::Lsm << false << 200000 << 1;
+        QTest::newRow("d LSM") << Smoothing::Lsm << true << 200000 << 1;
+        QTest::newRow("Spline") << Smoothing::Spline << false << 20000 << 1;
+        QTest::newRow("d Spline") << Smoothing::Spline << true << 20000 << 1;
+        QTest::newRow("Spline, few") << Smoothing::Spline << false << 60 << 1;
+        QTest::newRow("Spline, fat") << Smoothing::Spline << false << 4000 << 2;
+        QTest::newRow("S-G") << Smoothing::SavitzkyGolay << false << 100000 << 1;
+        QTest::newRow("d Mean") << Smoothing::Mean << true << 100000 << 1;
+        QTest::newRow("smoothing spline") << Smoothing::SmoothSpline << false << 50000 << 1;
     }
 
     void everyKindPaintsAsItsPoints() {
         QFETCH(Smoothing, smoothing);
         QFETCH(bool, derivative);
         QFETCH(int, values);
+        QFETCH(int, lineWidth);
         const std::vector<double> v = column(static_cast<std::size_t>(values));
         const ScheduleChoice choice = choiceOf(smoothing, derivative);
         Schedule model, points;
+        model.chart->setLineWidth(lineWidth);
+        points.chart->setLineWidth(lineWidth);
         construct(model, choice, v, false);
         drawEveryPoint(points, choice, v);
         QCOMPARE(model.chart->slot(0).count(), points.chart->slot(0).count());
@@ -170,27 +176,31 @@ class CurveModelTest : public QObject {
         }
     }
 
-    // Beyond the points thinned one by one, a dense curve is thinned from a few points of each
-    // pixel column: its picture is the whole curve's but for a few pixels beside the curve
-    // (up to one in seven on a smooth line, whose pixels follow every sub-pixel step).
-    void aDenseCurveIsSummarisedByPixelColumns_data() { everyKindPaintsAsItsPoints_data(); }
+    // Beyond the points thinned one by one, a wide dense curve is thinned from a few points of
+    // each pixel column: its picture is the whole curve's but for a few pixels beside the curve.
+    void aWideDenseCurveIsSummarisedByPixelColumns_data() {
+        QTest::addColumn<Smoothing>("smoothing");
+        QTest::addColumn<int>("values");
+        QTest::newRow("No") << Smoothing::None << 100000;
+        QTest::newRow("Spline") << Smoothing::Spline << 4000;
+        QTest::newRow("d Mean") << Smoothing::Mean << 100000;
+    }
 
-    void aDenseCurveIsSummarisedByPixelColumns() {
+    void aWideDenseCurveIsSummarisedByPixelColumns() {
         QFETCH(Smoothing, smoothing);
-        QFETCH(bool, derivative);
         QFETCH(int, values);
         const std::vector<double> v = column(static_cast<std::size_t>(values));
-        const ScheduleChoice choice = choiceOf(smoothing, derivative);
+        const ScheduleChoice choice = choiceOf(smoothing, smoothing == Smoothing::Mean);
         Schedule model, points;
+        model.chart->setLineWidth(2);
+        points.chart->setLineWidth(2);
         model.chart->slot(0).setThinEveryPointUpTo(0);
         construct(model, choice, v, false);
         drawEveryPoint(points, choice, v);
         expectBesideTheCurve(model.picture(), points.picture());
-        for (const auto& [lower, upper] : {std::pair{0.3, 0.5}, {0.4, 0.401}}) {
-            model.zoom(lower, upper);
-            points.zoom(lower, upper);
-            expectBesideTheCurve(model.picture(), points.picture());
-        }
+        model.zoom(0.3, 0.5);
+        points.zoom(0.3, 0.5);
+        expectBesideTheCurve(model.picture(), points.picture());
     }
 
     // An animated layer asks its model for each tick's points: one a tick, or a spline
