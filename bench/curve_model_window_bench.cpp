@@ -6,6 +6,7 @@
 //   curve_model_window_bench open DIR    the project opened: time to the Schedule chart
 //                                        painted, and the process's peak memory
 //   curve_model_window_bench no N        "No" of a column of N values: click to painted
+//   curve_model_window_bench spline N    "Spline" of the same
 //
 // Under Xvfb (DISPLAY set) or QT_QPA_PLATFORM=offscreen.
 
@@ -69,17 +70,18 @@ int open(TForm1& form, const QString& dir) {
     return 0;
 }
 
-int no(TForm1& form, int n) {
+// Constructs the column of n values with the smoothing button given, three times.
+int construct(TForm1& form, int n, const char* smoothing, const char* button) {
     QTemporaryDir dir;
     form.openDataBase(writeDataBase(dir, n), 2);
-    named<QRadioButton>(form, "RadioButton3")->setChecked(true);
+    named<QRadioButton>(form, button)->setChecked(true);
     for (int run = 1; run <= 3; ++run) {
         const ClickTimes t = clickToPainted(named<QPushButton>(form, "consGraph"),
                                             named<QCustomPlot>(form, "Chart1"));
         std::printf(
-            "\"No\" of %d values, run %d: first frame %.0f ms, idle after %.0f ms "
-            "(target 1000 ms), peak RSS %ld MB\n",
-            n, run, t.firstFrameMs, t.idleMs, statusKb("VmHWM:") / 1024);
+            "\"%s\" of %d values, run %d: first frame %.0f ms, idle after %.0f ms, peak "
+            "RSS %ld MB\n",
+            smoothing, n, run, t.firstFrameMs, t.idleMs, statusKb("VmHWM:") / 1024);
         named<QAction>(form, "ClearAction")->trigger();
         QTest::qWait(50);
     }
@@ -92,13 +94,16 @@ int main(int argc, char** argv) {
     qputenv("VELKORA_NO_SPLASH", "1");
     velkora::Application app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s make DIR | open DIR | no N\n", argv[0]);
+        std::fprintf(stderr, "usage: %s make DIR | open DIR | no N | spline N\n", argv[0]);
         return 2;
     }
     TForm1 form;
     showWindow(form);
     if (std::strcmp(argv[1], "make") == 0) return make(form, QString::fromLocal8Bit(argv[2]));
     if (std::strcmp(argv[1], "open") == 0) return open(form, QString::fromLocal8Bit(argv[2]));
-    if (std::strcmp(argv[1], "no") == 0) return no(form, std::atoi(argv[2]));
+    if (std::strcmp(argv[1], "no") == 0)
+        return construct(form, std::atoi(argv[2]), "No", "RadioButton3");
+    if (std::strcmp(argv[1], "spline") == 0)
+        return construct(form, std::atoi(argv[2]), "Spline", "RadioButton2");
     return 2;
 }

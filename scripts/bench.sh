@@ -87,6 +87,7 @@ for name in "${names[@]}"; do
             in_window "$build/bin/$name" make "$work"
             in_window "$build/bin/$name" open "$work"
             in_window "$build/bin/$name" no 10000000
+            in_window "$build/bin/$name" spline 10000000
             rm -rf "$work" ;;
         *)
             "$build/bin/$name" ;;
