@@ -9,6 +9,7 @@
 
 #include "numerics/derivative_noise.h"
 #include "numerics/parallel.h"
+#include "numerics/spline_evaluation.h"
 #include "numerics/spline_memory.h"
 #include "numerics/vkd.h"
 
@@ -27,34 +28,76 @@ void System_3D(std::span<const double> a, std::span<double> b, std::span<const d
     for (std::size_t i = n - 1; i-- > 1;) rhs[i] = (rhs[i] - rhs[i + 1] * c[i]) / b[i];
 }
 
+namespace {
+
+// The pivots of the sweep over rows of 1/3, 4/3, 1/3, from its first row on: they settle on a
+// fixed value within a few dozen rows, after which every row has the same.
+const std::vector<double>& sweepPivots() {
+    static const std::vector<double> pivots = [] {
+        const double third = static_cast<double>(1.0L / 3.0L);
+        std::vector<double> p{static_cast<double>(4.0L / 3.0L)};
+        for (;;) {
+            const double next = p[0] - third * third / p.back();
+            if (next == p.back()) return p;
+            p.push_back(next);
+        }
+    }();
+    return pivots;
+}
+
+// System_3D over rows first..end-1 of the unit-spacing system, the unknowns just outside them
+// taken as 0, written into c[first..end-1]: the sweep of System_3D, without its three arrays of
+// coefficients. rhs holds the right sides of those rows.
+void solveRows(std::span<double> rhs, double* c) {
+    const double third = static_cast<double>(1.0L / 3.0L);
+    const std::vector<double>& pivots = sweepPivots();
+    const auto pivot = [&](std::size_t r) { return pivots[std::min(r, pivots.size() - 1)]; };
+    const std::size_t n = rhs.size();
+    for (std::size_t r = 1; r < n; ++r) rhs[r] = rhs[r] - rhs[r - 1] * third / pivot(r - 1);
+    rhs[n - 1] = rhs[n - 1] / pivot(n - 1);
+    for (std::size_t r = n - 1; r-- > 0;) rhs[r] = (rhs[r] - rhs[r + 1] * third) / pivot(r);
+    std::copy(rhs.begin(), rhs.end(), c);
+}
+
+}  // namespace
+
+// The second-order terms c[1..N-2] of the natural spline through y with unit spacing, and
+// c[0] = c[N-1] = 0. A column of up to a million knots is solved in one sweep, as System_3D
+// does it. A longer one is solved in pieces side by side, each with 64 rows more on either
+// side: the system is so strongly diagonal that a row's influence shrinks by 3.7 a row, so the
+// rows beyond change a piece's results by less than 1e-36 of them, far below their rounding.
+void solveSecondOrderTerms(std::span<const double> y, std::span<double> c) {
+    constexpr std::size_t rowsPerPiece = std::size_t{1} << 20, overlap = 64;
+    const std::size_t count = y.size();
+    c[0] = 0.0;
+    c[count - 1] = 0.0;
+    if (count < 3) return;
+    const std::size_t rows = count - 2;  // the interior knots 1..N-2
+    forEachPiece(rows, rowsPerPiece, [&](std::size_t from, std::size_t to) {
+        const std::size_t first = 1 + (from > overlap ? from - overlap : 0);
+        const std::size_t end = 1 + std::min(rows, to + overlap);
+        std::vector<double> rhs(end - first), solved(end - first);
+        for (std::size_t j = first; j < end; ++j)
+            rhs[j - first] = static_cast<double>((static_cast<long double>(y[j + 1]) - y[j]) +
+                                                 (static_cast<long double>(y[j - 1]) - y[j]));
+        solveRows(rhs, solved.data());
+        std::copy(solved.begin() + static_cast<std::ptrdiff_t>(1 + from - first),
+                  solved.begin() + static_cast<std::ptrdiff_t>(1 + to - first),
+                  c.begin() + static_cast<std::ptrdiff_t>(1 + from));
+    });
+}
+
 // The natural-spline equations c[j-1] + 4 c[j] + c[j+1] = 3 (y[j+1] - 2 y[j] + y[j-1]) at the
 // interior knots, divided by 3, give the second-order terms; the first- and third-order terms
 // of each interval follow from them. Each formula is evaluated in extended precision and
 // stored as a double; the formulas of different knots are independent, so long columns share
-// them among the cores. Only the solve itself runs in one sequence. The arrays are left unset
-// until the threads write them, so that their page faults are spread over the cores as well.
+// them among the cores. The arrays are left unset until the threads write them, so that their
+// page faults are spread over the cores as well.
 SplineCoefficients SetSystem3D(std::span<const double> y) {
     constexpr std::size_t knotsPerPiece = 65536;
     const std::size_t count = y.size();
-    Samples sub(count), diag(count), super(count), rhs(count);
-    forEachPiece(count, knotsPerPiece, [&](std::size_t first, std::size_t last) {
-        for (std::size_t j = first; j < last; ++j) {
-            if (j == 0 || j + 1 == count) {  // the end rows take no part in the system
-                sub[j] = diag[j] = super[j] = rhs[j] = 0.0;
-                continue;
-            }
-            sub[j] = static_cast<double>(1.0L / 3.0L);
-            diag[j] = static_cast<double>(4.0L / 3.0L);
-            super[j] = static_cast<double>(1.0L / 3.0L);
-            rhs[j] = static_cast<double>((static_cast<long double>(y[j + 1]) - y[j]) +
-                                         (static_cast<long double>(y[j - 1]) - y[j]));
-        }
-    });
-    System_3D(sub, diag, super, rhs);
-
-    SplineCoefficients s{Samples(count), Samples(count), std::move(rhs), Samples(count)};
-    s.c[0] = 0.0;
-    s.c[count - 1] = 0.0;
+    SplineCoefficients s{Samples(count), Samples(count), Samples(count), Samples(count)};
+    solveSecondOrderTerms(y, s.c);
     s.a[0] = s.b[0] = s.d[0] = 0.0;
     s.a[1] = y[1];
 
@@ -89,13 +132,6 @@ double F3p(const SplineCoefficients& s, std::size_t i, double u) {
 
 namespace {
 
-// Data this close to the end of the double range would overflow in the second differences
-// (up to four times the largest value). The spline is linear in the data and scaling by a power
-// of two is exact, so such data is smoothed scaled down and the results are scaled back,
-// saturating at the largest double where the true value lies beyond it.
-constexpr double overflowRisk = 0x1p1000;
-constexpr double safetyScale = 0x1p16;
-
 std::vector<double> scaled(std::span<const double> v, double factor) {
     std::vector<double> out(v.begin(), v.end());
     for (double& x : out) x *= factor;
@@ -103,19 +139,7 @@ std::vector<double> scaled(std::span<const double> v, double factor) {
 }
 
 void scaleBackSaturating(Samples& v) {
-    constexpr double largest = std::numeric_limits<double>::max();
-    for (double& x : v) x = std::clamp(x * safetyScale, -largest, largest);
-}
-
-// Position of sub-point k (1..50) of interval i: u = (i - 1) + 0.02 k, rounded to a double
-// from extended precision; t = u - i is then exact in double for every i >= 2.
-double subPointPosition(std::size_t i, std::size_t k) {
-    static const std::array<long double, kSplinePointsPerInterval + 1> fractions = [] {
-        std::array<long double, kSplinePointsPerInterval + 1> f{};
-        for (std::size_t k = 1; k <= kSplinePointsPerInterval; ++k) f[k] = 0.02L * k;
-        return f;
-    }();
-    return static_cast<double>(fractions[k] + static_cast<long double>(i - 1));
+    for (double& x : v) x = detail::scaledBackSaturating(x);
 }
 
 // The offsets t = u - i of interval i's sub-points (i >= 2). They depend only on the binade of
@@ -131,7 +155,7 @@ class IntervalOffsets {
         const int binade = std::bit_width(n);
         if (lastOfBinade || binade != binade_) {
             for (std::size_t k = 1; k <= kSplinePointsPerInterval; ++k)
-                offsets_[k - 1] = subPointPosition(i, k) - static_cast<double>(i);
+                offsets_[k - 1] = detail::subPointPosition(i, k) - static_cast<double>(i);
             binade_ = lastOfBinade ? -1 : binade;
         }
         return offsets_;
@@ -141,23 +165,6 @@ class IntervalOffsets {
     std::array<double, kSplinePointsPerInterval> offsets_{};
     int binade_ = -1;
 };
-
-// One step r := r t + coefficient of a compensated Horner scheme: r is the rounded result and
-// e carries the exact rounding errors of the products and sums (error-free transformations),
-// themselves evaluated by Horner. The result r + e is as accurate as a Horner scheme in twice
-// the double precision (within about an ulp of the exact value, closer than an evaluation in
-// extended precision), while every operation stays in double, four or eight sub-points to an
-// instruction.
-[[gnu::always_inline]] inline void compensatedStep(double& r, double& e, double t,
-                                                   double coefficient) {
-    const double product = r * t;
-    const double productError = std::fma(r, t, -product);
-    const double sum = product + coefficient;
-    const double z = sum - product;
-    const double sumError = (product - (sum - z)) + (coefficient - z);
-    e = e * t + (productError + sumError);
-    r = sum;
-}
 
 // Value d t^3 + c t^2 + b t + a and slope 3d t^2 + 2c t + b of intervals first..last-1 (from
 // 2), written from sub-point 50 (first - 1) on. Compiled also for processors with fused
@@ -169,23 +176,11 @@ evaluateIntervals(const detail::SplineCoefficients& s, std::size_t first, std::s
     for (std::size_t i = first; i < last; ++i) {
         const auto& t = offsets.of(i);
         const double a = s.a[i], b = s.b[i], c = s.c[i], d = s.d[i];
-        const double c2 = 2 * c;
-        const double d3 = 3 * d;  // and its rounding error, exactly: 3d = 2d + d
-        const double d3z = d3 - 2 * d;
-        const double d3Error = (2 * d - (d3 - d3z)) + (d - d3z);
         double* value = values + kSplinePointsPerInterval * (i - 1);
         double* slope = slopes + kSplinePointsPerInterval * (i - 1);
         for (std::size_t k = 0; k < kSplinePointsPerInterval; ++k) {
-            double r = d, e = 0;
-            compensatedStep(r, e, t[k], c);
-            compensatedStep(r, e, t[k], b);
-            compensatedStep(r, e, t[k], a);
-            value[k] = r + e;
-            r = d3;
-            e = d3Error;
-            compensatedStep(r, e, t[k], c2);
-            compensatedStep(r, e, t[k], b);
-            slope[k] = r + e;
+            value[k] = detail::compensatedValue(a, b, c, d, t[k]);
+            slope[k] = detail::compensatedSlope(b, c, d, t[k]);
         }
     }
 }
@@ -196,7 +191,7 @@ evaluateIntervals(const detail::SplineCoefficients& s, std::size_t first, std::s
 void evaluateSubPoints(const detail::SplineCoefficients& s, SplineResult& out) {
     const std::size_t knots = s.a.size();
     for (std::size_t k = 1; k <= kSplinePointsPerInterval; ++k) {
-        const double u = subPointPosition(1, k);
+        const double u = detail::subPointPosition(1, k);
         out.values[k - 1] = detail::F3(s, 1, u);
         out.derivative[k - 1] = detail::F3p(s, 1, u);
     }
@@ -227,14 +222,14 @@ SplineResult spline(std::span<const double> columnData) {
     if (columnData.size() < 2) return out;  // no interval, no sub-point
     checkSplineMemory(columnData.size(), availableMemoryBytes());
 
-    const bool scaleDown = vkd::maxAbs(columnData) > overflowRisk;
+    const bool scaleDown = vkd::maxAbs(columnData) > detail::kOverflowRisk;
     out.pointCount = kSplinePointsPerInterval * (columnData.size() - 1);
     // Left unset until the threads of the evaluation write them, each its own piece: the page
     // faults of the fresh arrays are spread over the cores, and every element is written once.
     out.values.resize(out.pointCount);
     out.derivative.resize(out.pointCount);
     const detail::SplineCoefficients coefficients =
-        scaleDown ? detail::SetSystem3D(scaled(columnData, 1.0 / safetyScale))
+        scaleDown ? detail::SetSystem3D(scaled(columnData, 1.0 / detail::kSafetyScale))
                   : detail::SetSystem3D(columnData);
     evaluateSubPoints(coefficients, out);
     if (scaleDown) {

@@ -46,6 +46,10 @@ struct SplineCoefficients {
 void System_3D(std::span<const double> a, std::span<double> b, std::span<const double> c,
                std::span<double> rhs);
 
+// The second-order terms c of the natural spline through y with unit spacing (at least two
+// values); c[0] = c[N-1] = 0.
+void solveSecondOrderTerms(std::span<const double> y, std::span<double> c);
+
 // Coefficients of the natural spline through y (at least two values).
 SplineCoefficients SetSystem3D(std::span<const double> y);
 

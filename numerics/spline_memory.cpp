@@ -52,4 +52,12 @@ void checkSplineMemory(std::size_t values, std::uint64_t availableBytes) {
                          "), more than the " + megabytes(availableBytes) + " of memory available.");
 }
 
+void checkSplineModelMemory(std::size_t values, std::uint64_t availableBytes) {
+    const std::uint64_t bytes = std::uint64_t{values} * kSplineModelBytesPerValue;
+    if (bytes <= availableBytes) return;
+    throw SplineTooLarge("The spline of " + std::to_string(values) + " values would take about " +
+                         megabytes(bytes) + " for its coefficients, more than the " +
+                         megabytes(availableBytes) + " of memory available.");
+}
+
 }  // namespace velkora

@@ -25,4 +25,10 @@ std::uint64_t availableMemoryBytes();
 // Throws SplineTooLarge when the spline of `values` values needs more than availableBytes.
 void checkSplineMemory(std::size_t values, std::uint64_t availableBytes);
 
+// What a spline kept as its model costs a value: its four coefficients.
+inline constexpr std::uint64_t kSplineModelBytesPerValue = 32;
+// Throws SplineTooLarge when the model of the spline of `values` values needs more than
+// availableBytes.
+void checkSplineModelMemory(std::size_t values, std::uint64_t availableBytes);
+
 }  // namespace velkora

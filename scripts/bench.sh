@@ -5,7 +5,7 @@
 #        schedule_window_bench schedule_3d_window_bench portrait_window_bench
 #        five_schedules_window_bench project_window_bench graph_making_window_bench
 #        hostile_workbook_bench delay_search_bench growth_bench reading_beside_window_bench
-#        follow_window_bench
+#        follow_window_bench curve_model_bench curve_model_window_bench
 #        workbook, xls, converter, converter_floor and measured (the side-by-side scripts;
 #        converter_floor converts 10,000,000 x 10 beside cat and pandas) spline_scipy (the
 #        spline's peer)
@@ -25,7 +25,7 @@ names=("$@")
                                  portrait_window_bench five_schedules_window_bench
                                  project_bench project_window_bench graph_making_window_bench
                                  delay_search_bench growth_bench reading_beside_window_bench
-                                 follow_window_bench)
+                                 follow_window_bench curve_model_bench curve_model_window_bench)
 
 in_window() {
     if command -v xvfb-run >/dev/null; then
@@ -81,6 +81,14 @@ for name in "${names[@]}"; do
             rm -rf "$work" ;;
         schedule_3d_window_bench)
             in_window "$build/bin/$name" --benchmark_repetitions=5 ;;
+        curve_model_window_bench)
+            # Each measurement in a process of its own, so that its peak memory is its own.
+            work=$(mktemp -d)
+            in_window "$build/bin/$name" make "$work"
+            in_window "$build/bin/$name" open "$work"
+            in_window "$build/bin/$name" no 10000000
+            in_window "$build/bin/$name" spline 10000000
+            rm -rf "$work" ;;
         *)
             "$build/bin/$name" ;;
     esac

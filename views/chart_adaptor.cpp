@@ -6,6 +6,7 @@
 #include "views/qcustomplot_include.h"
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -115,21 +116,30 @@ PixelGrid PlotSeries<Plottable>::pixelGrid() const {
 
 template <class Plottable>
 std::pair<std::size_t, std::size_t> PlotSeries<Plottable>::spanInSight() const {
-    if (!std::is_same_v<Plottable, QCPGraph> || !sortedByX_ || points_.empty())
-        return {0, points_.size()};
+    const std::size_t n = count();
+    if (!std::is_same_v<Plottable, QCPGraph> || !sortedByX_ || n == 0) return {0, n};
     // Beyond the plot area by more than the 3D view's depth, with one point more on either
     // side for the lines that come into sight.
     constexpr double kMarginPixels = 64;
     const QCPAxis* key = plottable_->keyAxis();
     const double margin =
         kMarginPixels * key->range().size() / std::max(1, key->axisRect()->width());
-    const auto byX = [](const Point& p, double x) { return p.x < x; };
-    const auto from =
-        std::lower_bound(points_.begin(), points_.end(), key->range().lower - margin, byX);
-    const auto to = std::lower_bound(from, points_.end(), key->range().upper + margin, byX);
-    const auto first = static_cast<std::size_t>(from - points_.begin());
-    const auto end = static_cast<std::size_t>(to - points_.begin());
-    return {first > 0 ? first - 1 : 0, std::min(points_.size(), end + 1)};
+    const std::size_t first = firstFrom(key->range().lower - margin);
+    const std::size_t end = std::max(first, firstFrom(key->range().upper + margin));
+    return {first > 0 ? first - 1 : 0, std::min(n, end + 1)};
+}
+
+template <class Plottable>
+Point PlotSeries<Plottable>::pointAt(std::size_t i) const {
+    return curve_.empty() ? points_[i] : curve_[i];
+}
+
+template <class Plottable>
+std::size_t PlotSeries<Plottable>::firstFrom(double x) const {
+    if (!curve_.empty()) return curve_.firstFrom(x);
+    const auto at = std::lower_bound(points_.begin(), points_.end(), x,
+                                     [](const Point& p, double v) { return p.x < v; });
+    return static_cast<std::size_t>(at - points_.begin());
 }
 
 void setColumnSummariesUsed(bool used) { columnSummariesUsed = used; }
@@ -147,7 +157,13 @@ void PlotSeries<Plottable>::thinAfresh() {
     thinner_.emplace(pixelGrid());
     std::vector<Point> thinned;
     const auto [first, end] = spanInSight();
-    if (summarised()) {
+    if (!curve_.empty()) {
+        // A one-pixel time curve keeps, column by column, what its column summary would keep.
+        const bool bySummary = std::is_same_v<Plottable, QCPGraph> && sortedByX_ &&
+                               columnSummariesUsed && plottable_->pen().width() <= 1;
+        thinStretches(curve_, first, end, sortedByX_, *thinner_, thinned,
+                      bySummary ? 0 : everyPointUpTo_);
+    } else if (summarised()) {
         std::vector<Point> reduced;
         summary_.reduce(points_.data(), first, end, thinner_->grid().x, reduced);
         thinner_->add(reduced.data(), reduced.size(), thinned);
@@ -157,6 +173,14 @@ void PlotSeries<Plottable>::thinAfresh() {
     plottable_->data()->clear();
     putOnChart(thinned.data(), thinned.size());
     ++thinningPasses_;
+}
+
+template <class Plottable>
+void PlotSeries<Plottable>::holdAsPoints() {
+    if (curve_.empty()) return;
+    points_.resize(curve_.size());
+    curve_.fill(0, curve_.size(), points_.data());
+    curve_.clear();
 }
 
 template <class Plottable>
@@ -187,7 +211,7 @@ void PlotSeries<Plottable>::changed() {
 
 template <class Plottable>
 void PlotSeries<Plottable>::showDot() {
-    const bool alone = points_.size() == 1;
+    const bool alone = count() == 1;
     if (alone && !dot_) {
         dot_ = new QCPItemTracer(plottable_->parentPlot());
         dot_->setStyle(QCPItemTracer::tsCircle);
@@ -201,9 +225,14 @@ void PlotSeries<Plottable>::showDot() {
     const QColor colour = plottable_->pen().color();
     dot_->setPen(QPen(colour));
     dot_->setBrush(colour);
-    if (alone) dot_->position->setCoords(points_[0].x, points_[0].y);
-    dot_->setVisible(alone && plottable_->keyAxis()->range().contains(points_[0].x) &&
-                     plottable_->valueAxis()->range().contains(points_[0].y));
+    if (!alone) {
+        dot_->setVisible(false);
+        return;
+    }
+    const Point p = pointAt(0);
+    dot_->position->setCoords(p.x, p.y);
+    dot_->setVisible(plottable_->keyAxis()->range().contains(p.x) &&
+                     plottable_->valueAxis()->range().contains(p.y));
 }
 
 template <class Plottable>
@@ -217,6 +246,7 @@ void PlotSeries<Plottable>::clear() {
     // construction clears its series and fills it again), else it is given back then.
     spare_ = std::move(points_);
     points_.clear();
+    curve_.clear();
     sortedByX_ = true;
     summary_.clear();
     thinner_.reset();
@@ -246,6 +276,7 @@ template <class Plottable>
 void PlotSeries<Plottable>::addPoints(std::size_t count,
                                       const std::function<Point(std::size_t)>& pointAt) {
     if (count == 0) return;
+    holdAsPoints();
     const std::size_t before = points_.size();
     if (before == 0 && spare_.capacity() >= count) {
         points_.swap(spare_);
@@ -280,6 +311,33 @@ void PlotSeries<Plottable>::addPoints(std::size_t count,
         thinLater_ = true;
     } else {
         putOnChart(points_.data() + before, count);
+    }
+    changed();
+}
+
+template <class Plottable>
+void PlotSeries<Plottable>::addCurve(const std::shared_ptr<const CurveModel>& curve,
+                                     std::size_t first, std::size_t end) {
+    if (end <= first) return;
+    if (!points_.empty() || !curve_.append(curve, first, end)) {
+        ChartSeries::addCurve(curve, first, end);  // held as points, after those before
+        return;
+    }
+    const std::size_t n = end - first, before = curve_.size() - n;
+    if (sortedByX_)
+        sortedByX_ = curve->risesInX() && (before == 0 || curve_[before - 1].x <= curve_[before].x);
+    if (thinner_) {
+        thinned_.clear();
+        thinStretches(curve_, before, curve_.size(), sortedByX_, *thinner_, thinned_,
+                      std::numeric_limits<std::size_t>::max());  // as points held are
+        putOnChart(thinned_.data(), thinned_.size());
+    } else if (curve_.size() > kThinFrom) {
+        plottable_->data()->clear();  // thinned at the coming layout, as addPoints does
+        thinLater_ = true;
+    } else {
+        std::vector<Point> added(n);
+        curve_.fill(before, n, added.data());
+        putOnChart(added.data(), n);
     }
     changed();
 }

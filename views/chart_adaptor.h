@@ -19,6 +19,7 @@
 #include "numerics/samples.h"
 #include "views/chart_navigation.h"
 #include "views/column_summary.h"
+#include "views/curve_model.h"
 #include "views/curve_thinning.h"
 #include "views/schedule_layers.h"
 #include "views/series.h"
@@ -73,8 +74,10 @@ class ChartSeries : public Series {
   public:
     // Fits what the chart holds to the chart's pixels as they are now.
     virtual void followLayout() = 0;
-    // Every point the series was given, in order.
-    virtual const PointArray& points() const = 0;
+    // Point i of those the series was given (held, or asked of its curve), in order.
+    virtual Point pointAt(std::size_t i) const = 0;
+    // The first point whose x is at least x, for points that rise in x.
+    virtual std::size_t firstFrom(double x) const = 0;
     // What draws the series on the chart.
     virtual QCPAbstractPlottable* drawing() const = 0;
     void setUnits(const SeriesUnits& units) override { units_ = units; }
@@ -87,7 +90,8 @@ class ChartSeries : public Series {
 // One series on a chart: a QCPGraph for a time curve (sorted by x), a QCPCurve for a portrait
 // (sorted by the insertion index, so its points keep their order).
 //
-// The series keeps every point it is given; the chart holds what painting them needs. A
+// The series keeps every point it is given, or the model of a curve given whole (addCurve),
+// which it asks for the points in view; the chart holds what painting them needs. A
 // curve of up to kThinFrom points goes to the chart as it is; a longer one is thinned for the
 // chart's pixels (CurveThinner) at the chart's next layout, its later points as they come,
 // and the whole curve again when the pixels change (a zoom, a resize, another line width): a
@@ -107,13 +111,21 @@ class PlotSeries final : public ChartSeries {
     std::string title() const override;
     void add(double x, double y) override;
     void addPoints(std::size_t count, const std::function<Point(std::size_t)>& pointAt) override;
+    void addCurve(const std::shared_ptr<const CurveModel>& curve, std::size_t first,
+                  std::size_t end) override;
     void setLineWidth(int width) override;
-    std::size_t count() const override { return points_.size(); }
+    std::size_t count() const override { return points_.size() + curve_.size(); }
+    Point pointAt(std::size_t i) const override;
+    std::size_t firstFrom(double x) const override;
     void followLayout() override;
 
     Plottable* plottable() const { return plottable_; }
     QCPAbstractPlottable* drawing() const override;
-    const PointArray& points() const override { return points_; }
+    // The points the series holds itself (none while it draws from a curve's model).
+    const PointArray& points() const { return points_; }
+    // Up to how many points in sight a wide curve drawn from its model is thinned point by
+    // point (thinStretches); a one-pixel time curve is thinned as its column summary has it.
+    void setThinEveryPointUpTo(std::size_t points) { everyPointUpTo_ = points; }
     // How often the whole curve was thinned from its first point.
     std::size_t thinningPasses() const { return thinningPasses_; }
 
@@ -125,6 +137,8 @@ class PlotSeries final : public ChartSeries {
     void thinAfresh();
     // The summary covers the curve: a time curve sorted by x, drawn one pixel wide.
     bool summarised() const;
+    // Takes what the series holds of a curve's model as points of its own.
+    void holdAsPoints();
     // Hands the points to the chart after those it holds.
     void putOnChart(const Point* first, std::size_t n);
     void changed();
@@ -134,7 +148,9 @@ class PlotSeries final : public ChartSeries {
     Plottable* plottable_;
     ChartRepaint* repaint_;
     PointArray points_;
-    PointArray spare_;  // the memory of the points cleared last
+    PointArray spare_;      // the memory of the points cleared last
+    CurveStretches curve_;  // or the stretches of a curve's model it draws
+    std::size_t everyPointUpTo_ = kThinEveryPointUpTo;
     std::optional<CurveThinner> thinner_;
     bool thinLater_ = false;  // the curve is to be thinned at the next layout
     bool sortedByX_ = true;

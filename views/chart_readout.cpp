@@ -75,15 +75,15 @@ struct ChartReadout::Channel {
     QString name;
     QColor colour;
 
-    std::size_t size() const { return series->points().size(); }
+    std::size_t size() const { return series->count(); }
     // The time of point i (its sample without a time base).
     double sampleOf(std::size_t i) const {
         const SeriesUnits& u = series->units();
-        if (!portrait) return u.key(series->points()[i].x);
+        if (!portrait) return u.key(series->pointAt(i).x);
         return pointTime(u, i);
     }
     double valueOf(std::size_t i) const {
-        const Point p = series->points()[i];
+        const Point p = series->pointAt(i);
         return readsKey ? series->units().key(p.x) : series->units().value(p.y);
     }
     // The sample of a cursor position: the drawn key on a time chart, the sample itself on a
@@ -207,7 +207,7 @@ void ChartReadout::link(const std::vector<ChartReadout*>& readouts) {
 std::vector<ChartReadout::Channel> ChartReadout::channels() const {
     std::vector<Channel> out;
     for (const auto& s : chart_.series()) {
-        if (s->points().empty()) continue;
+        if (s->count() == 0) continue;
         Channel c;
         c.series = s.get();
         c.colour = s->drawing()->pen().color();
@@ -240,16 +240,17 @@ std::optional<double> ChartReadout::positionAt(const QPoint& pixel) const {
     double best = HUGE_VAL;
     std::optional<double> sample;
     for (const auto& s : chart_.series()) {
-        const PointArray& points = s->points();
+        const ChartSeries& series = *s;
         // A long trajectory is searched in pieces side by side; the first nearest point wins.
         constexpr std::size_t kPiece = std::size_t{1} << 16;
-        const std::size_t pieces = (points.size() + kPiece - 1) / kPiece;
+        const std::size_t pieces = (series.count() + kPiece - 1) / kPiece;
         std::vector<std::pair<double, std::size_t>> nearest(pieces, {HUGE_VAL, 0});
-        forEachPiece(points.size(), kPiece, [&](std::size_t first, std::size_t last) {
+        forEachPiece(series.count(), kPiece, [&](std::size_t first, std::size_t last) {
             auto& [d, at] = nearest[first / kPiece];
             for (std::size_t i = first; i < last; ++i) {
-                const double dx = (points[i].x - x0) * sx;
-                const double dy = (points[i].y - y0) * sy;
+                const Point p = series.pointAt(i);
+                const double dx = (p.x - x0) * sx;
+                const double dy = (p.y - y0) * sy;
                 if (dx * dx + dy * dy < d) {
                     d = dx * dx + dy * dy;
                     at = i;
@@ -267,14 +268,14 @@ std::optional<double> ChartReadout::positionAt(const QPoint& pixel) const {
 
 double ChartReadout::nearestKey(double key) const {
     for (const auto& s : chart_.series()) {
-        const PointArray& points = s->points();
-        if (points.empty()) continue;
-        const auto after = std::lower_bound(points.begin(), points.end(), key,
-                                            [](const Point& p, double k) { return p.x < k; });
-        if (after == points.end()) return points.back().x;
-        if (after == points.begin()) return after->x;
-        const double before = std::prev(after)->x;
-        return key - before <= after->x - key ? before : after->x;
+        const std::size_t n = s->count();
+        if (n == 0) continue;
+        const std::size_t after = s->firstFrom(key);
+        if (after == n) return s->pointAt(n - 1).x;
+        const double at = s->pointAt(after).x;
+        if (after == 0) return at;
+        const double before = s->pointAt(after - 1).x;
+        return key - before <= at - key ? before : at;
     }
     return key;
 }
@@ -408,7 +409,7 @@ void ChartReadout::showLines(const QPoint& pixel) {
         if (all.size() >= 2) {
             const std::size_t i = all[0].firstFrom(*hover_);
             if (i < all[0].size()) {
-                const Point p = all[0].series->points()[i];
+                const Point p = all[0].series->pointAt(i);
                 nearest_->position->setCoords(p.x, p.y);
                 nearest_->setVisible(true);
             }

@@ -1,6 +1,7 @@
 #include "views/schedule_curve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,7 +10,9 @@
 
 #include "data/load_error.h"
 #include "numerics/lsm.h"
+#include "numerics/parallel.h"
 #include "numerics/spline.h"
+#include "numerics/spline_memory.h"
 #include "numerics/vkd.h"
 #include "views/curve_cursor.h"
 #include "views/local_smoothing.h"
@@ -17,8 +20,6 @@
 namespace velkora {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The values present, one after another: what the spline passes through.
 SplineResult splineThroughPresent(const TimedColumn& column, std::size_t& count) {
@@ -34,6 +35,16 @@ SplineResult splineThroughPresent(const TimedColumn& column, std::size_t& count)
     return spline(present);
 }
 
+// The same values for the spline's model, taken from the column.
+Samples presentValues(TimedColumn& column) {
+    if (!column.gaps) return std::move(column.values);
+    Samples present;
+    present.reserve(column.size());
+    for (const double v : column.values)
+        if (!std::isnan(v)) present.push_back(v);
+    return present;
+}
+
 // The largest value present.
 double largestPresent(const TimedColumn& column) {
     if (!column.gaps) return vkd::max(column.values);
@@ -41,23 +52,6 @@ double largestPresent(const TimedColumn& column) {
     for (const double v : column.values)
         if (!std::isnan(v)) largest = std::max(largest, v);
     return largest;
-}
-
-// How the curve's array is drawn. The designed drawing needs only the largest magnitude; the
-// others the extremes of the values present too.
-ValueScaling curveScaling(Normalisation normalisation, const ScheduleCurve& curve, bool gaps) {
-    if (normalisation == Normalisation::Magnitude)
-        return valueScaling(normalisation, curve.scale, 0, 0);
-    if (!gaps)
-        return valueScaling(normalisation, curve.scale, vkd::max(curve.array),
-                            vkd::min(curve.array));
-    double max = -HUGE_VAL, min = HUGE_VAL;
-    for (const double v : curve.array)
-        if (!std::isnan(v)) {
-            max = std::max(max, v);
-            min = std::min(min, v);
-        }
-    return valueScaling(normalisation, curve.scale, max, min);
 }
 
 // The local kinds step from time to time: a time that does not rise after the one before (a
@@ -82,20 +76,25 @@ void checkRisingTimes(const TimedColumn& column) {
 
 double ScheduleCurve::x(std::size_t k) const {
     const auto i = static_cast<double>(k);
-    if (spline) return i / static_cast<double>(pointCount);
+    if (isSpline()) return i / static_cast<double>(pointCount);
     if (!times.empty()) return axis.x(times[k]);
     if (sampleCount < 2) return 0;
     return i / static_cast<double>(sampleCount - 1);
 }
 
+double ScheduleCurve::value(std::size_t k) const {
+    if (!isSpline()) return (*values)[k];
+    return derivative ? spline->subPointSlope(k) : spline->subPointValue(k);
+}
+
 double ScheduleCurve::y(std::size_t k) const {
-    if (std::isnan(array[k])) return kNaN;
-    return scaling.drawn(array[k]);
+    const double v = value(k);
+    return std::isnan(v) ? v : scaling.drawn(v);
 }
 
 SeriesUnits ScheduleCurve::units() const {
     SeriesUnits u = scaling.units();
-    if (!spline) {
+    if (!isSpline()) {
         axis.setKeyUnits(u);
         return u;
     }
@@ -110,7 +109,54 @@ double ScheduleCurve::elapsedAt(std::size_t k) const {
     return times.empty() ? static_cast<double>(k) : times[k] - times.front();
 }
 
+ScheduleCurveModel::ScheduleCurveModel(ScheduleCurve curve) : curve_(std::move(curve)) {
+    if (curve_.isSpline()) return;
+    const Samples& v = *curve_.values;
+    std::atomic<bool> gap{false};
+    forEachPiece(v.size(), std::size_t{1} << 20, [&](std::size_t first, std::size_t last) {
+        if (std::any_of(v.begin() + static_cast<std::ptrdiff_t>(first),
+                        v.begin() + static_cast<std::ptrdiff_t>(last),
+                        [](double x) { return std::isnan(x); }))
+            gap = true;
+    });
+    unbroken_ = !gap;
+}
+
+std::pair<std::size_t, std::size_t> ScheduleCurveModel::extremes(std::size_t first,
+                                                                 std::size_t end) const {
+    // Every normalisation draws a larger value higher: the same points are extreme.
+    if (curve_.isSpline()) return curve_.spline->subPointExtremes(first, end, curve_.derivative);
+    // Ties keep the earlier point.
+    const Samples& v = *curve_.values;
+    std::size_t low = first, high = first;
+    for (std::size_t k = first + 1; k < end; ++k) {
+        if (v[k] < v[low]) low = k;
+        if (v[k] > v[high]) high = k;
+    }
+    return {low, high};
+}
+
 namespace {
+
+SharedSamples shared(Samples values) { return std::make_shared<const Samples>(std::move(values)); }
+
+// The largest and the smallest value the curve draws.
+std::pair<double, double> extremesOf(const ScheduleCurve& curve, bool gaps) {
+    if (curve.pointCount == 0) return {0, 0};
+    if (!curve.isSpline()) {
+        const Samples& v = *curve.values;
+        if (!gaps) return {vkd::max(v), vkd::min(v)};
+        double max = -HUGE_VAL, min = HUGE_VAL;
+        for (const double x : v)
+            if (!std::isnan(x)) {
+                max = std::max(max, x);
+                min = std::min(min, x);
+            }
+        return {max, min};
+    }
+    const auto [low, high] = curve.spline->subPointExtremes(0, curve.pointCount, curve.derivative);
+    return {curve.value(high), curve.value(low)};
+}
 
 // The curve of the column smoothed as chosen, not yet scaled.
 ScheduleCurve smoothedCurve(Smoothing smoothing, bool derivative, TimedColumn column, int degree,
@@ -119,21 +165,24 @@ ScheduleCurve smoothedCurve(Smoothing smoothing, bool derivative, TimedColumn co
     curve.sampleCount = column.size();
     curve.pointCount = column.size();
     curve.columnMax = largestPresent(column);
+    curve.derivative = derivative;
     if (smoothing == Smoothing::Spline) {
-        SplineResult s = splineThroughPresent(column, curve.sampleCount);
-        curve.array = std::move(derivative ? s.derivative : s.values);
-        curve.scale = derivative ? s.derivAbsMax : s.absMax;
-        curve.pointCount = s.pointCount;
-        curve.spline = true;
+        const Samples present = presentValues(column);
+        checkSplineModelMemory(present.size(), availableMemoryBytes());
+        auto model = std::make_shared<const SplineModel>(std::span<const double>(present));
+        curve.sampleCount = present.size();
+        curve.scale = derivative ? model->slopeAbsMax() : model->absMax();
+        curve.pointCount = model->subPointCount();
+        curve.spline = std::move(model);
         return curve;
     }
     curve.axis = timeAxis(column, 1);
     if (smoothing == Smoothing::None) {
-        curve.array = std::move(column.values);
         curve.scale = column.absMax;
+        curve.values = shared(std::move(column.values));
     } else {
         Smoothed s = smoothedColumn(smoothing, column, degree, window);
-        curve.array = std::move(derivative ? s.derivative : s.values);
+        curve.values = shared(std::move(derivative ? s.derivative : s.values));
         curve.scale = derivative ? s.derivAbsMax : s.absMax;
     }
     curve.times = std::move(column.times);
@@ -146,7 +195,13 @@ ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative, TimedColumn co
                             int window, Normalisation normalisation) {
     const bool gaps = column.gaps;
     ScheduleCurve curve = smoothedCurve(smoothing, derivative, std::move(column), degree, window);
-    curve.scaling = curveScaling(normalisation, curve, gaps);
+    // The designed drawing needs only the largest magnitude; the others the extremes too.
+    if (normalisation == Normalisation::Magnitude) {
+        curve.scaling = valueScaling(normalisation, curve.scale, 0, 0);
+    } else {
+        const auto [max, min] = extremesOf(curve, gaps);
+        curve.scaling = valueScaling(normalisation, curve.scale, max, min);
+    }
     return curve;
 }
 

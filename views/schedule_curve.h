@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "numerics/samples.h"
 #include "numerics/smoothers.h"
+#include "numerics/spline_model.h"
+#include "views/curve_model.h"
 #include "views/normalisation.h"
 #include "views/sample_times.h"
 #include "views/series.h"
@@ -32,23 +35,32 @@ struct ScheduleChoice {
     friend bool operator==(const ScheduleChoice&, const ScheduleChoice&) = default;
 };
 
-// The points of a Schedule curve. The curve owns its array, so it keeps drawing the same
-// points whatever is constructed after it.
+// Values shared, never changed, by the curves drawn from them.
+using SharedSamples = std::shared_ptr<const Samples>;
+
+// The points of a Schedule curve, from its model: the values at the samples (the column itself
+// for "No", shared with it, or a smoothing's results; NaN at a gap, where the line breaks) or a
+// spline's coefficients. The curve keeps its model, so it keeps drawing the same points
+// whatever is constructed after it.
 struct ScheduleCurve {
-    Samples array;                // NaN at a gap, where the line breaks
-    std::vector<double> times;    // the time of each sample; empty: the sample index
-    TimeAxis axis;                // the samples' times from 0 to 1
-    double scale = 0;             // largest magnitude of the array
-    ValueScaling scaling;         // how the array's values are drawn
+    SharedSamples values;                       // the values drawn at the samples
+    std::shared_ptr<const SplineModel> spline;  // or the spline whose sub-points are drawn
+    bool derivative = false;                    // the spline's slopes rather than its values
+    std::vector<double> times;                  // the time of each sample; empty: the index
+    TimeAxis axis;                              // the samples' times from 0 to 1
+    double scale = 0;                           // largest magnitude of what is drawn
+    ValueScaling scaling;                       // how the values are drawn
     std::size_t sampleCount = 0;  // N, the samples from the column's first value to its last
     std::size_t pointCount = 0;   // M: N, or the spline's sub-point count
-    bool spline = false;
-    double columnMax = 0;  // largest value of the raw column
+    double columnMax = 0;         // largest value of the raw column
 
+    bool isSpline() const { return spline != nullptr; }
     // Sample k lies at (t_k - t_0) / (t_N-1 - t_0): k / (N - 1) without a time base (a single
     // sample at 0); spline sub-point k of S at k / S.
     double x(std::size_t k) const;
-    // The array's value k as drawn: normalised into -1..1, or as measured; NaN at a gap.
+    // What is drawn at point k, before normalisation; NaN at a gap.
+    double value(std::size_t k) const;
+    // The value k as drawn: normalised into -1..1, or as measured; NaN at a gap.
     double y(std::size_t k) const;
     Point point(std::size_t k) const { return {x(k), y(k)}; }
     // The drawn points in the samples' times (or numbers) and the array's units (a derivative
@@ -59,9 +71,25 @@ struct ScheduleCurve {
     double elapsedAt(std::size_t k) const;
 };
 
+// A Schedule curve as a chart asks for it.
+class ScheduleCurveModel final : public CurveModel {
+  public:
+    explicit ScheduleCurveModel(ScheduleCurve curve);
+    std::size_t size() const override { return curve_.pointCount; }
+    Point point(std::size_t k) const override { return curve_.point(k); }
+    std::pair<std::size_t, std::size_t> extremes(std::size_t first, std::size_t end) const override;
+    bool unbroken() const override { return unbroken_; }
+    const ScheduleCurve& curve() const { return curve_; }
+
+  private:
+    ScheduleCurve curve_;
+    bool unbroken_ = true;  // no value is a gap
+};
+
 // Smooths the column as chosen over the values present, at their times, and returns the curve
-// to draw, normalised as given. The derivative is drawn only for a smoothed curve. The spline
-// passes through the values present, one after another.
+// to draw, normalised as given. The derivative is drawn only for a smoothed curve; "No" draws
+// the column itself, not copied. The spline passes through the values present, one after
+// another.
 ScheduleCurve scheduleCurve(Smoothing smoothing, bool derivative, TimedColumn column, int degree,
                             int window = kDefaultSmoothingWindow,
                             Normalisation normalisation = Normalisation::Magnitude);

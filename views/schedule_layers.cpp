@@ -93,17 +93,18 @@ ScheduleControls ScheduleLayers::drawLayer(const ScheduleChoice& choice, Schedul
     drawn_[slot] = Drawn{choice, std::nullopt};
     if (curve.scaling.kind != Normalisation::Magnitude)
         drawn_[slot]->extent = ValueRange{curve.scaling.min, curve.scaling.max};
+    const CursorPace pace = curve.isSpline() ? kSplineByInterval : kPointByPoint;
+    const std::size_t points = curve.pointCount;
+    auto model = std::make_shared<const ScheduleCurveModel>(std::move(curve));
     ScheduleControls c;
     if (animate) {
-        animated_ = std::move(curve);
-        cursor_ =
-            CurveCursor(animated_.pointCount, animated_.spline ? kSplineByInterval : kPointByPoint,
-                        ProgressShows::TicksRun);
+        animated_ = std::move(model);
+        cursor_ = CurveCursor(points, pace, ProgressShows::TicksRun);
         c.set({C::Construct, C::AnimateBox, C::Undo, C::Redo}, false);
         c.set({C::Pause, C::Abort}, true);
         return c;
     }
-    series.addPoints(curve.pointCount, [&curve](std::size_t k) { return curve.point(k); });
+    series.addCurve(model, 0, points);
     ++layerCount_;
     if (!hasRoom()) c.set({C::Construct, C::Redo}, false);
     c.set({C::Clear, C::Language}, true);
@@ -128,14 +129,13 @@ ScheduleTick ScheduleLayers::tick() {
     ScheduleTick t;
     t.step = {step.progress, step.finished};
     if (!animating) return t;
-    t.timeText = animated_.timed()
-                     ? elapsedTimeText(animated_.elapsedAt(step.first), decimalSeparator_)
-                     : timeTextAt(step.first, animated_.spline);
-    Series& series = *slots_[static_cast<std::size_t>(layerCount_)];
-    for (std::size_t i = step.first; i < step.end; ++i) series.add(animated_.x(i), animated_.y(i));
+    const ScheduleCurve& curve = animated_->curve();
+    t.timeText = curve.timed() ? elapsedTimeText(curve.elapsedAt(step.first), decimalSeparator_)
+                               : timeTextAt(step.first, curve.isSpline());
+    slots_[static_cast<std::size_t>(layerCount_)]->addCurve(animated_, step.first, step.end);
     if (step.finished) {
         ++layerCount_;
-        animated_ = {};
+        animated_.reset();
     }
     return t;
 }
@@ -159,7 +159,7 @@ ScheduleControls ScheduleLayers::abort(ProjectRecordRef record) {
     ScheduleControls c;
     if (!animating()) return c;
     cursor_.stop();
-    animated_ = {};
+    animated_.reset();
     emptySlot(layerCount_);
     if (record.dbOpened) removeLastLines(record.lines, 4);
     c[C::Undo] = layerCount_ > 0;

@@ -133,8 +133,8 @@ class ScheduleLayers final : public BoardMember {
 
     std::array<Series*, kScheduleSlots> slots_;
     int layerCount_ = 0;
-    ScheduleCurve animated_;  // the curve being animated, with its own array and scale
-    CurveCursor cursor_;      // running while a layer is animated
+    std::shared_ptr<const ScheduleCurveModel> animated_;  // the curve being animated
+    CurveCursor cursor_;                                  // running while a layer is animated
     std::optional<ScheduleChoice> last_;
     Normalisation normalisation_ = Normalisation::Magnitude;
     // Of each slot that holds a layer: its construction and its values' extremes, when its

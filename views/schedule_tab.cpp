@@ -370,7 +370,7 @@ void ScheduleTab::present(const ScheduleControls& c) {
 std::optional<ScheduleTab::KeysInSight> ScheduleTab::keysInSight() const {
     for (int i = 0; i < kScheduleSlots; ++i) {
         const GraphSeries& layer = chart_->slot(i);
-        if (layer.points().empty()) continue;
+        if (layer.count() == 0) continue;
         const SeriesUnits& units = layer.units();
         const QCPRange shown = Chart1->xAxis->range();
         return KeysInSight{units.keyKind, units.key(shown.lower), units.key(shown.upper)};

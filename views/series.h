@@ -59,6 +59,8 @@ inline SeriesUnits rangeUnits(double max, double min) {
     return u;
 }
 
+class CurveModel;
+
 class Series {
   public:
     virtual ~Series() = default;
@@ -78,6 +80,10 @@ class Series {
             add(p.x, p.y);
         }
     }
+    // Appends points first..end-1 of the curve. A chart keeps the curve and asks it for the
+    // points it shows; this one appends them as points.
+    virtual void addCurve(const std::shared_ptr<const CurveModel>& curve, std::size_t first,
+                          std::size_t end);
     // Appends y at x = the number of points the series holds.
     void addY(double y) { add(static_cast<double>(count()), y); }
     // Appends count values, value i being yAt(i), each at x = the number of points the series

@@ -21,8 +21,8 @@ QRect TrajectoryEnds::clipRect() const {
 }
 
 void TrajectoryEnds::draw(QCPPainter* painter) {
-    const PointArray& points = trajectory_.points();
-    if (points.empty()) return;
+    const std::size_t count = trajectory_.count();
+    if (count == 0) return;
     const QCPAbstractPlottable* drawing = trajectory_.drawing();
     const auto pixel = [drawing](const Point& p) {
         return QPoint(qRound(drawing->keyAxis()->coordToPixel(p.x)),
@@ -32,15 +32,16 @@ void TrajectoryEnds::draw(QCPPainter* painter) {
     const auto inSight = [&](const Point& p) {
         return std::isfinite(p.x) && std::isfinite(p.y) && area.contains(pixel(p));
     };
-    if (points.size() > 1 && inSight(points.back())) {
-        const QPoint end = pixel(points.back());
+    const Point last = trajectory_.pointAt(count - 1), first = trajectory_.pointAt(0);
+    if (count > 1 && inSight(last)) {
+        const QPoint end = pixel(last);
         painter->fillRect(
             QRect(end - QPoint(kEndSide / 2, kEndSide / 2), QSize(kEndSide, kEndSide)), kEndColour);
     }
-    if (!inSight(points.front())) return;
+    if (!inSight(first)) return;
     painter->setPen(QPen(kStartColour, 2));
     painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(pixel(points.front()), kStartRadius, kStartRadius);
+    painter->drawEllipse(pixel(first), kStartRadius, kStartRadius);
 }
 
 }  // namespace velkora::gui

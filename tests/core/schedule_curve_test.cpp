@@ -62,7 +62,7 @@ TEST_P(ScheduleCurveTable, DrawsTheChosenArrayWithItsOwnScale) {
     }
     ASSERT_EQ(c.pointCount, n);
     ASSERT_EQ(c.sampleCount, column.size());
-    EXPECT_EQ(c.spline, p.smoothing == Smoothing::Spline);
+    EXPECT_EQ(c.isSpline(), p.smoothing == Smoothing::Spline);
     const double scale = largestMagnitude(array);
     for (std::size_t k = 0; k < n; ++k) ASSERT_DOUBLE_EQ(c.y(k), array[k] / scale) << k;
     if (p.smoothing == Smoothing::Spline) {
@@ -165,10 +165,10 @@ TEST(ScheduleCurve, LocalKindsTitlesAndCurves) {
             const velkora::ScheduleCurve slope =
                 velkora::scheduleCurve(c.smoothing, true, flat, 2.5, 3, window);
             EXPECT_EQ(values.pointCount, 5u);
-            EXPECT_FALSE(values.spline);
+            EXPECT_FALSE(values.isSpline());
             for (std::size_t k = 0; k < 5; ++k) {
-                EXPECT_EQ(values.array[k], 2.5);
-                EXPECT_EQ(slope.array[k], 0.0);
+                EXPECT_EQ(values.value(k), 2.5);
+                EXPECT_EQ(slope.value(k), 0.0);
             }
             EXPECT_EQ(slope.scale, 0.0);
         }
