@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -154,6 +155,41 @@ class MeasuredImportTest : public QObject {
         QCPAbstractPlottable* trajectory = findNamed<QCustomPlot>(form, "Chart3")->plottable(0);
         QCOMPARE(trajectory->interface1D()->dataCount(), 3);
         QCOMPARE(trajectory->interface1D()->dataMainValue(1), 13.0 / 14.0);  // rows 4 of y
+    }
+
+    // A text column stays in the grid but no selector offers it; the entries keep their
+    // columns' indices, and a project saved and opened again draws the same column.
+    void textColumnsAreLeftOutOfTheSelectorsAndProjectsKeepTheirColumns() {
+        TForm1 form;
+        pressOnOpen(form, "ImportButton");
+        form.openDataBase(writeBytes(*dir_, "w.csv", "n,wind,x\n0,N,1\n1,NE,2\n2,E,4\n"), 4);
+        QCOMPARE(form.dataBase().grid().index(2, 1).data().toString(), QStringLiteral("NE"));
+        for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4"}) {
+            auto* selector = findNamed<QComboBox>(form, name);
+            auto* list = qobject_cast<QListView*>(selector->view());
+            QVERIFY(list->isRowHidden(1));
+            QVERIFY(!list->isRowHidden(2));
+            QCOMPARE(selector->currentIndex(), 0);
+            // The keys pass the text column over.
+            QTest::keyClick(selector, Qt::Key_Down);
+            QCOMPARE(selector->currentText(), QStringLiteral("x"));
+        }
+        QVERIFY(qobject_cast<QListView*>(findNamed<QComboBox>(form, "ComboBox5")->view())
+                    ->isRowHidden(2));
+        findNamed<QRadioButton>(form, "RadioButton3")->setChecked(true);  // no smoothing
+        findNamed<QPushButton>(form, "consGraph")->click();
+        auto* chart = findNamed<QCustomPlot>(form, "Chart1");
+        QCOMPARE(chart->graph(0)->name(), QStringLiteral("x"));
+        const double last = chart->graph(0)->data()->at(2)->value;
+
+        const QString project = dir_->filePath("w.vsp");
+        QVERIFY(form.saveProject(project));
+        TForm1 reopened;
+        reopened.openProject(project);
+        QCOMPARE(reopened.session.dbColCount, std::size_t{2});
+        auto* chartAgain = findNamed<QCustomPlot>(reopened, "Chart1");
+        QCOMPARE(chartAgain->graph(0)->name(), QStringLiteral("x"));
+        QCOMPARE(chartAgain->graph(0)->data()->at(2)->value, last);
     }
 
   private:
