@@ -105,7 +105,8 @@ bool TForm1::saveProject(const QString& path) {
     const velkora::ProjectText text = velkora::writeProject(
         {table(), session.dbColCount, session.dbRowCount, session.projectRecord, phase_->record(),
          pseudo_->record(),
-         velkora::projectNotes(grid.timeBase(), grid.columns(), session.dbColCount),
+         velkora::projectNotes(grid.timeBase(), grid.columns(), session.dbColCount,
+                               grid.shownDates() ? grid.shownTimeColumn() : std::nullopt),
          std::move(textColumns)},
         velkora::numberFormatFromLocale(), extras);
     if (text.lossy && !confirmLossySave(path, *text.lossy)) return false;

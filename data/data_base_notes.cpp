@@ -33,17 +33,11 @@ std::size_t columnOf(std::string_view text, const DataBase& db) {
 }
 
 void readTimeColumn(DataBase& db, std::size_t column, bool dates) {
-    TimeBase& base = db.timeBase;
-    base.kind = TimeBase::Kind::Column;
-    base.column = column;
-    base.dates = dates;
     const std::size_t samples = db.dbRowCount > 0 ? db.dbRowCount - 1 : 0;
-    base.times.assign(samples, std::nan(""));
-    for (std::size_t s = 0; s < samples; ++s)
-        if (const auto t = parseNumber(db.table.cell(column, s + 1), kPointOnly))
-            base.times[s] = *t;
+    db.timeBase = columnTimeBase(db.table, column, samples, dates);
+    // Seconds since 1970 are dates, shown as such; plain seconds stay the numbers they are.
     db.columns.resize(db.dbColCount);
-    db.columns[column].kind = ColumnKind::Time;
+    if (dates) db.columns[column].kind = ColumnKind::Time;
 }
 
 }  // namespace
@@ -87,6 +81,11 @@ void readDataBaseNotes(DataBase& db) {
                 db.timeBase.kind = TimeBase::Kind::Interval;
                 db.timeBase.interval = *interval;
             }
+        } else if (kind == "dates") {
+            const std::size_t column = columnOf(text, db);
+            if (column == std::string_view::npos) continue;
+            db.columns.resize(db.dbColCount);
+            db.columns[column].kind = ColumnKind::Time;
         } else if (kind == "unit") {
             const std::size_t column = columnOf(word(text), db);
             if (column == std::string_view::npos || text.empty()) continue;

@@ -7,6 +7,8 @@
 //   velkora:time-column 1 seconds    column 1 holds plain seconds
 //   velkora:interval 0.004           seconds from one sample to the next
 //   velkora:unit 2 °C                the unit of column 2
+//   velkora:dates 1                  column 1 holds dates (seconds since 1970) while the time
+//                                    base is another
 #pragma once
 
 #include <string>

@@ -436,7 +436,8 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
 }
 
 std::vector<std::string> projectNotes(const TimeBase& base, const std::vector<ColumnInfo>& columns,
-                                      std::size_t columnCount) {
+                                      std::size_t columnCount,
+                                      std::optional<std::size_t> datesColumn) {
     std::vector<bool> textColumns(columnCount);
     for (std::size_t c = 0; c < columnCount && c < columns.size(); ++c)
         textColumns[c] = columns[c].kind == ColumnKind::Text;
@@ -455,7 +456,12 @@ std::vector<std::string> projectNotes(const TimeBase& base, const std::vector<Co
         else
             fileBase.kind = TimeBase::Kind::None;
     }
-    return dataBaseNotes(fileBase, kept, file.count());
+    std::vector<std::string> notes = dataBaseNotes(fileBase, kept, file.count());
+    const bool datesAreTheBase = base.kind == TimeBase::Kind::Column && base.column == datesColumn;
+    if (datesColumn && !datesAreTheBase)
+        if (const auto place = file.place(*datesColumn))
+            notes.push_back("velkora:dates " + std::to_string(*place + 1));
+    return notes;
 }
 
 ProjectFile readProject(const SharedText& shared, const NumberFormat& format,

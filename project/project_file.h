@@ -84,9 +84,11 @@ struct ProjectContent {
 };
 
 // The notes of a data base as a project file holds them: text columns left out, the others
-// numbered by their place in the file.
+// numbered by their place in the file. datesColumn: a column of dates shown as such, noted
+// when the time base is another.
 std::vector<std::string> projectNotes(const TimeBase& base, const std::vector<ColumnInfo>& columns,
-                                      std::size_t columnCount);
+                                      std::size_t columnCount,
+                                      std::optional<std::size_t> datesColumn = std::nullopt);
 
 // The first place where the table will not read back from the file as it is: an empty cell
 // with values below it, a header that is empty or reads as a number, a value that does not

@@ -472,6 +472,46 @@ TEST(DataBaseNotes, AProjectKeepsTheTimeBaseAndUnits) {
     EXPECT_EQ(back.columnInfo(1).unit, "°C");
 }
 
+// A time base chosen from a column of plain seconds goes through a project as seconds: its
+// cells stay the numbers they are, not dates.
+TEST(DataBaseNotes, PlainSecondsStayNumbers) {
+    velkora::DataBase db;
+    db.table.setCell(0, 0, "t");
+    db.table.setCell(0, 1, "0.5");
+    db.table.setCell(0, 2, "x");
+    db.dbColCount = 1;
+    db.dbRowCount = 3;
+    db.timeBase = velkora::columnTimeBase(db.table, 0, 2, false);
+    EXPECT_EQ(db.timeBase.times[0], 0.5);
+    EXPECT_TRUE(std::isnan(db.timeBase.times[1]));
+    const std::vector<std::string> notes = velkora::dataBaseNotes(db);
+    ASSERT_EQ(notes, std::vector<std::string>{"velkora:time-column 1 seconds"});
+    db.table.setCell(1, 0, notes.front());
+    velkora::readDataBaseNotes(db);
+    EXPECT_EQ(db.timeBase.kind, velkora::TimeBase::Kind::Column);
+    EXPECT_FALSE(db.timeBase.dates);
+    EXPECT_EQ(db.columnInfo(0).kind, velkora::ColumnKind::Number);
+}
+
+// The sampling interval a user types, with its unit or as a rate; anything else is refused.
+TEST(TimeBase, IntervalsTypedWithTheirUnits) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"0.004 s", 0.004},     {"0,004", 0.004},      {" 4 ms ", 0.004},
+        {"250 Hz", 0.004},      {"4ms", 0.004},        {"2 kHz", 0.0005},
+        {"10 µs", 1e-5},        {"1 min", 60.0},       {"0,5 с", 0.5},
+        {"4 мс", 0.004},        {"50 Гц", 0.02},       {"1e-3 s", 1e-3},
+        {"", std::nullopt},     {"0 s", std::nullopt}, {"-1 s", std::nullopt},
+        {"4 mm", std::nullopt}, {"s", std::nullopt},   {"1,000.5 s", std::nullopt},
+    };
+    for (const auto& [typed, seconds] : cases) {
+        const std::optional<double> read = velkora::intervalSeconds(typed);
+        ASSERT_EQ(read.has_value(), seconds.has_value()) << typed;
+        if (seconds) {
+            EXPECT_DOUBLE_EQ(*read, *seconds) << typed;
+        }
+    }
+}
+
 TEST_F(MeasuredFile, DelimitedTextIsRecognisedAsMeasuredData) {
     // So that a text refused under another file type is told the type that reads it.
     const std::string path = write("data.csv", "t,x\n0,1\n");

@@ -192,6 +192,61 @@ class MeasuredImportTest : public QObject {
         QCOMPARE(chartAgain->graph(0)->data()->at(2)->value, last);
     }
 
+    // The Data Base tab chooses the time base among none, an interval typed and the number
+    // or date columns; the date column stays dates, and a project keeps the choice.
+    void theDataBaseTabChoosesTheTimeBaseAndAProjectKeepsIt() {
+        TForm1 form;
+        pressOnOpen(form, "ImportButton");
+        form.openDataBase(writeBytes(*dir_, "d.csv",
+                                     "Date,x,wind\n2020-01-01 00:00,1,N\n"
+                                     "2020-01-01 00:01,2,E\n2020-01-01 00:02,4,S\n"),
+                          4);
+        const velkora::GridModel& grid = form.dataBase().grid();
+        auto* chooser = findNamed<QComboBox>(form, "TimeBaseBox");
+        auto* interval = findNamed<QLineEdit>(form, "TimeBaseIntervalEdit");
+        QCOMPARE(chooser->count(), 4);  // none, interval, Date, x: no text column
+        QCOMPARE(chooser->currentText(), QStringLiteral("Date"));
+        QVERIFY(!interval->isEnabled());
+
+        chooser->setCurrentIndex(chooser->findText(QStringLiteral("x")));
+        QCOMPARE(grid.timeBase().kind, velkora::TimeBase::Kind::Column);
+        QCOMPARE(grid.timeBase().column, std::size_t{1});
+        QVERIFY(!grid.timeBase().dates);
+        QCOMPARE(grid.timeBase().timeOf(2), 4.0);
+        QCOMPARE(grid.index(2, 0).data().toString(), QStringLiteral("2020-01-01 00:01:00"));
+        QCOMPARE(grid.index(2, 1).data().toString(), QStringLiteral("2"));
+
+        chooser->setCurrentIndex(1);
+        QVERIFY(interval->isEnabled());
+        interval->setText(QStringLiteral("4 parsecs"));
+        QVERIFY(!findNamed<QLabel>(form, "TimeBaseStatus")->text().isEmpty());
+        QCOMPARE(grid.timeBase().kind, velkora::TimeBase::Kind::Column);  // still x
+        interval->setText(QStringLiteral("0,5 s"));
+        QCOMPARE(grid.timeBase().kind, velkora::TimeBase::Kind::Interval);
+        QCOMPARE(grid.timeBase().timeOf(3), 1.5);
+
+        const QString project = dir_->filePath("d.vsp");
+        QVERIFY(form.saveProject(project));
+        TForm1 reopened;
+        reopened.openProject(project);
+        const velkora::GridModel& back = reopened.dataBase().grid();
+        QCOMPARE(back.timeBase().kind, velkora::TimeBase::Kind::Interval);
+        QCOMPARE(back.timeBase().interval, 0.5);
+        QCOMPARE(findNamed<QComboBox>(reopened, "TimeBaseBox")->currentIndex(), 1);
+        QCOMPARE(back.index(3, 0).data().toString(), QStringLiteral("2020-01-01 00:02:00"));
+
+        // Back to the date column: its times again, and in Russian the chooser speaks Russian.
+        auto* again = findNamed<QComboBox>(reopened, "TimeBaseBox");
+        again->setCurrentIndex(again->findText(QStringLiteral("Date")));
+        QCOMPARE(back.timeBase().kind, velkora::TimeBase::Kind::Column);
+        QVERIFY(back.timeBase().dates);
+        QCOMPARE(back.timeBase().timeOf(1), 1577836860.0);
+        findNamed<velkora::gui::DataBaseTab>(reopened, "TabSheet1")->setRussian(true);
+        QCOMPARE(again->itemText(0), QStringLiteral("нет (номер отсчёта)"));
+        QCOMPARE(findNamed<QLabel>(reopened, "TimeBaseLabel")->text(),
+                 QStringLiteral("Шкала времени:"));
+    }
+
   private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
