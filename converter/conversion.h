@@ -46,6 +46,16 @@ struct MeasuredChoices {
 MeasuredOptions measuredOptions(const std::string& input, const TextDecoding& decoding,
                                 const MeasuredChoices& choices);
 
+// A file the converter reads as measured text: neither a workbook nor a .txt file.
+bool isMeasuredText(const std::string& path);
+
+// Converts the measured text input with the options given (as its window shows them), its gaps
+// written by rule and its text columns kept or left out. Throws as convert below.
+std::vector<std::string> convertMeasured(const std::string& input, const std::string& output,
+                                         const NumberFormat& format, const TextDecoding& decoding,
+                                         const MeasuredOptions& options, GapRule gaps,
+                                         bool keepText);
+
 // Converts input into the .vsdb data base output and returns the warnings. Throws LoadError
 // naming the input, std::runtime_error naming the output, also when output is the input.
 // Delimited text is read as a measured text with the choices given, and written without moving
