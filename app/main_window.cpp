@@ -637,9 +637,15 @@ std::optional<velkora::DataBase> TForm1::importMeasured(const QString& path) {
                                               this);
     if (importWindowShown_) importWindowShown_(window);
     if (window.exec() != QDialog::Accepted) return std::nullopt;
+    velkora::DataBase db = readMeasured(path, window.options());
+    importedOptions_ = window.options();
+    return db;
+}
+
+velkora::DataBase TForm1::readMeasured(const QString& path,
+                                       const velkora::MeasuredOptions& options) {
     const std::string file = QFile::encodeName(path).toStdString();
     const QString name = QFileInfo(path).fileName();
-    const velkora::MeasuredOptions options = window.options();
     const velkora::TextDecoding decoding = textDecoding();
     try {
         // Beside the window, with its progress and Cancel, as a file of the other kinds.

@@ -79,8 +79,24 @@ void DataBaseTab::setRussian(bool russian) {
     interval_->setToolTip(text("Seconds per sample: 0.004 s, 4 ms, 250 Hz",
                                "Секунд на отсчёт: 0,004 с, 4 мс, 250 Гц"));
     interval_->setPlaceholderText(text("0.004 s", "0,004 с"));
+    // The interval in use, as this language writes it.
+    if (timeBase_->currentData().toInt() == kIntervalTimeBase &&
+        intervalSeconds(interval_->text().toStdString()) == gridModel_->timeBase().interval)
+        showInterval();
     timeBaseChosen();
     layout()->activate();
+}
+
+void DataBaseTab::showInterval() {
+    const TimeBase& base = gridModel_->timeBase();
+    if (base.kind != TimeBase::Kind::Interval) {
+        interval_->clear();
+        return;
+    }
+    QString seconds = QString::number(base.interval, 'g', 15);
+    if (russian_) seconds.replace(QLatin1Char('.'), QLatin1Char(','));
+    const QSignalBlocker blocker(interval_);
+    interval_->setText(seconds + text(" s", " с"));
 }
 
 void DataBaseTab::showTimeBaseChoices() {
@@ -101,9 +117,7 @@ void DataBaseTab::showTimeBaseChoices() {
     if (base.kind == TimeBase::Kind::Column)
         shown = std::max(0, timeBase_->findData(static_cast<int>(base.column)));
     timeBase_->setCurrentIndex(shown);
-    interval_->setText(base.kind == TimeBase::Kind::Interval
-                           ? QString::number(base.interval, 'g', 15) + QStringLiteral(" s")
-                           : QString());
+    showInterval();
     showing_ = false;
     interval_->setEnabled(shown == 1);
 }

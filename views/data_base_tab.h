@@ -47,6 +47,8 @@ class DataBaseTab : public QWidget {
     void fitColumnsToNames();
     // The time base's chooser lists the columns that can give times and shows the grid's.
     void showTimeBaseChoices();
+    // The interval in use in its box, with its unit.
+    void showInterval();
     // The grid's time base from the chooser and the interval typed.
     void timeBaseChosen();
     QString text(const char* english, const char* russian) const;

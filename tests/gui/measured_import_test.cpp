@@ -1,6 +1,7 @@
 // The import window of measured data: its preview follows the choices, Cancel changes
 // nothing, Import fills the grid, the selectors and the time base.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -235,16 +236,37 @@ class MeasuredImportTest : public QObject {
         QCOMPARE(findNamed<QComboBox>(reopened, "TimeBaseBox")->currentIndex(), 1);
         QCOMPARE(back.index(3, 0).data().toString(), QStringLiteral("2020-01-01 00:02:00"));
 
-        // Back to the date column: its times again, and in Russian the chooser speaks Russian.
+        // In Russian the chooser and the interval speak Russian; back to the date column gives
+        // its times again.
+        findNamed<velkora::gui::DataBaseTab>(reopened, "TabSheet1")->setRussian(true);
+        QCOMPARE(findNamed<QLineEdit>(reopened, "TimeBaseIntervalEdit")->text(),
+                 QStringLiteral("0,5 с"));
+        QCOMPARE(back.timeBase().interval, 0.5);
         auto* again = findNamed<QComboBox>(reopened, "TimeBaseBox");
         again->setCurrentIndex(again->findText(QStringLiteral("Date")));
         QCOMPARE(back.timeBase().kind, velkora::TimeBase::Kind::Column);
         QVERIFY(back.timeBase().dates);
         QCOMPARE(back.timeBase().timeOf(1), 1577836860.0);
-        findNamed<velkora::gui::DataBaseTab>(reopened, "TabSheet1")->setRussian(true);
         QCOMPARE(again->itemText(0), QStringLiteral("нет (номер отсчёта)"));
         QCOMPARE(findNamed<QLabel>(reopened, "TimeBaseLabel")->text(),
                  QStringLiteral("Шкала времени:"));
+    }
+
+    // "Reload" reads the file again with the choices of its import, not with a new guess.
+    void reloadKeepsTheChoicesOfTheImport() {
+        TForm1 form;
+        form.setImportWindowHook([](MeasuredImportWindow& window) {
+            QTimer::singleShot(0, &window, [&window] {
+                findNamed<QLineEdit>(window, "MissingEdit")->setText(QStringLiteral("-200"));
+                findNamed<QPushButton>(window, "ImportButton")->click();
+            });
+        });
+        form.FormCreate(writeBytes(*dir_, "logger.csv", kLogger));
+        const velkora::GridModel& grid = form.dataBase().grid();
+        QCOMPARE(grid.index(2, 2).data().toString(), QString());
+        findNamed<QAction>(form, "ReloadAction")->trigger();
+        QCOMPARE(grid.index(2, 2).data().toString(), QString());
+        QCOMPARE(grid.index(3, 2).data().toString(), QStringLiteral("2.5"));
     }
 
   private:
