@@ -104,6 +104,13 @@ std::optional<char> characterOf(const std::string& value) {
     return std::nullopt;
 }
 
+// A character or its name, when it is one of allowed.
+std::optional<char> separatorOf(const std::string& value, const std::string& allowed) {
+    const std::optional<char> c = characterOf(value);
+    if (!c || allowed.find(*c) == std::string::npos) return std::nullopt;
+    return c;
+}
+
 std::optional<std::size_t> countOf(const std::string& value) {
     if (value.empty() || value.size() > 9 ||
         value.find_first_not_of("0123456789") != std::string::npos)
@@ -125,8 +132,9 @@ bool choose(const std::string& option, const std::string& value, MeasuredChoices
     using velkora::GapRule;
     using velkora::OtherLengthRows;
     if (option == "--delimiter") return (c.delimiter = characterOf(value)).has_value();
-    if (option == "--decimal") return (c.decimal = characterOf(value)).has_value();
-    if (option == "--thousands") return (c.thousands = characterOf(value)).has_value();
+    if (option == "--decimal") return (c.decimal = separatorOf(value, ".,")).has_value();
+    if (option == "--thousands")
+        return (c.thousands = separatorOf(value, std::string(",. '") + '\0')).has_value();
     if (option == "--missing") {
         c.missing = splitAtCommas(value);
         return true;

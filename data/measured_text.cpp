@@ -430,6 +430,20 @@ bool readNumberColumn(DataTable& table, std::size_t c, const MeasuredOptions& o)
     return true;
 }
 
+// A number reads with "." or "," as its decimal separator, and a thousands separator (if any)
+// that is another character and no digit: any other choice could not be shown as read.
+void checkSeparators(const MeasuredOptions& o, const std::string& fileName) {
+    const auto quoted = [](char c) { return "'" + std::string(1, c) + "'"; };
+    std::string problem;
+    if (o.decimal != '.' && o.decimal != ',')
+        problem = "the decimal separator " + quoted(o.decimal) + " is neither '.' nor ','";
+    else if (o.thousands == o.decimal)
+        problem = "the decimal and the thousands separator are both " + quoted(o.decimal);
+    else if (o.thousands >= '0' && o.thousands <= '9')
+        problem = "the thousands separator " + quoted(o.thousands) + " is a digit";
+    if (!problem.empty()) throw LoadError("\"" + fileName + "\" cannot be read: " + problem + ".");
+}
+
 DelimitedLayout layoutOf(const MeasuredOptions& o) {
     DelimitedLayout layout;
     layout.skipLines = o.namesLine;
@@ -567,15 +581,17 @@ MeasuredGuess guessMeasuredLayout(std::string_view head, bool atEnd) {
 MeasuredImport readMeasuredText(std::string_view text, const MeasuredOptions& options,
                                 const std::string& fileName) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    checkSeparators(options, fileName);
     return finishImport(readDelimitedText(text, options.delimiter, fileName, layoutOf(options)),
                         options, fileName);
 }
 
 MeasuredImport readMeasuredFile(const std::string& path, const MeasuredOptions& options,
                                 const TextDecoding& decoding) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    checkSeparators(options, name);
     const DelimitedLayout layout = layoutOf(options);
     DelimitedTable read = readDelimitedFile(path, decoding, options.delimiter, layout);
-    const std::string name = std::filesystem::path(path).filename().string();
     return finishImport(std::move(read), options, name);
 }
 

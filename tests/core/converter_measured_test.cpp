@@ -99,6 +99,12 @@ TEST_F(ConverterMeasured, TheCommandLineTakesTheChoices) {
     EXPECT_EQ(read(output), "2\r\n4\r\nt\r\n0\r\n1\r\n2\r\nx\r\n1.5\r\n2\r\n2.5\r\n");
     EXPECT_NE(run("--gaps sideways"), 0);
     EXPECT_NE(run("--header-line 0"), 0);
+    // Separators no number is written with are refused, not read in a way nobody was shown.
+    for (const char* separators :
+         {"--decimal x", "--decimal ';'", "--thousands 5", "--decimal , --thousands ,"})
+        EXPECT_NE(run(std::string("--delimiter semicolon --header-line 2 ") + separators), 0)
+            << separators;
+    EXPECT_EQ(run("--delimiter semicolon --header-line 2 --decimal , --thousands space"), 0);
 }
 
 }  // namespace

@@ -229,6 +229,18 @@ TEST(MeasuredText, SeparatorsTheFileCannotTellAreAskedFor) {
     options.thousands = ',';
     expectSameValues(valuesByRow(velkora::readMeasuredText(text, options, "q.csv").db, 1),
                      {10844, 9120});
+    // Separators that no number is written with are refused, naming the file.
+    for (const auto& [decimal, thousands] :
+         {std::pair{',', ','}, std::pair{'x', '\0'}, std::pair{'.', '5'}}) {
+        options.decimal = decimal;
+        options.thousands = thousands;
+        try {
+            velkora::readMeasuredText(text, options, "q.csv");
+            FAIL() << "read with decimal " << decimal << " thousands " << thousands;
+        } catch (const velkora::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"q.csv\" cannot be read"), std::string::npos);
+        }
+    }
 }
 
 TEST(MeasuredText, TimeFormatsAreGuessedAndRead) {
