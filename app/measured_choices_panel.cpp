@@ -180,6 +180,8 @@ void MeasuredChoicesPanel::build(bool fileChoices) {
     timeZone_->setEditable(true);
     timeZone_->addItem(text("the file's own (else UTC)", "как в файле (иначе UTC)"), QString());
     timeZone_->addItem(QStringLiteral("UTC"), QStringLiteral("UTC"));
+    timeZone_->addItem(text("this computer's", "этого компьютера"),
+                       QString::fromLatin1(kLocalTimeZone));
     repeated_ = new QComboBox(numbers);
     repeated_->setObjectName(QStringLiteral("RepeatedTimesBox"));
     repeated_->addItem(text("earlier", "раньше"), static_cast<int>(RepeatedTimes::Earlier));

@@ -56,7 +56,7 @@ constexpr const char* kHelp =
     "  --missing A,B,...      markers of missing values besides NA, NaN, -, ...\n"
     "  --time-column N|NAME|none  --time-format PATTERN (yyyy-MM-dd HH:mm:ss.f,\n"
     "                         dd.MM.yyyy, unix-s, unix-ms, unix-us, unix-ns, ...)\n"
-    "  --time-zone file|UTC|ZONE  the zone of times written without one\n"
+    "  --time-zone file|UTC|local|ZONE  the zone of times written without one\n"
     "  --text-columns keep|drop    (drop: the default)\n"
     "  --short-rows pad|skip|refuse (pad: the default)\n"
     "  --gaps drop-rows|fill-previous|fill-linear|refuse|shift\n"

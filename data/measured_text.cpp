@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -280,6 +281,13 @@ void guessTimeColumns(const DataTable& t, std::size_t from, std::size_t columns,
     }
 }
 
+// This computer's zone: the one TZ names, as the C library takes it, else the system's.
+const date::time_zone* localZone() {
+    std::string_view named = std::getenv("TZ") ? std::getenv("TZ") : "";
+    if (named.starts_with(':')) named.remove_prefix(1);
+    return named.empty() ? date::current_zone() : date::locate_zone(named);
+}
+
 // The times of a column on the clock chosen: offsets in the text apply; other times are UTC, or
 // local times of the zone named.
 class TimeReader {
@@ -287,7 +295,7 @@ class TimeReader {
     explicit TimeReader(const MeasuredOptions& o, const std::string& fileName) : options_(o) {
         if (o.timeZone.empty() || o.timeZone == "UTC") return;
         try {
-            zone_ = date::locate_zone(o.timeZone);
+            zone_ = o.timeZone == kLocalTimeZone ? localZone() : date::locate_zone(o.timeZone);
         } catch (const std::exception&) {
             throw LoadError("\"" + fileName + "\" cannot be read: the time zone \"" + o.timeZone +
                             "\" is unknown.");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -290,6 +291,17 @@ TEST(MeasuredText, LocalTimesAtDaylightSavingChangesAreReadAsChosen) {
         EXPECT_EQ(read.db.timeBase.times, (std::vector<double>{1616895000.0, second}));
         ASSERT_EQ(read.warnings.size(), 1U);  // both rows are kept, and the change is told
     }
+    // This computer's zone, here made Berlin's: the same times.
+    const char* const zone = std::getenv("TZ");
+    const std::string before = zone ? zone : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    options.timeZone = velkora::kLocalTimeZone;
+    const velkora::MeasuredImport local = velkora::readMeasuredText(text, options, "d.csv");
+    if (zone)
+        setenv("TZ", before.c_str(), 1);
+    else
+        unsetenv("TZ");
+    EXPECT_EQ(local.db.timeBase.times, (std::vector<double>{1616895000.0, 1635643800.0}));
     options.timeZone = "Mars/Olympus";
     EXPECT_THROW(velkora::readMeasuredText(text, options, "d.csv"), velkora::LoadError);
 }
