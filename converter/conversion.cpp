@@ -105,6 +105,7 @@ MeasuredOptions measuredOptions(const std::string& input, const TextDecoding& de
     if (choices.timeFormat) o.timeFormat = *choices.timeFormat;
     if (choices.timeZone) o.timeZone = *choices.timeZone == "file" ? "" : *choices.timeZone;
     if (choices.shortRows) o.otherLength = *choices.shortRows;
+    if (choices.interval) o.interval = *choices.interval;
     o.keepText = choices.keepText;
     const bool separatorsChosen = choices.decimal || choices.thousands;
     if (!guess.questions.empty() && !separatorsChosen)
@@ -120,7 +121,8 @@ std::vector<std::string> convert(const std::string& input, const std::string& ou
     std::error_code error;
     if (std::filesystem::equivalent(input, output, error))
         throw std::runtime_error("the output would replace the input \"" + input + "\".");
-    if (!isMeasuredText(input)) return convertToVsdb(input, output, format, decoding);
+    if (!isMeasuredText(input))
+        return convertToVsdb(input, output, format, decoding, choices.interval.value_or(0.0));
     return convertMeasured(input, output, format, decoding,
                            measuredOptions(input, decoding, choices), choices.gaps,
                            choices.keepText);

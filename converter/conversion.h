@@ -39,6 +39,8 @@ struct MeasuredChoices {
     bool keepText = false;
     std::optional<OtherLengthRows> shortRows;
     GapRule gaps = GapRule::DropRows;
+    // Seconds per sample, kept as the data base's time base where it has no time column.
+    std::optional<double> interval;
 };
 
 // The options of a measured text: the guess of its head with the choices laid over it. Throws

@@ -19,6 +19,7 @@
 #include "converter/conversion.h"
 #include "converter/converter_window.h"
 #include "converter/sql_conversion.h"
+#include "data/time_base.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ constexpr const char* kHelp =
     "  --time-column N|NAME|none  --time-format PATTERN (yyyy-MM-dd HH:mm:ss.f,\n"
     "                         dd.MM.yyyy, unix-s, unix-ms, unix-us, unix-ns, ...)\n"
     "  --time-zone file|UTC|local|ZONE  the zone of times written without one\n"
+    "  --interval SECONDS     seconds per sample without a time column (0.004, 4ms,\n"
+    "                         250Hz); also for a workbook or a .txt file\n"
     "  --text-columns keep|drop    (drop: the default)\n"
     "  --short-rows pad|skip|refuse (pad: the default)\n"
     "  --gaps drop-rows|fill-previous|fill-linear|refuse|shift\n"
@@ -150,6 +153,7 @@ bool choose(const std::string& option, const std::string& value, MeasuredChoices
     if (option == "--time-column") return !(c.timeColumn = value)->empty();
     if (option == "--time-format") return !(c.timeFormat = value)->empty();
     if (option == "--time-zone") return !(c.timeZone = value)->empty();
+    if (option == "--interval") return (c.interval = velkora::intervalSeconds(value)).has_value();
     if (option == "--text-columns") {
         c.keepText = value == "keep";
         return value == "keep" || value == "drop";

@@ -107,5 +107,21 @@ TEST_F(ConverterMeasured, TheCommandLineTakesTheChoices) {
     EXPECT_EQ(run("--delimiter semicolon --header-line 2 --decimal , --thousands space"), 0);
 }
 
+// A sampling interval given on the command line is kept as the data base's time base, for a
+// one-column text as for a measured text without a time column; a text that is none is refused.
+TEST_F(ConverterMeasured, TheIntervalGivenIsKeptAsTheTimeBase) {
+    const std::string output = file("i.vsdb");
+    auto run = [&](const std::string& input, const std::string& interval) {
+        return std::system(("LC_ALL=C '" VELKORA_CONVERTER "' --interval '" + interval + "' '" +
+                            input + "' '" + output + "' 2>/dev/null")
+                               .c_str());
+    };
+    ASSERT_EQ(run(write("ecg.txt", "I\n1\n2\n"), "250 Hz"), 0);
+    EXPECT_EQ(read(output), "1\r\n3\r\nI\r\n1\r\n2\r\nvelkora:interval 0.004\r\n");
+    ASSERT_EQ(run(write("two.csv", "a,b\n1,2\n3,4\n"), "4ms"), 0);
+    EXPECT_NE(read(output).find("velkora:interval 0.004\r\n"), std::string::npos);
+    EXPECT_NE(run(write("bad.csv", "a,b\n1,2\n"), "soon"), 0);
+}
+
 }  // namespace
 }  // namespace velkora
