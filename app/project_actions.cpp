@@ -107,7 +107,7 @@ bool TForm1::saveProject(const QString& path) {
          pseudo_->record(),
          velkora::projectNotes(grid.timeBase(), grid.columns(), session.dbColCount,
                                grid.shownDates() ? grid.shownTimeColumn() : std::nullopt),
-         std::move(textColumns)},
+         std::move(textColumns), grid.keepsGaps()},
         velkora::numberFormatFromLocale(), extras);
     if (text.lossy && !confirmLossySave(path, *text.lossy)) return false;
     velkora::writeProjectFile(localPath(path), text.content);

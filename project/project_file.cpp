@@ -33,12 +33,15 @@ struct ColumnBlock {
     // An empty header that nothing in its column follows: it shifts the columns only when a
     // later column writes a line.
     std::optional<LossyCell> emptyHeader;
+    // The rows of gaps written as placeholders (see ProjectContent::keepsGaps), in order.
+    std::vector<std::size_t> gaps;
 };
 
 class ColumnWriter {
   public:
-    ColumnWriter(const DataTable& table, std::size_t column, const NumberFormat& readBack)
-        : table_(table), column_(column), readBack_(readBack) {}
+    ColumnWriter(const DataTable& table, std::size_t column, const NumberFormat& readBack,
+                 bool keepsGaps)
+        : table_(table), column_(column), readBack_(readBack), keepsGaps_(keepsGaps) {}
 
     ColumnBlock write(std::size_t rows) {
         const std::string_view header = table_.cell(column_, 0);
@@ -67,11 +70,18 @@ class ColumnWriter {
                 note(0, LossyKind::EmptyHeader, block_.emptyHeader->message);
                 block_.emptyHeader.reset();
             }
-            if (emptyRow != 0)
+            if (emptyRow != 0 && keepsGaps_) {
+                for (std::size_t gap = emptyRow; gap < row; ++gap) {
+                    block_.text += kGapPlaceholder;
+                    block_.text += kLineEnd;
+                    block_.gaps.push_back(gap);
+                }
+            } else if (emptyRow != 0) {
                 note(emptyRow, LossyKind::EmptyCell,
                      rowName(emptyRow) +
                          " is empty, so the values below it move up and the column "
                          "ends short");
+            }
             emptyRow = 0;
             const bool number = isNumber(cell, readBack_);
             if (!number)
@@ -115,6 +125,7 @@ class ColumnWriter {
     const DataTable& table_;
     std::size_t column_;
     const NumberFormat& readBack_;
+    bool keepsGaps_;
     ColumnBlock block_;
 };
 
@@ -123,15 +134,37 @@ class ColumnWriter {
 // the work, so long tables have their columns written on a few threads side by side.
 std::vector<ColumnBlock> columnBlocks(const DataTable& table,
                                       const std::vector<std::size_t>& columns, std::size_t rows,
-                                      const NumberFormat& readBack) {
+                                      const NumberFormat& readBack, bool keepsGaps) {
     std::vector<ColumnBlock> blocks(columns.size());
     std::size_t cells = 0;
     for (const std::size_t c : columns) cells += std::min(rows, table.storedRowCount(c));
     forEachColumnInThreads(columns.size(), cells, [&](std::size_t i) {
         const std::size_t c = columns[i];
-        blocks[i] = ColumnWriter(table, c, readBack).write(std::min(rows, table.storedRowCount(c)));
+        blocks[i] = ColumnWriter(table, c, readBack, keepsGaps)
+                        .write(std::min(rows, table.storedRowCount(c)));
     });
     return blocks;
+}
+
+// The gap notes of the file's column `column` (from 0): its gap rows as runs "3,5-9", a few
+// thousand characters a line.
+std::vector<std::string> gapNotes(std::size_t column, const std::vector<std::size_t>& rows) {
+    std::vector<std::string> notes;
+    const std::string start = std::string(kGapsNote) + " " + std::to_string(column + 1) + " ";
+    std::string line = start;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        if (line.size() > start.size()) line += ',';
+        line += std::to_string(rows[i]);
+        if (last > i) line += "-" + std::to_string(rows[last]);
+        i = last + 1;
+        if (line.size() > 4000 || i == rows.size()) {
+            notes.push_back(std::move(line));
+            line = start;
+        }
+    }
+    return notes;
 }
 
 // The place in the file of each of the first `count` table columns: text columns have none.
@@ -407,8 +440,8 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
     out += extrasLines(extras, project.table);
     // The columns in order: an empty header that nothing in its column follows shifts the
     // columns once a later column writes a line.
-    std::vector<ColumnBlock> blocks =
-        columnBlocks(project.table, columns.stored(project.table), project.dbRowCount, readBack);
+    std::vector<ColumnBlock> blocks = columnBlocks(project.table, columns.stored(project.table),
+                                                   project.dbRowCount, readBack, project.keepsGaps);
     std::size_t size = out.size();
     for (const ColumnBlock& block : blocks) size += block.text.size();
     out.reserve(size);
@@ -432,6 +465,11 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
         out += note;
         out += kLineEnd;
     }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        for (const std::string& note : gapNotes(i, blocks[i].gaps)) {
+            out += note;
+            out += kLineEnd;
+        }
     return text;
 }
 

@@ -81,6 +81,11 @@ struct ProjectContent {
     // numbers below each header, so they are left out of the file: the later columns close up,
     // and every column index the slots hold is renumbered to the column's place in the file.
     std::vector<bool> textColumns = {};
+    // Empty cells among a column's values are gaps (a measured data base): each is written as
+    // the placeholder 0, and the rows are listed in notes "velkora:gaps C 3,5-9" (C the file's
+    // column, from 1; rows counted from 0 as the table counts them), so that the rows below
+    // keep their place; opening the file empties them again.
+    bool keepsGaps = false;
 };
 
 // The notes of a data base as a project file holds them: text columns left out, the others

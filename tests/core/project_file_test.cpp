@@ -166,6 +166,27 @@ TEST(ProjectWriter, TextColumnsAreLeftOutAndIndicesFollowTheirColumns) {
               (std::vector<std::string>{"velkora:time-column 3 seconds"}));
 }
 
+// Gaps of a measured data base keep their rows through a project: written as placeholders
+// and listed in a note, they are empty again when the project opens.
+TEST(ProjectWriter, GapsKeepTheirRows) {
+    const Table t(Columns{{"t", "0", "1", "2", "3", "4"}, {"x", "", "6", "", "", "9"}});
+    const velkora::ProjectText written = velkora::writeProject(
+        ProjectContent{t.table, t.columns, t.rows, kNoRecord, kNotBuilt, kNotBuilt, {}, {}, true},
+        NumberFormat{});
+    EXPECT_FALSE(written.lossy.has_value());
+    EXPECT_NE(written.content.find("velkora:gaps 2 1,3-4\r\n"), std::string::npos);
+    const ProjectFile back = read(written.content);
+    EXPECT_TRUE(back.data.keepsGaps);
+    EXPECT_EQ(cellsOf(back.data.table, 2, 6),
+              (Cells{"t", "0", "1", "2", "3", "4", "x", "", "6", "", "", "9"}));
+    // Without gaps kept, an empty cell is told as a table that will not read back the same.
+    EXPECT_EQ(velkora::writeProject(
+                  ProjectContent{t.table, t.columns, t.rows, kNoRecord, kNotBuilt, kNotBuilt},
+                  NumberFormat{})
+                  .lossy->kind,
+              velkora::LossyKind::EmptyCell);
+}
+
 TEST(ProjectWriter, NeverMoreThanSixGroups) {
     const Table t(Columns{{"t", "0"}});
     std::vector<std::string> record;

@@ -156,6 +156,17 @@ class MeasuredImportTest : public QObject {
         QCPAbstractPlottable* trajectory = findNamed<QCustomPlot>(form, "Chart3")->plottable(0);
         QCOMPARE(trajectory->interface1D()->dataCount(), 3);
         QCOMPARE(trajectory->interface1D()->dataMainValue(1), 13.0 / 14.0);  // rows 4 of y
+
+        // A project keeps the gaps at their rows: the rebuild pairs the same rows.
+        const QString project = dir_->filePath("g.vsp");
+        QVERIFY(form.saveProject(project));
+        TForm1 reopened;
+        reopened.openProject(project);
+        QVERIFY(reopened.dataBase().grid().keepsGaps());
+        QCOMPARE(reopened.dataBase().grid().index(2, 1).data().toString(), QString());
+        QCPAbstractPlottable* again = findNamed<QCustomPlot>(reopened, "Chart3")->plottable(0);
+        QCOMPARE(again->interface1D()->dataCount(), 3);
+        QCOMPARE(again->interface1D()->dataMainValue(1), 13.0 / 14.0);
     }
 
     // A text column stays in the grid but no selector offers it; the entries keep their
