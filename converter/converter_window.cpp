@@ -77,6 +77,7 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     warnings_->setVisible(false);
 
     measured_ = new gui::MeasuredChoicesPanel(companionsInRussian(), true, this);
+    measured_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     measured_->setVisible(false);
 
     auto* grid = new QGridLayout(this);
@@ -94,8 +95,9 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     grid->addWidget(status_, 5, 0, 1, 3);
     grid->addWidget(warnings_, 6, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(3, 1);  // the preview and the warnings take the room a larger window
-    grid->setRowStretch(6, 1);  // gives
+    // The preview and the warnings take the room a larger window gives.
+    grid->setRowStretch(3, 3);
+    grid->setRowStretch(6, 1);
     resize(620, 200);
 
     connect(inputButton_, &QPushButton::clicked, this, &ConverterWindow::chooseInput);
