@@ -20,6 +20,7 @@
 #include "app/measured_import_window.h"
 #include "data/grid_model.h"
 #include "gui_test_support.h"
+#include "settings_test_support.h"
 #include "views/data_base_tab.h"
 #include "views/qcustomplot_include.h"
 
@@ -278,6 +279,35 @@ class MeasuredImportTest : public QObject {
         findNamed<QAction>(form, "ReloadAction")->trigger();
         QCOMPARE(grid.index(2, 2).data().toString(), QString());
         QCOMPARE(grid.index(3, 2).data().toString(), QStringLiteral("2.5"));
+    }
+
+    // The markers, the zone, the repeated times and the rows of another length chosen for one
+    // import are there for the next file; "Reset" goes back to the guess and forgets them.
+    void theChoicesAreRememberedForTheNextFileAndResetForgetsThem() {
+        const velkora::test::ConfigFolder config;
+        config.writeDefaultStore();
+        const QString path = writeBytes(*dir_, "logger.csv", kLogger);
+        {
+            MeasuredImportWindow window(path, {}, false);
+            findNamed<QLineEdit>(window, "MissingEdit")->setText(QStringLiteral("-200"));
+            findNamed<QComboBox>(window, "TimeZoneBox")
+                ->setEditText(QStringLiteral("Europe/Berlin"));
+            auto* rows = findNamed<QComboBox>(window, "ShortRowsBox");
+            rows->setCurrentIndex(rows->findData(static_cast<int>(velkora::OtherLengthRows::Skip)));
+            findNamed<QPushButton>(window, "ImportButton")->click();
+        }
+        MeasuredImportWindow next(path, {}, false);
+        QCOMPARE(findNamed<QLineEdit>(next, "MissingEdit")->text(), QStringLiteral("-200"));
+        QCOMPARE(next.options().timeZone, std::string("Europe/Berlin"));
+        QCOMPARE(next.options().otherLength, velkora::OtherLengthRows::Skip);
+        QCOMPARE(previewCell(next, 2, 2), QString());  // -200 is a gap at once
+        findNamed<QPushButton>(next, "ResetButton")->click();
+        QCOMPARE(findNamed<QLineEdit>(next, "MissingEdit")->text(), QString());
+        QCOMPARE(next.options().timeZone, std::string());
+        QCOMPARE(previewCell(next, 2, 2), QStringLiteral("-200"));
+        MeasuredImportWindow afterReset(path, {}, false);
+        QCOMPARE(afterReset.options().otherLength, velkora::OtherLengthRows::Keep);
+        QCOMPARE(findNamed<QLineEdit>(afterReset, "MissingEdit")->text(), QString());
     }
 
   private:
