@@ -95,8 +95,8 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     grid->addWidget(status_, 5, 0, 1, 3);
     grid->addWidget(warnings_, 6, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    // The preview and the warnings take the room a larger window gives.
-    grid->setRowStretch(3, 3);
+    // The preview takes the room a larger window gives, the warnings once they show.
+    grid->setRowStretch(3, 1);
     grid->setRowStretch(6, 1);
     resize(620, 200);
 
@@ -242,6 +242,7 @@ void ConverterWindow::conversionEnded() {
     for (const std::string& warning : resultWarnings_) lines.append(fromLocal(warning));
     warnings_->setPlainText(lines.join(QLatin1Char('\n')));
     warnings_->setVisible(!lines.isEmpty());
+    static_cast<QGridLayout*>(layout())->setRowStretch(3, lines.isEmpty() ? 1 : 0);
     // The window grows to show a dozen warnings at once, as a real file's conversion gives them.
     if (!lines.isEmpty())
         resize(width(), std::max(height(), sizeHint().height() +
@@ -265,6 +266,7 @@ void ConverterWindow::clearResult() {
     showStatus(QString(), false);
     warnings_->clear();
     warnings_->setVisible(false);
+    static_cast<QGridLayout*>(layout())->setRowStretch(3, 1);
 }
 
 void ConverterWindow::showStatus(const QString& text, bool error) {

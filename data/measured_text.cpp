@@ -243,7 +243,10 @@ double intervalInNotes(std::string_view head, std::size_t lines) {
         while (begin > 0 && (isDigit(lower[begin - 1]) || lower[begin - 1] == '.')) --begin;
         const std::optional<double> rate =
             parseNumber(std::string_view(lower).substr(begin, digits + 1 - begin), kPointOnly);
-        if (rate && *rate > 0) return 1.0 / *rate;
+        // "1 kHz", "2.5 MHz": the unit right after the number scales it.
+        const std::string_view unit = trimBlanks(std::string_view(lower).substr(digits + 1));
+        const double scale = unit.starts_with("khz") ? 1e3 : unit.starts_with("mhz") ? 1e6 : 1.0;
+        if (rate && *rate > 0) return 1.0 / (*rate * scale);
     }
     return 0.0;
 }
@@ -543,6 +546,10 @@ MeasuredGuess guessMeasuredLayout(std::string_view head, bool atEnd) {
     DelimiterScore best;
     for (const char delimiter : {'\t', ';', ',', '|', kBlanks}) {
         const DelimiterScore score = scoreDelimiter(head, delimiter);
+        // Blank runs also split tab-delimited lines, and notes above the names as well: the
+        // tab stays the delimiter unless blank runs split far more lines.
+        if (delimiter == kBlanks && best.delimiter == '\t' && best.lines * 2 >= score.lines)
+            continue;
         if (score.lines > best.lines) best = score;
     }
     o.delimiter = best.delimiter;

@@ -69,6 +69,17 @@ TEST_F(ConverterMeasured, DatesBecomeTheTimeBaseAndTextColumnsAreLeftOut) {
     EXPECT_FALSE(warnings.empty());  // text cells do not read back as one column
 }
 
+// The empty fields after each line's last delimiter (as an air-quality station's export
+// writes them) make columns without a value: they are left out, not every row with them.
+TEST_F(ConverterMeasured, ColumnsWithoutAValueAreLeftOutNotTheRows) {
+    std::vector<std::string> warnings;
+    const std::string vsdb =
+        convertText("t;x;;\n0;1,5;;\n1;2,5;;\n", converter::MeasuredChoices{}, &warnings);
+    EXPECT_EQ(vsdb, "2\r\n3\r\nt\r\n0\r\n1\r\nx\r\n1.5\r\n2.5\r\n");
+    ASSERT_EQ(warnings.size(), 2U);
+    EXPECT_NE(warnings.front().find("has no value and is left out"), std::string::npos);
+}
+
 TEST_F(ConverterMeasured, WhatTheFileCannotTellIsRefusedUntilChosen) {
     const std::string text = "Date,Value\n2020-01-01,\"10,844\"\n2020-01-02,\"9,120\"\n";
     try {

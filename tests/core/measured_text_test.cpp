@@ -215,6 +215,23 @@ TEST(MeasuredText, TheNotesSamplingRateGivesTheInterval) {
     EXPECT_DOUBLE_EQ(read.db.timeBase.timeOf(3), 0.006);
 }
 
+// An oscilloscope's export: notes of several words above tab-delimited names and a units row.
+// The blank runs in the notes do not make blanks the delimiter, and "1 kHz" is a thousand.
+TEST(MeasuredText, TabDelimitedNamesUnderNotesOfWords) {
+    const std::string text =
+        "# scope export\n# rate 1 kHz\ntime\tch1\tch2\ns\tV\tV\n0.000\t1.5\t2.5\n0.001\t1.6\t2.4\n";
+    const MeasuredGuess guess = velkora::guessMeasuredLayout(text, true);
+    EXPECT_EQ(guess.options.delimiter, '\t');
+    EXPECT_EQ(guess.options.namesLine, 2U);
+    EXPECT_TRUE(guess.options.unitsRow);
+    const velkora::DataBase db = velkora::readMeasuredText(text, guess.options, "s.tsv").db;
+    ASSERT_EQ(db.dbColCount, 3U);
+    EXPECT_EQ(db.table.cell(1, 0), "ch1");
+    EXPECT_EQ(db.columnInfo(1).unit, "V");
+    expectSameValues(valuesByRow(db, 2), {2.5, 2.4});
+    EXPECT_DOUBLE_EQ(db.timeBase.interval, 0.001);
+}
+
 TEST(MeasuredText, SeparatorsTheFileCannotTellAreAskedFor) {
     // "10,844" in a comma-delimited file, quoted: ten thousand or ten? "1.234": either reading.
     for (const std::string& text :
