@@ -49,6 +49,18 @@ std::string columnLabel(const DataTable& table, std::size_t column) {
     return "column " + std::to_string(column + 1) + " " + quotedCell(table.cell(column, 0));
 }
 
+// A unit's symbol: one of the usual ones, or one with a character beyond letters (°C, %, m/s).
+bool looksLikeUnit(std::string_view unit) {
+    static const std::array<std::string_view, 40> kSymbols = {
+        "s",   "ms",  "us",  "ns",  "min",  "h",  "d", "m",  "mm",  "cm", "km",  "g",  "kg",  "mg",
+        "t",   "V",   "mV",  "kV",  "A",    "mA", "W", "kW", "MW",  "Wh", "kWh", "Hz", "kHz", "Pa",
+        "kPa", "hPa", "MPa", "bar", "mbar", "K",  "N", "J",  "rpm", "dB", "ppm", "ppb"};
+    const bool lettersOnly = std::all_of(unit.begin(), unit.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    return !lettersOnly || std::find(kSymbols.begin(), kSymbols.end(), unit) != kSymbols.end();
+}
+
 }  // namespace
 
 std::string unitInName(std::string_view name) {
@@ -61,6 +73,9 @@ std::string unitInName(std::string_view name) {
     if (at == std::string_view::npos || at == 0) return {};
     const std::string_view unit = trimBlanks(name.substr(at + 1, name.size() - at - 2));
     if (unit.empty() || unit.size() > kMaxUnitBytes) return {};
+    // "CO(GT)": a word in parentheses right after the name is a unit only when it looks like
+    // one; after a blank ("p (kPa)") or in brackets it is taken as written.
+    if (open == '(' && name[at - 1] != ' ' && !looksLikeUnit(unit)) return {};
     return std::string(unit);
 }
 
