@@ -31,15 +31,15 @@ bool hasValue(const DataBase& db, std::size_t column) {
     return false;
 }
 
-// A number column without a single value (the empty fields after a line's last delimiter, as
-// some loggers write them) is left out: its gaps would take every row with them.
+// A number column without a single value among rows (the empty fields after a line's last
+// delimiter, as some loggers write them) is left out: its gaps would take every row with them.
 std::vector<Kept> keptColumns(const DataBase& db, bool keepText,
                               std::vector<std::string>& warnings) {
     std::vector<Kept> kept;
     for (std::size_t c = 0; c < db.dbColCount; ++c) {
         const ColumnKind kind = db.columnInfo(c).kind;
         const bool base = db.timeBase.kind == TimeBase::Kind::Column && db.timeBase.column == c;
-        if (kind == ColumnKind::Number && !base && !hasValue(db, c)) {
+        if (kind == ColumnKind::Number && !base && db.dbRowCount > 1 && !hasValue(db, c)) {
             warnings.push_back(columnLabel(db, c) + " has no value and is left out");
             continue;
         }
