@@ -310,6 +310,28 @@ class MeasuredImportTest : public QObject {
         QCOMPARE(findNamed<QLineEdit>(afterReset, "MissingEdit")->text(), QString());
     }
 
+    // The Schedule takes the time base chosen on the Data Base tab at its next Construct: the
+    // uneven times of column a place the third sample at the middle of the drawn time.
+    void theViewsFollowTheTimeBaseChosenAtTheirNextConstruct() {
+        TForm1 form;
+        pressOnOpen(form, "ImportButton");
+        form.openDataBase(writeBytes(*dir_, "n.csv", "a,x\n5,1\n6,2\n7,4\n9,3\n"), 4);
+        auto* chart = findNamed<QCustomPlot>(form, "Chart1");
+        const auto thirdKey = [&] {
+            findNamed<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+            findNamed<QRadioButton>(form, "RadioButton3")->setChecked(true);  // no smoothing
+            findNamed<QAction>(form, "ClearAction")->trigger();
+            findNamed<QPushButton>(form, "consGraph")->click();
+            return chart->graph(0)->data()->at(2)->key;
+        };
+        QCOMPARE(thirdKey(), 2.0 / 3.0);  // by the sample index
+        auto* chooser = findNamed<QComboBox>(form, "TimeBaseBox");
+        chooser->setCurrentIndex(chooser->findText(QStringLiteral("a")));
+        QCOMPARE(thirdKey(), 0.5);
+        chooser->setCurrentIndex(0);
+        QCOMPARE(thirdKey(), 2.0 / 3.0);
+    }
+
   private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
