@@ -58,7 +58,8 @@ struct MeasuredGuess {
 };
 
 // The unit a column's name ends with in brackets or parentheses ("Temp [°C]", "p (kPa)"),
-// of at most 16 bytes; empty when it names none.
+// of at most 16 bytes; empty when it names none. Parentheses straight after the name hold a
+// unit only when it looks like one ("T(°C)", "p(kPa)", not "CO(GT)").
 std::string unitInName(std::string_view name);
 
 // Guesses the layout from the head of a text decoded to UTF-8; atEnd: head is the whole text
