@@ -241,7 +241,9 @@ void TForm1::ReloadActionExecute() {
         return;
     }
     // Read whole first: a file that cannot be read leaves everything as it was.
-    velkora::DataBase db = readDataBase(localPath(openedPath_), *reader);
+    velkora::DataBase db = *reader == velkora::DataBaseKind::Measured && importedOptions_
+                               ? readMeasured(openedPath_, *importedOptions_)
+                               : readDataBase(localPath(openedPath_), *reader);
     constructDrawnAgain([&] { installDataBase(std::move(db)); });
     if (followed_) followed_ = std::make_unique<velkora::FollowedText>(localPath(openedPath_));
 }

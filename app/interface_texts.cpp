@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/translations.h"
 #include "data/plain_text.h"
+#include "views/data_base_tab.h"
 #include "views/portrait_tab.h"
 #include "views/tab_widgets.h"
 #include "views/view_words.h"
@@ -199,6 +200,7 @@ void InterfaceTexts::showUnlistedTexts(bool russian, const QString& programFolde
     }
 
     for (gui::PortraitTab* tab : main_->findChildren<gui::PortraitTab*>()) tab->setRussian(russian);
+    for (gui::DataBaseTab* tab : main_->findChildren<gui::DataBaseTab*>()) tab->setRussian(russian);
     gui::showLocalSmoothingTexts(main_, russian);
 }
 

@@ -637,9 +637,15 @@ std::optional<velkora::DataBase> TForm1::importMeasured(const QString& path) {
                                               this);
     if (importWindowShown_) importWindowShown_(window);
     if (window.exec() != QDialog::Accepted) return std::nullopt;
+    velkora::DataBase db = readMeasured(path, window.options());
+    importedOptions_ = window.options();
+    return db;
+}
+
+velkora::DataBase TForm1::readMeasured(const QString& path,
+                                       const velkora::MeasuredOptions& options) {
     const std::string file = QFile::encodeName(path).toStdString();
     const QString name = QFileInfo(path).fileName();
-    const velkora::MeasuredOptions options = window.options();
     const velkora::TextDecoding decoding = textDecoding();
     try {
         // Beside the window, with its progress and Cancel, as a file of the other kinds.
@@ -705,12 +711,15 @@ void TForm1::ZapolnenieComboboxov() {
     const velkora::DataTable& data = table();
     QStringList headers;
     headers.reserve(static_cast<qsizetype>(data.columnCount()));
-    for (std::size_t c = 0; c < data.columnCount(); ++c)
+    std::vector<bool> textColumns(data.columnCount());
+    for (std::size_t c = 0; c < data.columnCount(); ++c) {
         headers.append(velkora::GridModel::shownText(data.cell(c, 0)));
-    schedule_->setColumnNames(headers);
-    phase_->setColumnNames(headers);
-    pseudo_->setColumnNames(headers);
-    five_->setColumnNames(headers);
+        textColumns[c] = dataBase_->grid().columnInfo(c).kind == velkora::ColumnKind::Text;
+    }
+    schedule_->setColumnNames(headers, textColumns);
+    phase_->setColumnNames(headers, textColumns);
+    pseudo_->setColumnNames(headers, textColumns);
+    five_->setColumnNames(headers, textColumns);
 }
 
 std::optional<velkora::ColumnSeries> TForm1::CM(int combo) { return columns_->read(combo); }

@@ -16,6 +16,7 @@
 #include "data/data_base.h"
 #include "data/data_table.h"
 #include "data/followed_text.h"
+#include "data/measured_text.h"
 #include "data/number_format.h"
 #include "data/session_state.h"
 #include "data/text_file.h"
@@ -285,6 +286,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     std::string otherFilterHint(const std::string& path, velkora::DataBaseKind chosen) const;
     // Measured data read as the import window's choices say; nothing when it was cancelled.
     std::optional<velkora::DataBase> importMeasured(const QString& path);
+    // Reads the whole measured text at path with options, beside the window.
+    velkora::DataBase readMeasured(const QString& path, const velkora::MeasuredOptions& options);
     // How text files without a byte-order mark are decoded: for the interface's language.
     velkora::TextDecoding textDecoding() const;
     // What openDataBase does once the reader is chosen.
@@ -358,6 +361,8 @@ class TForm1 : public QMainWindow, public OptionsTarget {
     QString captionFile_;  // what the caption names: the file without its folder, or the source
     // The file opened last by the user, and what it was opened as; Reload reads it.
     QString openedPath_;
+    // The choices of the last measured text imported, with which "Reload" reads it again.
+    std::optional<velkora::MeasuredOptions> importedOptions_;
     velkora::FileKind openedKind_ = velkora::FileKind::Vsdb;
     std::optional<velkora::sql::SourceRecord> databaseSource_;
     std::optional<std::string> databasePassword_;  // asked for; never written anywhere

@@ -1,212 +1,44 @@
 #include "app/measured_import_window.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 #include "app/settings_file.h"
-#include "data/date_time_text.h"
-#include "data/grid_model.h"
-#include "data/load_error.h"
 
 namespace velkora::gui {
 namespace {
-
-// The head read for the guess and the preview: enough for a hundred rows below long notes,
-// and quick also for a file of gigabytes.
-constexpr std::size_t kHeadBytes = 1 << 20;
 
 const char* const kMissingKey = "MeasuredMissing";
 const char* const kTimeZoneKey = "MeasuredTimeZone";
 const char* const kRepeatedKey = "MeasuredRepeatedTimes";
 const char* const kShortRowsKey = "MeasuredShortRows";
 
-// The head's lines up to the preview's last row, so that the preview reads no more.
-std::string_view previewHead(std::string_view head, const MeasuredOptions& o) {
-    std::size_t lines = o.namesLine + o.skipAfterNames + 1 + MeasuredImportWindow::kPreviewRows;
-    std::size_t at = 0;
-    while (lines-- > 0 && at < head.size()) {
-        const std::size_t end = head.find('\n', at);
-        if (end == std::string_view::npos) return head;
-        at = end + 1;
-    }
-    return head.substr(0, at);
-}
-
-void selectData(QComboBox* combo, const QVariant& value) {
-    const int index = combo->findData(value);
-    combo->setCurrentIndex(index < 0 ? 0 : index);
-}
-
-QString joined(const std::vector<std::string>& markers) {
-    QStringList list;
-    for (const std::string& m : markers) list.append(QString::fromStdString(m));
-    return list.join(QLatin1Char(' '));
+QString text(bool russian, const char* english, const char* inRussian) {
+    return QString::fromUtf8(russian ? inRussian : english);
 }
 
 }  // namespace
 
 MeasuredImportWindow::MeasuredImportWindow(const QString& path, const TextDecoding& decoding,
                                            bool russian, QWidget* parent)
-    : QDialog(parent), russian_(russian) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("MeasuredImportWindow"));
-    head_ = readTextHead(QFile::encodeName(path).toStdString(), kHeadBytes, decoding, atEnd_);
-    setWindowTitle(text("Import measured data", "Импорт данных измерений") + QStringLiteral(" - ") +
-                   QFileInfo(path).fileName());
-    build();
-    guess_ = guessMeasuredLayout(head_, atEnd_);
-    options_ = guess_.options;
-    recallRemembered();
-    showOptions();
-    updatePreview();
-}
-
-QString MeasuredImportWindow::text(const char* english, const char* russian) const {
-    return QString::fromUtf8(russian_ ? russian : english);
-}
-
-void MeasuredImportWindow::build() {
+    setWindowTitle(text(russian, "Import measured data", "Импорт данных измерений") +
+                   QStringLiteral(" - ") + QFileInfo(path).fileName());
     auto* layout = new QVBoxLayout(this);
-    auto* choices = new QGridLayout;
-    layout->addLayout(choices);
-
-    auto* lines = new QGroupBox(text("Layout", "Разметка"), this);
-    auto* linesForm = new QFormLayout(lines);
-    delimiter_ = new QComboBox(lines);
-    delimiter_->setObjectName(QStringLiteral("DelimiterBox"));
-    const std::pair<const char*, const char*> names[] = {
-        {"Comma", "Запятая"},  {"Semicolon", "Точка с запятой"},
-        {"Tab", "Табуляция"},  {"Runs of blanks", "Пробелы"},
-        {"Pipe |", "Черта |"}, {"Other:", "Другой:"}};
-    const char delimiters[] = {',', ';', '\t', kBlanks, '|', '\0'};
-    for (std::size_t i = 0; i < std::size(delimiters); ++i)
-        delimiter_->addItem(text(names[i].first, names[i].second), QChar(delimiters[i]));
-    otherDelimiter_ = new QLineEdit(lines);
-    otherDelimiter_->setObjectName(QStringLiteral("OtherDelimiterEdit"));
-    otherDelimiter_->setMaxLength(1);
-    otherDelimiter_->setMaximumWidth(40);
-    auto* delimiterRow = new QHBoxLayout;
-    delimiterRow->addWidget(delimiter_);
-    delimiterRow->addWidget(otherDelimiter_);
-    linesForm->addRow(text("Delimiter", "Разделитель"), delimiterRow);
-    namesLine_ = new QSpinBox(lines);
-    namesLine_->setObjectName(QStringLiteral("NamesLineBox"));
-    namesLine_->setRange(1, 100000);
-    noNames_ = new QCheckBox(text("no names", "без имён"), lines);
-    noNames_->setObjectName(QStringLiteral("NoNamesBox"));
-    auto* namesRow = new QHBoxLayout;
-    namesRow->addWidget(namesLine_);
-    namesRow->addWidget(noNames_);
-    linesForm->addRow(text("Names on line", "Имена в строке"), namesRow);
-    skip_ = new QSpinBox(lines);
-    skip_->setObjectName(QStringLiteral("SkipBox"));
-    skip_->setRange(0, 1000);
-    unitsRow_ = new QCheckBox(text("the first holds units", "в первой единицы"), lines);
-    unitsRow_->setObjectName(QStringLiteral("UnitsRowBox"));
-    auto* skipRow = new QHBoxLayout;
-    skipRow->addWidget(skip_);
-    skipRow->addWidget(unitsRow_);
-    linesForm->addRow(text("Lines after the names", "Строк после имён"), skipRow);
-    shortRows_ = new QComboBox(lines);
-    shortRows_->setObjectName(QStringLiteral("ShortRowsBox"));
-    shortRows_->addItem(text("padded with gaps", "дополнить пропусками"),
-                        static_cast<int>(OtherLengthRows::Keep));
-    shortRows_->addItem(text("skipped", "пропустить"), static_cast<int>(OtherLengthRows::Skip));
-    shortRows_->addItem(text("refused", "отказать"), static_cast<int>(OtherLengthRows::Refuse));
-    linesForm->addRow(text("Rows of another length", "Строки другой длины"), shortRows_);
-    choices->addWidget(lines, 0, 0);
-
-    auto* numbers = new QGroupBox(text("Numbers and times", "Числа и время"), this);
-    auto* numbersForm = new QFormLayout(numbers);
-    decimal_ = new QComboBox(numbers);
-    decimal_->setObjectName(QStringLiteral("DecimalBox"));
-    decimal_->addItem(QStringLiteral("."), QChar('.'));
-    decimal_->addItem(QStringLiteral(","), QChar(','));
-    thousands_ = new QComboBox(numbers);
-    thousands_->setObjectName(QStringLiteral("ThousandsBox"));
-    thousands_->addItem(text("none", "нет"), QChar('\0'));
-    for (const char c : {',', '.', ' ', '\''})
-        thousands_->addItem(c == ' ' ? text("space", "пробел") : QString(QChar(c)), QChar(c));
-    auto* separators = new QHBoxLayout;
-    separators->addWidget(decimal_);
-    separators->addWidget(new QLabel(text("thousands", "тысячи"), numbers));
-    separators->addWidget(thousands_);
-    numbersForm->addRow(text("Decimal separator", "Десятичный знак"), separators);
-    missing_ = new QLineEdit(numbers);
-    missing_->setObjectName(QStringLiteral("MissingEdit"));
-    missing_->setPlaceholderText(QStringLiteral("-999 -200"));
-    numbersForm->addRow(text("Missing values also", "Пропуски также"), missing_);
-    timeColumn_ = new QComboBox(numbers);
-    timeColumn_->setObjectName(QStringLiteral("TimeColumnBox"));
-    numbersForm->addRow(text("Time column", "Столбец времени"), timeColumn_);
-    timeFormat_ = new QLineEdit(numbers);
-    timeFormat_->setObjectName(QStringLiteral("TimeFormatEdit"));
-    numbersForm->addRow(text("Time form", "Формат времени"), timeFormat_);
-    timeZone_ = new QComboBox(numbers);
-    timeZone_->setObjectName(QStringLiteral("TimeZoneBox"));
-    timeZone_->setEditable(true);
-    timeZone_->addItem(text("the file's own (else UTC)", "как в файле (иначе UTC)"), QString());
-    timeZone_->addItem(QStringLiteral("UTC"), QStringLiteral("UTC"));
-    repeated_ = new QComboBox(numbers);
-    repeated_->setObjectName(QStringLiteral("RepeatedTimesBox"));
-    repeated_->addItem(text("earlier", "раньше"), static_cast<int>(RepeatedTimes::Earlier));
-    repeated_->addItem(text("later", "позже"), static_cast<int>(RepeatedTimes::Later));
-    auto* zoneRow = new QHBoxLayout;
-    zoneRow->addWidget(timeZone_, 1);
-    zoneRow->addWidget(new QLabel(text("repeated times", "повторы"), numbers));
-    zoneRow->addWidget(repeated_);
-    numbersForm->addRow(text("Time zone", "Часовой пояс"), zoneRow);
-    interval_ = new QLineEdit(numbers);
-    interval_->setObjectName(QStringLiteral("IntervalEdit"));
-    interval_->setPlaceholderText(text("none: the sample index", "нет: номер отсчёта"));
-    numbersForm->addRow(
-        text("Without a time column, s per sample", "Без столбца времени, с на отсчёт"), interval_);
-    choices->addWidget(numbers, 0, 1);
-
-    questions_ = new QLabel(this);
-    questions_->setObjectName(QStringLiteral("QuestionsLabel"));
-    questions_->setTextFormat(Qt::PlainText);
-    questions_->setWordWrap(true);
-    questions_->setStyleSheet(QStringLiteral("color: #b00000"));
-    layout->addWidget(questions_);
-
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("PreviewGrid"));
-    preview_ = new GridModel(grid_);
-    grid_->setModel(preview_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    layout->addWidget(grid_, 1);
-
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusLabel"));
-    status_->setTextFormat(Qt::PlainText);
-    status_->setWordWrap(true);
-    layout->addWidget(status_);
+    panel_ = new MeasuredChoicesPanel(russian, false, this);
+    layout->addWidget(panel_, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    import_ = buttons->addButton(text("Import", "Импорт"), QDialogButtonBox::AcceptRole);
+    import_ = buttons->addButton(text(russian, "Import", "Импорт"), QDialogButtonBox::AcceptRole);
     import_->setObjectName(QStringLiteral("ImportButton"));
     QPushButton* cancel =
-        buttons->addButton(text("Cancel", "Отмена"), QDialogButtonBox::RejectRole);
+        buttons->addButton(text(russian, "Cancel", "Отмена"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     QPushButton* resetButton =
-        buttons->addButton(text("Reset", "Сбросить"), QDialogButtonBox::ResetRole);
+        buttons->addButton(text(russian, "Reset", "Сбросить"), QDialogButtonBox::ResetRole);
     resetButton->setObjectName(QStringLiteral("ResetButton"));
     layout->addWidget(buttons);
     connect(import_, &QPushButton::clicked, this, [this] {
@@ -215,190 +47,54 @@ void MeasuredImportWindow::build() {
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(resetButton, &QPushButton::clicked, this, &MeasuredImportWindow::reset);
+    connect(panel_, &MeasuredChoicesPanel::readyChanged, import_, &QPushButton::setEnabled);
 
-    const auto changed = [this] {
-        if (updating_) return;
-        readControls();
-        updatePreview();
-    };
-    for (QComboBox* combo : {delimiter_, shortRows_, repeated_})
-        connect(combo, &QComboBox::currentIndexChanged, this, changed);
-    for (QComboBox* combo : {decimal_, thousands_})
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, changed] {
-            if (!updating_) answered_ = true;
-            changed();
-        });
-    connect(timeColumn_, &QComboBox::currentIndexChanged, this, [this] {
-        if (updating_) return;
-        timeColumnChosen();
-        updatePreview();
-    });
-    connect(timeZone_, &QComboBox::currentTextChanged, this, changed);
-    for (QLineEdit* edit : {otherDelimiter_, missing_, timeFormat_, interval_})
-        connect(edit, &QLineEdit::textChanged, this, changed);
-    for (QSpinBox* spin : {namesLine_, skip_})
-        connect(spin, &QSpinBox::valueChanged, this, changed);
-    for (QCheckBox* box : {noNames_, unitsRow_}) connect(box, &QCheckBox::toggled, this, changed);
+    panel_->openFile(path, decoding);
+    panel_->setOptions(recalled(panel_->guess().options));
     resize(900, 640);
 }
 
 void MeasuredImportWindow::reset() {
-    options_ = guess_.options;
-    answered_ = false;
     if (SettingsFile::exists()) {
         SettingsFile file;
         for (const char* key : {kMissingKey, kTimeZoneKey, kRepeatedKey, kShortRowsKey})
             file.setValue(key, std::string());
         file.save();
     }
-    showOptions();
-    updatePreview();
+    panel_->reset();
 }
 
 // The choices that hold for every file (markers, zone, repeated times, short rows), as the
-// last import left them.
-void MeasuredImportWindow::recallRemembered() {
-    if (!SettingsFile::exists()) return;
+// last import left them, over options.
+MeasuredOptions MeasuredImportWindow::recalled(MeasuredOptions options) const {
+    if (!SettingsFile::exists()) return options;
     const SettingsFile file;
     if (const auto missing = file.value(kMissingKey); missing && !missing->empty()) {
         for (const QString& m :
              QString::fromStdString(*missing).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            options_.missing.push_back(m.toStdString());
+            options.missing.push_back(m.toStdString());
     }
-    if (const auto zone = file.value(kTimeZoneKey)) options_.timeZone = *zone;
+    if (const auto zone = file.value(kTimeZoneKey)) options.timeZone = *zone;
     if (const auto repeated = file.value(kRepeatedKey); repeated && *repeated == "later")
-        options_.repeated = RepeatedTimes::Later;
+        options.repeated = RepeatedTimes::Later;
     if (const auto rows = file.value(kShortRowsKey)) {
-        if (*rows == "skip") options_.otherLength = OtherLengthRows::Skip;
-        if (*rows == "refuse") options_.otherLength = OtherLengthRows::Refuse;
+        if (*rows == "skip") options.otherLength = OtherLengthRows::Skip;
+        if (*rows == "refuse") options.otherLength = OtherLengthRows::Refuse;
     }
+    return options;
 }
 
 void MeasuredImportWindow::remember() const {
     if (!SettingsFile::exists()) return;
+    const MeasuredOptions& o = panel_->options();
     SettingsFile file;
-    file.setValue(kMissingKey, missing_->text().simplified().toStdString());
-    file.setValue(kTimeZoneKey, options_.timeZone);
-    file.setValue(kRepeatedKey, options_.repeated == RepeatedTimes::Later ? "later" : "earlier");
-    file.setValue(kShortRowsKey, options_.otherLength == OtherLengthRows::Skip     ? "skip"
-                                 : options_.otherLength == OtherLengthRows::Refuse ? "refuse"
-                                                                                   : "pad");
+    file.setValue(kMissingKey, panel_->typedMissing().toStdString());
+    file.setValue(kTimeZoneKey, o.timeZone);
+    file.setValue(kRepeatedKey, o.repeated == RepeatedTimes::Later ? "later" : "earlier");
+    file.setValue(kShortRowsKey, o.otherLength == OtherLengthRows::Skip     ? "skip"
+                                 : o.otherLength == OtherLengthRows::Refuse ? "refuse"
+                                                                            : "pad");
     file.save();
-}
-
-void MeasuredImportWindow::showOptions() {
-    updating_ = true;
-    const MeasuredOptions& o = options_;
-    const int known = delimiter_->findData(QChar(o.delimiter));
-    delimiter_->setCurrentIndex(known < 0 ? delimiter_->count() - 1 : known);
-    otherDelimiter_->setText(known < 0 ? QString(QChar(o.delimiter)) : QString());
-    namesLine_->setValue(static_cast<int>(o.namesLine) + 1);
-    noNames_->setChecked(o.noNames);
-    skip_->setValue(static_cast<int>(o.skipAfterNames));
-    unitsRow_->setChecked(o.unitsRow);
-    selectData(decimal_, QChar(o.decimal));
-    selectData(thousands_, QChar(o.thousands));
-    // Only the markers beyond the usual ones are shown to be typed.
-    std::vector<std::string> extra;
-    const std::vector<std::string> usual = MeasuredOptions::defaultMissingMarkers();
-    for (const std::string& m : o.missing)
-        if (std::find(usual.begin(), usual.end(), m) == usual.end()) extra.push_back(m);
-    missing_->setText(joined(extra));
-    timeFormat_->setText(QString::fromStdString(o.timeFormat));
-    const int zone = timeZone_->findData(QString::fromStdString(o.timeZone));
-    if (zone >= 0)
-        timeZone_->setCurrentIndex(zone);
-    else
-        timeZone_->setEditText(QString::fromStdString(o.timeZone));
-    selectData(repeated_, static_cast<int>(o.repeated));
-    selectData(shortRows_, static_cast<int>(o.otherLength));
-    interval_->setText(o.interval > 0 ? QString::number(o.interval, 'g', 15) : QString());
-    updating_ = false;
-}
-
-void MeasuredImportWindow::readControls() {
-    MeasuredOptions& o = options_;
-    const QChar delimiter = delimiter_->currentData().toChar();
-    const QString other = otherDelimiter_->text();
-    otherDelimiter_->setEnabled(delimiter.isNull());
-    o.delimiter = !delimiter.isNull()                                 ? delimiter.toLatin1()
-                  : other.size() == 1 && other.at(0).unicode() < 0x80 ? other.at(0).toLatin1()
-                                                                      : ',';
-    o.namesLine = static_cast<std::size_t>(namesLine_->value() - 1);
-    o.noNames = noNames_->isChecked();
-    o.skipAfterNames = static_cast<std::size_t>(skip_->value());
-    o.unitsRow = unitsRow_->isChecked() && o.skipAfterNames > 0;
-    o.decimal = decimal_->currentData().toChar().toLatin1();
-    o.thousands = thousands_->currentData().toChar().toLatin1();
-    o.missing = MeasuredOptions::defaultMissingMarkers();
-    for (const QString& m : missing_->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        o.missing.push_back(m.toStdString());
-    o.timeFormat = timeFormat_->text().trimmed().toStdString();
-    const int zone = timeZone_->findText(timeZone_->currentText());
-    o.timeZone = zone >= 0 ? timeZone_->itemData(zone).toString().toStdString()
-                           : timeZone_->currentText().trimmed().toStdString();
-    o.repeated = static_cast<RepeatedTimes>(repeated_->currentData().toInt());
-    o.otherLength = static_cast<OtherLengthRows>(shortRows_->currentData().toInt());
-    QString interval = interval_->text().trimmed();
-    interval.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double seconds = interval.toDouble();
-    o.interval = seconds > 0 && std::isfinite(seconds) ? seconds : 0.0;
-}
-
-// A column chosen as the time column gets the form its cells suggest.
-void MeasuredImportWindow::timeColumnChosen() {
-    readControls();
-    const int index = timeColumn_->currentIndex();
-    options_.timeOfDayColumn.reset();
-    options_.timeParts.clear();
-    if (index <= 0) {
-        options_.timeColumn.reset();
-        return;
-    }
-    const auto column = static_cast<std::size_t>(index - 1);
-    options_.timeColumn = column;
-    std::vector<std::string_view> samples;
-    const DataTable& table = preview_->table();
-    for (std::size_t r = 1; r < table.storedRowCount(column); ++r)
-        if (!table.cell(column, r).empty()) samples.push_back(table.cell(column, r));
-    if (preview_->timeBase().kind == TimeBase::Kind::Column &&
-        preview_->timeBase().column == column)
-        return;  // already read as times: the form stays
-    const std::string format = guessTimeFormat(samples, table.cell(column, 0));
-    options_.timeFormat = format;
-    updating_ = true;
-    timeFormat_->setText(QString::fromStdString(format));
-    updating_ = false;
-}
-
-void MeasuredImportWindow::updatePreview() {
-    QStringList notes;
-    const bool asked = !guess_.questions.empty() && !answered_;
-    for (const std::string& q : guess_.questions) notes.append(QString::fromStdString(q));
-    questions_->setText(asked ? notes.join(QLatin1Char('\n')) : QString());
-    questions_->setVisible(asked);
-    try {
-        MeasuredImport read = readMeasuredText(previewHead(head_, options_), options_, "preview");
-        QStringList said;
-        for (const std::string& w : read.warnings) said.append(QString::fromStdString(w));
-        status_->setText(said.join(QLatin1Char('\n')));
-        // The time column's chooser lists the columns as they are now named.
-        updating_ = true;
-        timeColumn_->clear();
-        timeColumn_->addItem(text("none (the sample index)", "нет (номер отсчёта)"));
-        for (std::size_t c = 0; c < read.db.dbColCount; ++c)
-            timeColumn_->addItem(QString::fromStdString(std::string(read.db.table.cell(c, 0))));
-        timeColumn_->setCurrentIndex(
-            options_.timeColumn ? static_cast<int>(*options_.timeColumn) + 1 : 0);
-        updating_ = false;
-        preview_->setDataBase(std::move(read.db));
-        grid_->resizeColumnsToContents();
-        import_->setEnabled(!asked);
-    } catch (const std::exception& e) {
-        status_->setText(QString::fromUtf8(e.what()));
-        preview_->setTable({});
-        import_->setEnabled(false);
-    }
 }
 
 }  // namespace velkora::gui

@@ -1,21 +1,15 @@
-// The import window of a measured text: the layout, numbers, missing values and times guessed
-// from the file's head, shown so that the user sees and can change each, with a preview of
-// the first hundred rows as they will be read that follows every change at once.
+// The import window of a measured text: the choices of reading it and their live preview (the
+// panel the converter shows too), "Import", "Cancel" and "Reset". The choices that hold for
+// every file are remembered in the settings file for the next import.
 #pragma once
 
 #include <QDialog>
-#include <string>
 
+#include "app/measured_choices_panel.h"
 #include "data/measured_text.h"
 #include "data/text_file.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QSpinBox;
-class QTableView;
 
 namespace velkora {
 class GridModel;
@@ -32,52 +26,20 @@ class MeasuredImportWindow : public QDialog {
                          QWidget* parent = nullptr);
 
     // The choices shown, as "Import" reads the file with them.
-    const MeasuredOptions& options() const { return options_; }
+    const MeasuredOptions& options() const { return panel_->options(); }
     // The preview's table, for tests and for a look before importing.
-    const GridModel& preview() const { return *preview_; }
+    const GridModel& preview() const { return panel_->preview(); }
 
     // Back to what the file's head suggests, the remembered choices forgotten.
     void reset();
 
-    static constexpr int kPreviewRows = 100;
+    static constexpr int kPreviewRows = MeasuredChoicesPanel::kPreviewRows;
 
   private:
-    QString text(const char* english, const char* russian) const;
-    void build();
-    void showOptions();
-    void readControls();
-    void updatePreview();
     void remember() const;
-    void recallRemembered();
-    void timeColumnChosen();
+    MeasuredOptions recalled(MeasuredOptions options) const;
 
-    std::string head_;
-    bool atEnd_ = false;
-    bool russian_ = false;
-    bool updating_ = false;
-    bool answered_ = false;  // the user has chosen the separators the file cannot tell
-    MeasuredGuess guess_;
-    MeasuredOptions options_;
-
-    QComboBox* delimiter_ = nullptr;
-    QLineEdit* otherDelimiter_ = nullptr;
-    QSpinBox* namesLine_ = nullptr;
-    QCheckBox* noNames_ = nullptr;
-    QSpinBox* skip_ = nullptr;
-    QCheckBox* unitsRow_ = nullptr;
-    QComboBox* decimal_ = nullptr;
-    QComboBox* thousands_ = nullptr;
-    QLineEdit* missing_ = nullptr;
-    QComboBox* timeColumn_ = nullptr;
-    QLineEdit* timeFormat_ = nullptr;
-    QComboBox* timeZone_ = nullptr;
-    QComboBox* repeated_ = nullptr;
-    QComboBox* shortRows_ = nullptr;
-    QLineEdit* interval_ = nullptr;
-    QLabel* questions_ = nullptr;
-    QLabel* status_ = nullptr;
-    QTableView* grid_ = nullptr;
-    GridModel* preview_ = nullptr;
+    MeasuredChoicesPanel* panel_ = nullptr;
     QPushButton* import_ = nullptr;
 };
 

@@ -10,7 +10,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/options_window.h"
-#include "data/data_base_notes.h"
 #include "data/grid_model.h"
 #include "project/project_file.h"
 #include "project/rebuild_plan.h"
@@ -100,10 +99,15 @@ bool TForm1::saveProject(const QString& path) {
     recordScales(extras);
     if (databaseSource_) extras.databaseSource = velkora::sql::recordText(*databaseSource_);
     const velkora::GridModel& grid = dataBase_->grid();
+    std::vector<bool> textColumns(session.dbColCount);
+    for (std::size_t c = 0; c < textColumns.size(); ++c)
+        textColumns[c] = grid.columnInfo(c).kind == velkora::ColumnKind::Text;
     const velkora::ProjectText text = velkora::writeProject(
         {table(), session.dbColCount, session.dbRowCount, session.projectRecord, phase_->record(),
          pseudo_->record(),
-         velkora::dataBaseNotes(grid.timeBase(), grid.columns(), session.dbColCount)},
+         velkora::projectNotes(grid.timeBase(), grid.columns(), session.dbColCount,
+                               grid.shownDates() ? grid.shownTimeColumn() : std::nullopt),
+         std::move(textColumns), grid.keepsGaps()},
         velkora::numberFormatFromLocale(), extras);
     if (text.lossy && !confirmLossySave(path, *text.lossy)) return false;
     velkora::writeProjectFile(localPath(path), text.content);

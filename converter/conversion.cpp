@@ -45,18 +45,6 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 1 << 20;
 
-// A workbook or a .txt file goes through the converter as before; anything else is measured text.
-bool isMeasuredText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[8] = {};
-    in.read(head, sizeof head);
-    if (startsLikeWorkbook(std::string_view(head, static_cast<std::size_t>(in.gcount()))))
-        return false;
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension != ".txt";
-}
-
 // The column a --time-column names: its number from 1 or its name.
 std::optional<std::size_t> namedColumn(const std::string& input, const std::string& name,
                                        const MeasuredOptions& options,
@@ -75,6 +63,18 @@ std::optional<std::size_t> namedColumn(const std::string& input, const std::stri
 }
 
 }  // namespace
+
+// A workbook or a .txt file goes through the converter as before; anything else is measured text.
+bool isMeasuredText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    in.read(head, sizeof head);
+    if (startsLikeWorkbook(std::string_view(head, static_cast<std::size_t>(in.gcount()))))
+        return false;
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension != ".txt";
+}
 
 MeasuredOptions measuredOptions(const std::string& input, const TextDecoding& decoding,
                                 const MeasuredChoices& choices) {
@@ -105,6 +105,7 @@ MeasuredOptions measuredOptions(const std::string& input, const TextDecoding& de
     if (choices.timeFormat) o.timeFormat = *choices.timeFormat;
     if (choices.timeZone) o.timeZone = *choices.timeZone == "file" ? "" : *choices.timeZone;
     if (choices.shortRows) o.otherLength = *choices.shortRows;
+    if (choices.interval) o.interval = *choices.interval;
     o.keepText = choices.keepText;
     const bool separatorsChosen = choices.decimal || choices.thousands;
     if (!guess.questions.empty() && !separatorsChosen)
@@ -120,13 +121,27 @@ std::vector<std::string> convert(const std::string& input, const std::string& ou
     std::error_code error;
     if (std::filesystem::equivalent(input, output, error))
         throw std::runtime_error("the output would replace the input \"" + input + "\".");
-    if (!isMeasuredText(input)) return convertToVsdb(input, output, format, decoding);
-    const MeasuredOptions options = measuredOptions(input, decoding, choices);
-    if (auto warnings = convertNumberTable(input, output, options, choices.gaps, format))
+    if (!isMeasuredText(input))
+        return convertToVsdb(input, output, format, decoding, choices.interval.value_or(0.0));
+    return convertMeasured(input, output, format, decoding,
+                           measuredOptions(input, decoding, choices), choices.gaps,
+                           choices.keepText);
+}
+
+std::vector<std::string> convertMeasured(const std::string& input, const std::string& output,
+                                         const NumberFormat& format, const TextDecoding& decoding,
+                                         const MeasuredOptions& options, GapRule gaps,
+                                         bool keepText) {
+    std::error_code error;
+    if (std::filesystem::equivalent(input, output, error))
+        throw std::runtime_error("the output would replace the input \"" + input + "\".");
+    MeasuredOptions o = options;
+    o.keepText = keepText;
+    if (auto warnings = convertNumberTable(input, output, o, gaps, format))
         return std::move(*warnings);
-    MeasuredImport read = readMeasuredFile(input, options, decoding);
+    MeasuredImport read = readMeasuredFile(input, o, decoding);
     std::vector<std::string> warnings = std::move(read.warnings);
-    const DataBase ready = vsdbReady(read.db, choices.gaps, choices.keepText, warnings);
+    const DataBase ready = vsdbReady(read.db, gaps, keepText, warnings);
     AtomicFile file(output);
     writeVsdb(ready, format, NumberFormat{'.', false}, file, warnings);
     file.commit();

@@ -39,12 +39,24 @@ struct MeasuredChoices {
     bool keepText = false;
     std::optional<OtherLengthRows> shortRows;
     GapRule gaps = GapRule::DropRows;
+    // Seconds per sample, kept as the data base's time base where it has no time column.
+    std::optional<double> interval;
 };
 
 // The options of a measured text: the guess of its head with the choices laid over it. Throws
 // LoadError naming a column and a cell where the file cannot tell and nothing was chosen.
 MeasuredOptions measuredOptions(const std::string& input, const TextDecoding& decoding,
                                 const MeasuredChoices& choices);
+
+// A file the converter reads as measured text: neither a workbook nor a .txt file.
+bool isMeasuredText(const std::string& path);
+
+// Converts the measured text input with the options given (as its window shows them), its gaps
+// written by rule and its text columns kept or left out. Throws as convert below.
+std::vector<std::string> convertMeasured(const std::string& input, const std::string& output,
+                                         const NumberFormat& format, const TextDecoding& decoding,
+                                         const MeasuredOptions& options, GapRule gaps,
+                                         bool keepText);
 
 // Converts input into the .vsdb data base output and returns the warnings. Throws LoadError
 // naming the input, std::runtime_error naming the output, also when output is the input.

@@ -19,6 +19,7 @@
 #include <exception>
 #include <new>
 
+#include "app/measured_choices_panel.h"
 #include "app/translations.h"
 #include "converter/conversion.h"
 
@@ -75,6 +76,10 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     warnings_->setReadOnly(true);
     warnings_->setVisible(false);
 
+    measured_ = new gui::MeasuredChoicesPanel(companionsInRussian(), true, this);
+    measured_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    measured_->setVisible(false);
+
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("Input file:")), 0, 0);
     grid->addWidget(input_, 0, 1);
@@ -84,12 +89,15 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
     grid->addWidget(outputButton_, 1, 2);
     grid->addWidget(new QLabel(tr("Old text files:")), 2, 0);
     grid->addWidget(encoding_, 2, 1, Qt::AlignLeft);
-    grid->addWidget(progress_, 3, 1);
-    grid->addWidget(convertButton_, 3, 2);
-    grid->addWidget(status_, 4, 0, 1, 3);
-    grid->addWidget(warnings_, 5, 0, 1, 3);
+    grid->addWidget(measured_, 3, 0, 1, 3);
+    grid->addWidget(progress_, 4, 1);
+    grid->addWidget(convertButton_, 4, 2);
+    grid->addWidget(status_, 5, 0, 1, 3);
+    grid->addWidget(warnings_, 6, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);  // the warnings take the room a larger window gives
+    // The preview takes the room a larger window gives, the warnings once they show.
+    grid->setRowStretch(3, 1);
+    grid->setRowStretch(6, 1);
     resize(620, 200);
 
     connect(inputButton_, &QPushButton::clicked, this, &ConverterWindow::chooseInput);
@@ -99,6 +107,8 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent) {
         outputFollowsInput_ = false;
         clearResult();
     });
+    connect(encoding_, &QComboBox::currentIndexChanged, this,
+            &ConverterWindow::showMeasuredChoices);
     connect(convertButton_, &QPushButton::clicked, this, &ConverterWindow::convert);
     connect(input_, &QLineEdit::returnPressed, this, &ConverterWindow::convert);
     connect(output_, &QLineEdit::returnPressed, this, &ConverterWindow::convert);
@@ -114,7 +124,7 @@ ConverterWindow::~ConverterWindow() {
 void ConverterWindow::chooseInput() {
     const QString path = QFileDialog::getOpenFileName(
         this, tr("File to convert"), QFileInfo(input_->text()).path(),
-        tr("Workbooks and texts (*.xlsx *.xls *.txt *.csv *.tsv);;All files (*)"));
+        tr("Workbooks and texts (*.xlsx *.xls *.txt *.csv *.tsv *.dat *.asc);;All files (*)"));
     if (!path.isEmpty()) input_->setText(path);
 }
 
@@ -128,10 +138,33 @@ void ConverterWindow::chooseOutput() {
 
 void ConverterWindow::inputChanged(const QString& input) {
     clearResult();  // the last run's result is not this input's
+    showMeasuredChoices();
     if (!outputFollowsInput_) return;
     output_->setText(input.trimmed().isEmpty()
                          ? QString()
                          : fromLocal(defaultOutputPath(localPath(input.trimmed()))));
+}
+
+TextDecoding ConverterWindow::decoding() const {
+    return {static_cast<TextEncoding>(encoding_->currentData().toInt()), russianLocale()};
+}
+
+void ConverterWindow::showMeasuredChoices() {
+    const QString input = input_->text().trimmed();
+    const bool measured = QFileInfo(input).isFile() && isMeasuredText(localPath(input));
+    if (measured) {
+        try {
+            measured_->openFile(input, decoding());
+        } catch (const std::exception& e) {
+            showStatus(QString::fromUtf8(e.what()), true);
+            measured_->setVisible(false);
+            return;
+        }
+    }
+    const bool grows = measured && measured_->isHidden();
+    measured_->setVisible(measured);
+    // Room for the preview once it shows.
+    if (grows) resize(std::max(width(), 900), std::max(height(), 640));
 }
 
 void ConverterWindow::convert() {
@@ -150,19 +183,30 @@ void ConverterWindow::convert() {
         return showStatus(tr("Nothing was written: \"%1\" is kept.").arg(output), false);
 
     // Everything the thread needs is taken here: the locale is read on this thread only.
+    const bool measured = !measured_->isHidden();
+    if (measured && !measured_->ready())
+        return showStatus(measured_->questions().isEmpty()
+                              ? tr("The file cannot be read with these choices.")
+                              : measured_->questions(),
+                          true);
     const NumberFormat format = formatFromEnvironment();
-    const TextDecoding decoding{static_cast<TextEncoding>(encoding_->currentData().toInt()),
-                                russianLocale()};
+    const TextDecoding decoding = this->decoding();
+    const MeasuredOptions options = measured_->options();
+    const GapRule gaps = measured_->gaps();
+    const bool keepText = measured_->keepText();
     const std::string inputPath = localPath(input);
     const std::string outputPath = localPath(output);
     resultWarnings_.clear();
     resultError_.clear();
     runningOutput_ = output;
     readProgress_ = std::make_unique<velkora::ReadProgress>();
-    worker_ = QThread::create([this, inputPath, outputPath, format, decoding] {
+    worker_ = QThread::create([=, this] {
         const velkora::ProgressScope scope(*readProgress_);
         try {
-            resultWarnings_ = velkora::converter::convert(inputPath, outputPath, format, decoding);
+            resultWarnings_ =
+                measured ? convertMeasured(inputPath, outputPath, format, decoding, options, gaps,
+                                           keepText)
+                         : velkora::converter::convert(inputPath, outputPath, format, decoding);
         } catch (const std::bad_alloc&) {
             resultError_ = tr("There is not enough memory to convert the file.");
         } catch (const std::exception& e) {
@@ -198,6 +242,7 @@ void ConverterWindow::conversionEnded() {
     for (const std::string& warning : resultWarnings_) lines.append(fromLocal(warning));
     warnings_->setPlainText(lines.join(QLatin1Char('\n')));
     warnings_->setVisible(!lines.isEmpty());
+    static_cast<QGridLayout*>(layout())->setRowStretch(3, lines.isEmpty() ? 1 : 0);
     // The window grows to show a dozen warnings at once, as a real file's conversion gives them.
     if (!lines.isEmpty())
         resize(width(), std::max(height(), sizeHint().height() +
@@ -221,6 +266,7 @@ void ConverterWindow::clearResult() {
     showStatus(QString(), false);
     warnings_->clear();
     warnings_->setVisible(false);
+    static_cast<QGridLayout*>(layout())->setRowStretch(3, 1);
 }
 
 void ConverterWindow::showStatus(const QString& text, bool error) {
@@ -231,7 +277,7 @@ void ConverterWindow::showStatus(const QString& text, bool error) {
 
 void ConverterWindow::setBusy(bool busy) {
     for (QWidget* control : std::initializer_list<QWidget*>{
-             input_, inputButton_, output_, outputButton_, encoding_, convertButton_})
+             input_, inputButton_, output_, outputButton_, encoding_, measured_, convertButton_})
         control->setEnabled(!busy);
     progress_->setValue(0);
     progress_->setVisible(busy);

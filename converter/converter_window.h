@@ -1,5 +1,7 @@
 // The converter's window, shown when it starts without arguments: the input file, the output
-// data base and the code page of old texts, a "Convert" button and what came of it. The
+// data base and the code page of old texts, a "Convert" button and what came of it; for a
+// measured text, the choices of reading it with their preview, as the program's import window
+// shows them, and how its gaps and text columns are written. The
 // conversion runs on a thread of its own, so the window stays responsive on large files.
 #pragma once
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "data/read_progress.h"
+#include "data/text_file.h"
 
 class QComboBox;
 class QFileInfo;
@@ -20,6 +23,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QThread;
+
+namespace velkora::gui {
+class MeasuredChoicesPanel;
+}
 
 namespace velkora::converter {
 
@@ -45,6 +52,9 @@ class ConverterWindow : public QWidget {
     void chooseInput();
     void chooseOutput();
     void inputChanged(const QString& input);
+    // A measured text as input shows its choices and their preview; any other input hides them.
+    void showMeasuredChoices();
+    TextDecoding decoding() const;
     void conversionEnded();
     // Asks before an existing output other than the input is replaced.
     bool mayReplace(const QFileInfo& input, const QFileInfo& output);
@@ -62,6 +72,7 @@ class ConverterWindow : public QWidget {
     QProgressBar* progress_;
     QLabel* status_;
     QPlainTextEdit* warnings_;
+    gui::MeasuredChoicesPanel* measured_;
 
     // The output box follows the input (INPUT.vsdb) until the user edits it.
     bool outputFollowsInput_ = true;

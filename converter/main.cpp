@@ -19,6 +19,7 @@
 #include "converter/conversion.h"
 #include "converter/converter_window.h"
 #include "converter/sql_conversion.h"
+#include "data/time_base.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ constexpr const char* kHelp =
     "  --missing A,B,...      markers of missing values besides NA, NaN, -, ...\n"
     "  --time-column N|NAME|none  --time-format PATTERN (yyyy-MM-dd HH:mm:ss.f,\n"
     "                         dd.MM.yyyy, unix-s, unix-ms, unix-us, unix-ns, ...)\n"
-    "  --time-zone file|UTC|ZONE  the zone of times written without one\n"
+    "  --time-zone file|UTC|local|ZONE  the zone of times written without one\n"
+    "  --interval SECONDS     seconds per sample without a time column (0.004, 4ms,\n"
+    "                         250Hz); also for a workbook or a .txt file\n"
     "  --text-columns keep|drop    (drop: the default)\n"
     "  --short-rows pad|skip|refuse (pad: the default)\n"
     "  --gaps drop-rows|fill-previous|fill-linear|refuse|shift\n"
@@ -104,6 +107,13 @@ std::optional<char> characterOf(const std::string& value) {
     return std::nullopt;
 }
 
+// A character or its name, when it is one of allowed.
+std::optional<char> separatorOf(const std::string& value, const std::string& allowed) {
+    const std::optional<char> c = characterOf(value);
+    if (!c || allowed.find(*c) == std::string::npos) return std::nullopt;
+    return c;
+}
+
 std::optional<std::size_t> countOf(const std::string& value) {
     if (value.empty() || value.size() > 9 ||
         value.find_first_not_of("0123456789") != std::string::npos)
@@ -125,8 +135,9 @@ bool choose(const std::string& option, const std::string& value, MeasuredChoices
     using velkora::GapRule;
     using velkora::OtherLengthRows;
     if (option == "--delimiter") return (c.delimiter = characterOf(value)).has_value();
-    if (option == "--decimal") return (c.decimal = characterOf(value)).has_value();
-    if (option == "--thousands") return (c.thousands = characterOf(value)).has_value();
+    if (option == "--decimal") return (c.decimal = separatorOf(value, ".,")).has_value();
+    if (option == "--thousands")
+        return (c.thousands = separatorOf(value, std::string(",. '") + '\0')).has_value();
     if (option == "--missing") {
         c.missing = splitAtCommas(value);
         return true;
@@ -142,6 +153,7 @@ bool choose(const std::string& option, const std::string& value, MeasuredChoices
     if (option == "--time-column") return !(c.timeColumn = value)->empty();
     if (option == "--time-format") return !(c.timeFormat = value)->empty();
     if (option == "--time-zone") return !(c.timeZone = value)->empty();
+    if (option == "--interval") return (c.interval = velkora::intervalSeconds(value)).has_value();
     if (option == "--text-columns") {
         c.keepText = value == "keep";
         return value == "keep" || value == "drop";

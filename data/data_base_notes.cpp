@@ -33,17 +33,36 @@ std::size_t columnOf(std::string_view text, const DataBase& db) {
 }
 
 void readTimeColumn(DataBase& db, std::size_t column, bool dates) {
-    TimeBase& base = db.timeBase;
-    base.kind = TimeBase::Kind::Column;
-    base.column = column;
-    base.dates = dates;
     const std::size_t samples = db.dbRowCount > 0 ? db.dbRowCount - 1 : 0;
-    base.times.assign(samples, std::nan(""));
-    for (std::size_t s = 0; s < samples; ++s)
-        if (const auto t = parseNumber(db.table.cell(column, s + 1), kPointOnly))
-            base.times[s] = *t;
+    db.timeBase = columnTimeBase(db.table, column, samples, dates);
+    // Seconds since 1970 are dates, shown as such; plain seconds stay the numbers they are.
     db.columns.resize(db.dbColCount);
-    db.columns[column].kind = ColumnKind::Time;
+    if (dates) db.columns[column].kind = ColumnKind::Time;
+}
+
+// The rows "3,5-9" of a gaps note: their placeholders become empty cells again, and the data
+// base keeps its gaps. A run that is not of this form ends the note.
+void readGaps(DataBase& db, std::size_t column, std::string_view runs) {
+    const auto number = [](std::string_view text, std::size_t& value) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc{} && end == text.data() + text.size();
+    };
+    while (!runs.empty()) {
+        const std::size_t comma = std::min(runs.find(','), runs.size());
+        const std::string_view run = runs.substr(0, comma);
+        runs.remove_prefix(std::min(comma + 1, runs.size()));
+        const std::size_t dash = std::min(run.find('-'), run.size());
+        std::size_t first = 0, last = 0;
+        if (!number(run.substr(0, dash), first)) return;
+        if (dash == run.size())
+            last = first;
+        else if (!number(run.substr(dash + 1), last))
+            return;
+        if (first == 0 || last < first || last >= db.dbRowCount) return;
+        for (std::size_t row = first; row <= last; ++row)
+            if (db.table.cell(column, row) == kGapPlaceholder) db.table.setCell(column, row, "");
+        db.keepsGaps = true;
+    }
 }
 
 }  // namespace
@@ -87,6 +106,14 @@ void readDataBaseNotes(DataBase& db) {
                 db.timeBase.kind = TimeBase::Kind::Interval;
                 db.timeBase.interval = *interval;
             }
+        } else if (kind == "dates") {
+            const std::size_t column = columnOf(text, db);
+            if (column == std::string_view::npos) continue;
+            db.columns.resize(db.dbColCount);
+            db.columns[column].kind = ColumnKind::Time;
+        } else if (kind == "gaps") {
+            const std::size_t column = columnOf(word(text), db);
+            if (column != std::string_view::npos) readGaps(db, column, text);
         } else if (kind == "unit") {
             const std::size_t column = columnOf(word(text), db);
             if (column == std::string_view::npos || text.empty()) continue;

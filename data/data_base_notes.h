@@ -7,6 +7,10 @@
 //   velkora:time-column 1 seconds    column 1 holds plain seconds
 //   velkora:interval 0.004           seconds from one sample to the next
 //   velkora:unit 2 °C                the unit of column 2
+//   velkora:dates 1                  column 1 holds dates (seconds since 1970) while the time
+//                                    base is another
+//   velkora:gaps 2 3,5-9             the cells of column 2 in rows 3 and 5 to 9 are gaps, written
+//                                    as a placeholder number
 #pragma once
 
 #include <string>
@@ -15,6 +19,9 @@
 #include "data/data_base.h"
 
 namespace velkora {
+
+inline constexpr const char* kGapsNote = "velkora:gaps";
+inline constexpr const char* kGapPlaceholder = "0";
 
 // The note lines of db (without line ends); none when there is nothing beyond the cells.
 std::vector<std::string> dataBaseNotes(const DataBase& db);

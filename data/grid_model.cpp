@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/date_time_text.h"
+#include "data/number_format.h"
 #include "data/plain_text.h"
 #include "data/utf8.h"
 
@@ -24,7 +25,27 @@ void GridModel::setDataBase(DataBase db) {
     columns_ = std::move(db.columns);
     timeBase_ = std::move(db.timeBase);
     keepsGaps_ = db.keepsGaps;
+    // A time column is shown as times when its cells are seconds of the data base's own
+    // times: dates, or times of day the data base reads as such.
+    shownTimeColumn_.reset();
+    const bool timeKind = columnInfo(timeBase_.column).kind == ColumnKind::Time;
+    if (timeBase_.kind == TimeBase::Kind::Column && (timeBase_.dates || timeKind)) {
+        shownTimeColumn_ = timeBase_.column;
+        shownDates_ = timeBase_.dates;
+    } else {
+        // A column of dates (noted so) while the time base is another.
+        for (std::size_t c = 0; c < columns_.size() && !shownTimeColumn_; ++c)
+            if (columns_[c].kind == ColumnKind::Time && isNumber(table_.cell(c, 1), {'.', false}))
+                shownTimeColumn_ = c;
+        shownDates_ = true;
+    }
     endResetModel();
+    Q_EMIT timeBaseChanged();
+}
+
+void GridModel::setTimeBase(TimeBase base) {
+    timeBase_ = std::move(base);
+    Q_EMIT timeBaseChanged();
 }
 
 const ColumnInfo& GridModel::columnInfo(std::size_t column) const {
@@ -55,9 +76,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (text.empty()) return {};
     // A time column's cells hold seconds; they are shown as the dates and times they are.
     QString shown = shownText(text);
-    if (row > 0 && timeBase_.kind == TimeBase::Kind::Column && timeBase_.column == column &&
-        row - 1 < timeBase_.times.size() && !std::isnan(timeBase_.times[row - 1]))
-        shown = QString::fromStdString(timeText(timeBase_.times[row - 1], timeBase_.dates, 6));
+    if (row > 0 && column == shownTimeColumn_)
+        if (const auto t = parseNumber(text, NumberFormat{'.', false}))
+            shown = QString::fromStdString(timeText(*t, shownDates_, 6));
     return role == Qt::ToolTipRole ? plainToolTip(shown) : shown;
 }
 

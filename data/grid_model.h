@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
 #include <string_view>
 
 #include "data/data_base.h"
@@ -23,6 +24,13 @@ class GridModel : public QAbstractTableModel {
     void setDataBase(DataBase db);
 
     const TimeBase& timeBase() const { return timeBase_; }
+    // Another time base for the same table (chosen on the Data Base tab). The columns keep
+    // how they are shown: a date column stays dates and times whatever base is chosen.
+    void setTimeBase(TimeBase base);
+    // The column of the data base's own times, shown as dates and times; none without one.
+    std::optional<std::size_t> shownTimeColumn() const { return shownTimeColumn_; }
+    // Its times are dates (seconds since 1970-01-01 00:00 UTC), not times of day.
+    bool shownDates() const { return shownDates_; }
     const ColumnInfo& columnInfo(std::size_t column) const;
     const std::vector<ColumnInfo>& columns() const { return columns_; }
     // Empty cells among a column's values are gaps (see DataBase::keepsGaps).
@@ -50,10 +58,16 @@ class GridModel : public QAbstractTableModel {
     static QString shownText(std::string_view text);
     static constexpr std::size_t kShownBytes = 1000;
 
+  Q_SIGNALS:
+    // The time base changed, by a new table or by setTimeBase.
+    void timeBaseChanged();
+
   private:
     DataTable table_;
     std::vector<ColumnInfo> columns_;
     TimeBase timeBase_;
+    std::optional<std::size_t> shownTimeColumn_;
+    bool shownDates_ = true;
     bool keepsGaps_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -48,6 +49,18 @@ std::string columnLabel(const DataTable& table, std::size_t column) {
     return "column " + std::to_string(column + 1) + " " + quotedCell(table.cell(column, 0));
 }
 
+// A unit's symbol: one of the usual ones, or one with a character beyond letters (°C, %, m/s).
+bool looksLikeUnit(std::string_view unit) {
+    static const std::array<std::string_view, 40> kSymbols = {
+        "s",   "ms",  "us",  "ns",  "min",  "h",  "d", "m",  "mm",  "cm", "km",  "g",  "kg",  "mg",
+        "t",   "V",   "mV",  "kV",  "A",    "mA", "W", "kW", "MW",  "Wh", "kWh", "Hz", "kHz", "Pa",
+        "kPa", "hPa", "MPa", "bar", "mbar", "K",  "N", "J",  "rpm", "dB", "ppm", "ppb"};
+    const bool lettersOnly = std::all_of(unit.begin(), unit.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    return !lettersOnly || std::find(kSymbols.begin(), kSymbols.end(), unit) != kSymbols.end();
+}
+
 }  // namespace
 
 std::string unitInName(std::string_view name) {
@@ -60,6 +73,9 @@ std::string unitInName(std::string_view name) {
     if (at == std::string_view::npos || at == 0) return {};
     const std::string_view unit = trimBlanks(name.substr(at + 1, name.size() - at - 2));
     if (unit.empty() || unit.size() > kMaxUnitBytes) return {};
+    // "CO(GT)": a word in parentheses right after the name is a unit only when it looks like
+    // one; after a blank ("p (kPa)") or in brackets it is taken as written.
+    if (open == '(' && name[at - 1] != ' ' && !looksLikeUnit(unit)) return {};
     return std::string(unit);
 }
 
@@ -242,7 +258,10 @@ double intervalInNotes(std::string_view head, std::size_t lines) {
         while (begin > 0 && (isDigit(lower[begin - 1]) || lower[begin - 1] == '.')) --begin;
         const std::optional<double> rate =
             parseNumber(std::string_view(lower).substr(begin, digits + 1 - begin), kPointOnly);
-        if (rate && *rate > 0) return 1.0 / *rate;
+        // "1 kHz", "2.5 MHz": the unit right after the number scales it.
+        const std::string_view unit = trimBlanks(std::string_view(lower).substr(digits + 1));
+        const double scale = unit.starts_with("khz") ? 1e3 : unit.starts_with("mhz") ? 1e6 : 1.0;
+        if (rate && *rate > 0) return 1.0 / (*rate * scale);
     }
     return 0.0;
 }
@@ -280,6 +299,13 @@ void guessTimeColumns(const DataTable& t, std::size_t from, std::size_t columns,
     }
 }
 
+// This computer's zone: the one TZ names, as the C library takes it, else the system's.
+const date::time_zone* localZone() {
+    std::string_view named = std::getenv("TZ") ? std::getenv("TZ") : "";
+    if (named.starts_with(':')) named.remove_prefix(1);
+    return named.empty() ? date::current_zone() : date::locate_zone(named);
+}
+
 // The times of a column on the clock chosen: offsets in the text apply; other times are UTC, or
 // local times of the zone named.
 class TimeReader {
@@ -287,7 +313,7 @@ class TimeReader {
     explicit TimeReader(const MeasuredOptions& o, const std::string& fileName) : options_(o) {
         if (o.timeZone.empty() || o.timeZone == "UTC") return;
         try {
-            zone_ = date::locate_zone(o.timeZone);
+            zone_ = o.timeZone == kLocalTimeZone ? localZone() : date::locate_zone(o.timeZone);
         } catch (const std::exception&) {
             throw LoadError("\"" + fileName + "\" cannot be read: the time zone \"" + o.timeZone +
                             "\" is unknown.");
@@ -430,6 +456,20 @@ bool readNumberColumn(DataTable& table, std::size_t c, const MeasuredOptions& o)
     return true;
 }
 
+// A number reads with "." or "," as its decimal separator, and a thousands separator (if any)
+// that is another character and no digit: any other choice could not be shown as read.
+void checkSeparators(const MeasuredOptions& o, const std::string& fileName) {
+    const auto quoted = [](char c) { return "'" + std::string(1, c) + "'"; };
+    std::string problem;
+    if (o.decimal != '.' && o.decimal != ',')
+        problem = "the decimal separator " + quoted(o.decimal) + " is neither '.' nor ','";
+    else if (o.thousands == o.decimal)
+        problem = "the decimal and the thousands separator are both " + quoted(o.decimal);
+    else if (o.thousands >= '0' && o.thousands <= '9')
+        problem = "the thousands separator " + quoted(o.thousands) + " is a digit";
+    if (!problem.empty()) throw LoadError("\"" + fileName + "\" cannot be read: " + problem + ".");
+}
+
 DelimitedLayout layoutOf(const MeasuredOptions& o) {
     DelimitedLayout layout;
     layout.skipLines = o.namesLine;
@@ -521,6 +561,10 @@ MeasuredGuess guessMeasuredLayout(std::string_view head, bool atEnd) {
     DelimiterScore best;
     for (const char delimiter : {'\t', ';', ',', '|', kBlanks}) {
         const DelimiterScore score = scoreDelimiter(head, delimiter);
+        // Blank runs also split tab-delimited lines, and notes above the names as well: the
+        // tab stays the delimiter unless blank runs split far more lines.
+        if (delimiter == kBlanks && best.delimiter == '\t' && best.lines * 2 >= score.lines)
+            continue;
         if (score.lines > best.lines) best = score;
     }
     o.delimiter = best.delimiter;
@@ -567,15 +611,17 @@ MeasuredGuess guessMeasuredLayout(std::string_view head, bool atEnd) {
 MeasuredImport readMeasuredText(std::string_view text, const MeasuredOptions& options,
                                 const std::string& fileName) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    checkSeparators(options, fileName);
     return finishImport(readDelimitedText(text, options.delimiter, fileName, layoutOf(options)),
                         options, fileName);
 }
 
 MeasuredImport readMeasuredFile(const std::string& path, const MeasuredOptions& options,
                                 const TextDecoding& decoding) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    checkSeparators(options, name);
     const DelimitedLayout layout = layoutOf(options);
     DelimitedTable read = readDelimitedFile(path, decoding, options.delimiter, layout);
-    const std::string name = std::filesystem::path(path).filename().string();
     return finishImport(std::move(read), options, name);
 }
 

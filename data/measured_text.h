@@ -19,6 +19,9 @@ namespace velkora {
 // How local times that a daylight-saving change skips or repeats are read.
 enum class RepeatedTimes { Earlier, Later };
 
+// The time zone of a MeasuredOptions that names this computer's own.
+inline constexpr const char* kLocalTimeZone = "local";
+
 struct MeasuredOptions {
     char delimiter = ',';            // kBlanks: runs of blanks
     std::size_t namesLine = 0;       // lines above the names (or above the first row)
@@ -36,7 +39,8 @@ struct MeasuredOptions {
     // order) joined to a time column of years ("yyyy").
     std::vector<std::size_t> timeParts;
     std::string timeZone;  // empty: the file's own offsets, times without one as UTC; or a zone
-                           // name ("Europe/Berlin") of the local times written
+                           // name ("Europe/Berlin") of the local times written, or
+                           // kLocalTimeZone: this computer's zone
     RepeatedTimes repeated = RepeatedTimes::Earlier;
     double interval = 0.0;  // without a time column: seconds per sample, when known (0: none)
     bool keepText = true;   // text columns stay in the data base (as text)
@@ -54,7 +58,8 @@ struct MeasuredGuess {
 };
 
 // The unit a column's name ends with in brackets or parentheses ("Temp [°C]", "p (kPa)"),
-// of at most 16 bytes; empty when it names none.
+// of at most 16 bytes; empty when it names none. Parentheses straight after the name hold a
+// unit only when it looks like one ("T(°C)", "p(kPa)", not "CO(GT)").
 std::string unitInName(std::string_view name);
 
 // Guesses the layout from the head of a text decoded to UTF-8; atEnd: head is the whole text

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkora {
@@ -38,5 +40,19 @@ struct TimeBase {
         return static_cast<double>(sample);
     }
 };
+
+class DataTable;
+
+// A time base from a column whose cells hold seconds (dates: since 1970-01-01 00:00 UTC), for
+// its first `samples` values below the header; a cell that is not such a number has an
+// unknown time.
+TimeBase columnTimeBase(const DataTable& table, std::size_t column, std::size_t samples,
+                        bool dates);
+
+// The seconds from one sample to the next that a user typed: a positive number ("." or ","
+// as its decimal separator) with an optional unit, s, ms, us, µs, ns, min or h, or a rate in
+// Hz or kHz ("0.004 s", "4 ms", "250 Hz"), the units also in Russian (с, мс, мкс, мин, ч, Гц,
+// кГц). Nothing for any other text.
+std::optional<double> intervalSeconds(std::string_view text);
 
 }  // namespace velkora

@@ -19,11 +19,30 @@ struct Kept {
     bool time;
 };
 
-std::vector<Kept> keptColumns(const DataBase& db, bool keepText) {
+std::string columnLabel(const DataBase& db, std::size_t column) {
+    return "column " + std::to_string(column + 1) + " \"" + std::string(db.table.cell(column, 0)) +
+           "\"";
+}
+
+bool hasValue(const DataBase& db, std::size_t column) {
+    for (std::size_t r = db.table.nextFilledRow(column, 1); r < db.dbRowCount;
+         r = db.table.nextFilledRow(column, r + 1))
+        if (parseNumber(db.table.cell(column, r), kPointOnly)) return true;
+    return false;
+}
+
+// A number column without a single value among rows (the empty fields after a line's last
+// delimiter, as some loggers write them) is left out: its gaps would take every row with them.
+std::vector<Kept> keptColumns(const DataBase& db, bool keepText,
+                              std::vector<std::string>& warnings) {
     std::vector<Kept> kept;
     for (std::size_t c = 0; c < db.dbColCount; ++c) {
         const ColumnKind kind = db.columnInfo(c).kind;
         const bool base = db.timeBase.kind == TimeBase::Kind::Column && db.timeBase.column == c;
+        if (kind == ColumnKind::Number && !base && db.dbRowCount > 1 && !hasValue(db, c)) {
+            warnings.push_back(columnLabel(db, c) + " has no value and is left out");
+            continue;
+        }
         if (kind == ColumnKind::Number || base || (kind == ColumnKind::Text && keepText))
             kept.push_back({c, base});
     }
@@ -42,11 +61,6 @@ std::optional<double> valueAt(const DataBase& db, const Kept& k, std::size_t row
 bool isGap(const DataBase& db, const Kept& k, std::size_t row) {
     if (!k.time && db.columnInfo(k.from).kind == ColumnKind::Text) return false;
     return !valueAt(db, k, row).has_value();
-}
-
-std::string columnLabel(const DataBase& db, std::size_t column) {
-    return "column " + std::to_string(column + 1) + " \"" + std::string(db.table.cell(column, 0)) +
-           "\"";
 }
 
 // The values of a number column with its gaps filled: from the value above, or on the straight
@@ -83,7 +97,7 @@ std::vector<std::optional<double>> filled(const DataBase& db, const Kept& k, Gap
 
 DataBase vsdbReady(const DataBase& db, GapRule rule, bool keepText,
                    std::vector<std::string>& warnings) {
-    const std::vector<Kept> kept = keptColumns(db, keepText);
+    const std::vector<Kept> kept = keptColumns(db, keepText, warnings);
     const std::size_t rows = db.dbRowCount;
     DataBase out;
     out.dbColCount = kept.size();

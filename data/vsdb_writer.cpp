@@ -234,15 +234,20 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
 }
 
 std::vector<std::string> convertToVsdb(const std::string& inputPath, const std::string& outputPath,
-                                       const NumberFormat& format, const TextDecoding& decoding) {
+                                       const NumberFormat& format, const TextDecoding& decoding,
+                                       double interval) {
     const std::string name = std::filesystem::path(inputPath).filename().string();
     try {
         std::vector<std::string> warnings;
-        const Input input = [&] {
+        Input input = [&] {
             // Reading takes most of a conversion's time; writing the rest.
             const ProgressStage reading(0, 0.9);
             return readForConversion(inputPath, format, decoding, warnings);
         }();
+        if (interval > 0) {
+            input.db.timeBase.kind = TimeBase::Kind::Interval;
+            input.db.timeBase.interval = interval;
+        }
         // Created only now, so that no temporary file stands beside the output while the input
         // is read.
         AtomicFile output(outputPath);

@@ -29,9 +29,10 @@ void writeVsdb(const DataBase& db, const NumberFormat& format, const NumberForma
 // the file replaced stays whole until the new one is complete. Text files are decoded as
 // decoding says; in delimited text with the comma as delimiter only the point reads as a
 // decimal separator. Returns the warnings of reading and writing. Throws LoadError naming the
-// input and the problem, or std::runtime_error naming the output.
+// input and the problem, or std::runtime_error naming the output. A positive interval is kept
+// as the data base's sampling interval (seconds per sample).
 std::vector<std::string> convertToVsdb(const std::string& inputPath, const std::string& outputPath,
                                        const NumberFormat& format,
-                                       const TextDecoding& decoding = {});
+                                       const TextDecoding& decoding = {}, double interval = 0.0);
 
 }  // namespace velkora

@@ -33,12 +33,15 @@ struct ColumnBlock {
     // An empty header that nothing in its column follows: it shifts the columns only when a
     // later column writes a line.
     std::optional<LossyCell> emptyHeader;
+    // The rows of gaps written as placeholders (see ProjectContent::keepsGaps), in order.
+    std::vector<std::size_t> gaps;
 };
 
 class ColumnWriter {
   public:
-    ColumnWriter(const DataTable& table, std::size_t column, const NumberFormat& readBack)
-        : table_(table), column_(column), readBack_(readBack) {}
+    ColumnWriter(const DataTable& table, std::size_t column, const NumberFormat& readBack,
+                 bool keepsGaps)
+        : table_(table), column_(column), readBack_(readBack), keepsGaps_(keepsGaps) {}
 
     ColumnBlock write(std::size_t rows) {
         const std::string_view header = table_.cell(column_, 0);
@@ -67,11 +70,18 @@ class ColumnWriter {
                 note(0, LossyKind::EmptyHeader, block_.emptyHeader->message);
                 block_.emptyHeader.reset();
             }
-            if (emptyRow != 0)
+            if (emptyRow != 0 && keepsGaps_) {
+                for (std::size_t gap = emptyRow; gap < row; ++gap) {
+                    block_.text += kGapPlaceholder;
+                    block_.text += kLineEnd;
+                    block_.gaps.push_back(gap);
+                }
+            } else if (emptyRow != 0) {
                 note(emptyRow, LossyKind::EmptyCell,
                      rowName(emptyRow) +
                          " is empty, so the values below it move up and the column "
                          "ends short");
+            }
             emptyRow = 0;
             const bool number = isNumber(cell, readBack_);
             if (!number)
@@ -115,39 +125,106 @@ class ColumnWriter {
     const DataTable& table_;
     std::size_t column_;
     const NumberFormat& readBack_;
+    bool keepsGaps_;
     ColumnBlock block_;
 };
 
 // The blocks of the table's first `columns` columns and `rows` rows (only stored cells can be
 // non-empty, so a large declared size costs nothing beyond them). Telling numbers is most of
 // the work, so long tables have their columns written on a few threads side by side.
-std::vector<ColumnBlock> columnBlocks(const DataTable& table, std::size_t columns, std::size_t rows,
-                                      const NumberFormat& readBack) {
-    columns = std::min(columns, table.storedColumnCount());
-    std::vector<ColumnBlock> blocks(columns);
+std::vector<ColumnBlock> columnBlocks(const DataTable& table,
+                                      const std::vector<std::size_t>& columns, std::size_t rows,
+                                      const NumberFormat& readBack, bool keepsGaps) {
+    std::vector<ColumnBlock> blocks(columns.size());
     std::size_t cells = 0;
-    for (std::size_t c = 0; c < columns; ++c) cells += std::min(rows, table.storedRowCount(c));
-    forEachColumnInThreads(columns, cells, [&](std::size_t c) {
-        blocks[c] = ColumnWriter(table, c, readBack).write(std::min(rows, table.storedRowCount(c)));
+    for (const std::size_t c : columns) cells += std::min(rows, table.storedRowCount(c));
+    forEachColumnInThreads(columns.size(), cells, [&](std::size_t i) {
+        const std::size_t c = columns[i];
+        blocks[i] = ColumnWriter(table, c, readBack, keepsGaps)
+                        .write(std::min(rows, table.storedRowCount(c)));
     });
     return blocks;
 }
 
+// The gap notes of the file's column `column` (from 0): its gap rows as runs "3,5-9", a few
+// thousand characters a line.
+std::vector<std::string> gapNotes(std::size_t column, const std::vector<std::size_t>& rows) {
+    std::vector<std::string> notes;
+    const std::string start = std::string(kGapsNote) + " " + std::to_string(column + 1) + " ";
+    std::string line = start;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        if (line.size() > start.size()) line += ',';
+        line += std::to_string(rows[i]);
+        if (last > i) line += "-" + std::to_string(rows[last]);
+        i = last + 1;
+        if (line.size() > 4000 || i == rows.size()) {
+            notes.push_back(std::move(line));
+            line = start;
+        }
+    }
+    return notes;
+}
+
+// The place in the file of each of the first `count` table columns: text columns have none.
+class FileColumns {
+  public:
+    FileColumns(const std::vector<bool>& textColumns, std::size_t count) : place_(count) {
+        for (std::size_t c = 0; c < count; ++c) {
+            if (c < textColumns.size() && textColumns[c]) continue;
+            place_[c] = kept_.size();
+            kept_.push_back(c);
+        }
+    }
+    // The stored ones among the kept columns, in order.
+    std::vector<std::size_t> stored(const DataTable& table) const {
+        std::vector<std::size_t> out;
+        for (const std::size_t c : kept_)
+            if (c < table.storedColumnCount()) out.push_back(c);
+        return out;
+    }
+    std::size_t count() const { return kept_.size(); }
+    // A recorded column index as the file numbers it; one that names no kept column stays.
+    int renumbered(int column) const {
+        if (column < 0 || static_cast<std::size_t>(column) >= place_.size()) return column;
+        const auto place = place_[static_cast<std::size_t>(column)];
+        return place ? static_cast<int>(*place) : column;
+    }
+    std::optional<std::size_t> place(std::size_t column) const {
+        return column < place_.size() ? place_[column] : std::nullopt;
+    }
+
+  private:
+    std::vector<std::optional<std::size_t>> place_;
+    std::vector<std::size_t> kept_;
+};
+
+// A Schedule group's column line renumbered; any other line as it is.
+std::string renumberedColumnLine(const std::string& line, const FileColumns& columns) {
+    int column = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), column);
+    if (error != std::errc{} || end != line.data() + line.size()) return line;
+    return std::to_string(columns.renumbered(column));
+}
+
 // The slot lines: the first six groups of the record, then the portraits once built.
 std::array<std::string, kProjectSlotLines> slotLines(const ProjectContent& project) {
+    const FileColumns columns(project.textColumns, project.dbColCount);
     std::array<std::string, kProjectSlotLines> slots;
     slots.fill(std::string(kEmptySlot));
     const std::size_t entries = std::min(project.record.size(), kPhaseSlot);
     for (std::size_t i = 0; i < entries && !project.record[i].empty(); ++i)
-        slots[i] = project.record[i];
+        slots[i] = i % kProjectGroupLines == 0 ? renumberedColumnLine(project.record[i], columns)
+                                               : project.record[i];
     if (project.phase.built) {
-        slots[kPhaseSlot] = std::to_string(project.phase.columnX);
+        slots[kPhaseSlot] = std::to_string(columns.renumbered(project.phase.columnX));
         slots[kPhaseSlot + 1] = std::to_string(project.phase.smoothing);
         slots[kPhaseSlot + 2] = std::to_string(project.phase.degree);
     }
     if (project.pseudo.built) {
-        slots[kPseudoSlot] = std::to_string(project.pseudo.columnX);
-        slots[kPseudoSlot + 1] = std::to_string(project.pseudo.columnY);
+        slots[kPseudoSlot] = std::to_string(columns.renumbered(project.pseudo.columnX));
+        slots[kPseudoSlot + 1] = std::to_string(columns.renumbered(project.pseudo.columnY));
         slots[kPseudoSlot + 2] = std::to_string(project.pseudo.smoothing);
         slots[kPseudoSlot + 3] = std::to_string(project.pseudo.degree);
     }
@@ -351,7 +428,8 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
                          const ProjectExtras& extras) {
     ProjectText text;
     std::string& out = text.content;
-    out += std::to_string(project.dbColCount);
+    const FileColumns columns(project.textColumns, project.dbColCount);
+    out += std::to_string(columns.count());
     out += kLineEnd;
     out += std::to_string(project.dbRowCount);
     out += kLineEnd;
@@ -362,8 +440,8 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
     out += extrasLines(extras, project.table);
     // The columns in order: an empty header that nothing in its column follows shifts the
     // columns once a later column writes a line.
-    std::vector<ColumnBlock> blocks =
-        columnBlocks(project.table, project.dbColCount, project.dbRowCount, readBack);
+    std::vector<ColumnBlock> blocks = columnBlocks(project.table, columns.stored(project.table),
+                                                   project.dbRowCount, readBack, project.keepsGaps);
     std::size_t size = out.size();
     for (const ColumnBlock& block : blocks) size += block.text.size();
     out.reserve(size);
@@ -387,7 +465,41 @@ ProjectText writeProject(const ProjectContent& project, const NumberFormat& read
         out += note;
         out += kLineEnd;
     }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        for (const std::string& note : gapNotes(i, blocks[i].gaps)) {
+            out += note;
+            out += kLineEnd;
+        }
     return text;
+}
+
+std::vector<std::string> projectNotes(const TimeBase& base, const std::vector<ColumnInfo>& columns,
+                                      std::size_t columnCount,
+                                      std::optional<std::size_t> datesColumn) {
+    std::vector<bool> textColumns(columnCount);
+    for (std::size_t c = 0; c < columnCount && c < columns.size(); ++c)
+        textColumns[c] = columns[c].kind == ColumnKind::Text;
+    const FileColumns file(textColumns, columnCount);
+    std::vector<ColumnInfo> kept(file.count());
+    for (std::size_t c = 0; c < columnCount && c < columns.size(); ++c)
+        if (const auto place = file.place(c)) kept[*place] = columns[c];
+    TimeBase fileBase;  // the kind and where, without the times themselves
+    fileBase.kind = base.kind;
+    fileBase.dates = base.dates;
+    fileBase.interval = base.interval;
+    if (base.kind == TimeBase::Kind::Column) {
+        const auto place = file.place(base.column);
+        if (place)
+            fileBase.column = *place;
+        else
+            fileBase.kind = TimeBase::Kind::None;
+    }
+    std::vector<std::string> notes = dataBaseNotes(fileBase, kept, file.count());
+    const bool datesAreTheBase = base.kind == TimeBase::Kind::Column && base.column == datesColumn;
+    if (datesColumn && !datesAreTheBase)
+        if (const auto place = file.place(*datesColumn))
+            notes.push_back("velkora:dates " + std::to_string(*place + 1));
+    return notes;
 }
 
 ProjectFile readProject(const SharedText& shared, const NumberFormat& format,

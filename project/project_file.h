@@ -74,9 +74,26 @@ struct ProjectContent {
     const std::vector<std::string>& record;
     const PortraitRecord& phase;
     const PortraitRecord& pseudo;
-    // The data base's notes (time base, units; see data/data_base_notes.h), after the cells.
+    // The data base's notes (time base, units; see data/data_base_notes.h), after the cells,
+    // numbered as the file holds the columns (see projectNotes).
     std::vector<std::string> notes = {};
+    // The text columns among the first dbColCount (true at their index). The cell list holds
+    // numbers below each header, so they are left out of the file: the later columns close up,
+    // and every column index the slots hold is renumbered to the column's place in the file.
+    std::vector<bool> textColumns = {};
+    // Empty cells among a column's values are gaps (a measured data base): each is written as
+    // the placeholder 0, and the rows are listed in notes "velkora:gaps C 3,5-9" (C the file's
+    // column, from 1; rows counted from 0 as the table counts them), so that the rows below
+    // keep their place; opening the file empties them again.
+    bool keepsGaps = false;
 };
+
+// The notes of a data base as a project file holds them: text columns left out, the others
+// numbered by their place in the file. datesColumn: a column of dates shown as such, noted
+// when the time base is another.
+std::vector<std::string> projectNotes(const TimeBase& base, const std::vector<ColumnInfo>& columns,
+                                      std::size_t columnCount,
+                                      std::optional<std::size_t> datesColumn = std::nullopt);
 
 // The first place where the table will not read back from the file as it is: an empty cell
 // with values below it, a header that is empty or reads as a number, a value that does not

@@ -7,6 +7,9 @@
 #include "data/data_table.h"
 #include "data/grid_model.h"
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QTableView;
 
 namespace velkora {
@@ -37,11 +40,27 @@ class DataBaseTab : public QWidget {
         gridModel_->changeTable(std::forward<Change>(change));
     }
 
+    // The texts of the time base's controls in English or in Russian.
+    void setRussian(bool russian);
+
   private:
     void fitColumnsToNames();
+    // The time base's chooser lists the columns that can give times and shows the grid's.
+    void showTimeBaseChoices();
+    // The interval in use in its box, with its unit.
+    void showInterval();
+    // The grid's time base from the chooser and the interval typed.
+    void timeBaseChosen();
+    QString text(const char* english, const char* russian) const;
 
+    QComboBox* timeBase_;
+    QLineEdit* interval_;
+    QLabel* timeBaseLabel_;
+    QLabel* timeBaseStatus_;
     QTableView* StringGrid1;
     GridModel* gridModel_;
+    bool russian_ = false;
+    bool showing_ = false;
 };
 
 }  // namespace velkora::gui

@@ -170,8 +170,9 @@ void FiveSchedulesTab::connectHandlers() {
 
 // ---- The tab's interface
 
-void FiveSchedulesTab::setColumnNames(const QStringList& names) {
-    for (QComboBox* selector : selectors_) showColumnNames(selector, names, true);
+void FiveSchedulesTab::setColumnNames(const QStringList& names,
+                                      const std::vector<bool>& textColumns) {
+    for (QComboBox* selector : selectors_) showColumnNames(selector, names, true, textColumns);
 }
 
 void FiveSchedulesTab::layOut() {

@@ -48,7 +48,7 @@ class FiveSchedulesTab : public QWidget, public ScaledTab {
 
     // Each selector lists an empty entry (no column), then the column names; the empty entry
     // is selected.
-    void setColumnNames(const QStringList& names);
+    void setColumnNames(const QStringList& names, const std::vector<bool>& textColumns = {});
     // The five charts share the tab's height and stand from the charts' left edge to the
     // tab's right; each label pair follows its chart.
     void layOut();

@@ -311,9 +311,9 @@ void PortraitTab::connectHandlers() {
 
 // ---- The tab's interface
 
-void PortraitTab::setColumnNames(const QStringList& names) {
-    showColumnNames(columnX_, names);
-    if (columnY_) showColumnNames(columnY_, names);
+void PortraitTab::setColumnNames(const QStringList& names, const std::vector<bool>& textColumns) {
+    showColumnNames(columnX_, names, false, textColumns);
+    if (columnY_) showColumnNames(columnY_, names, false, textColumns);
 }
 
 void PortraitTab::layOut() {

@@ -47,7 +47,7 @@ class PortraitTab : public QWidget, public ScaledTab {
 
     PortraitKind kind() const { return portrait_->kind(); }
     // The column selectors list the column names, the first one selected.
-    void setColumnNames(const QStringList& names);
+    void setColumnNames(const QStringList& names, const std::vector<bool>& textColumns = {});
     // The chart fills the tab but the panel; with the companion chart shown, the portrait
     // takes two thirds of the height, the companion the lower third, and the labels and the
     // "Properties" group stand beside the portrait.

@@ -144,7 +144,9 @@ void ScheduleTab::connectHandlers() {
 
 // ---- The tab's interface
 
-void ScheduleTab::setColumnNames(const QStringList& names) { showColumnNames(ComboBox1, names); }
+void ScheduleTab::setColumnNames(const QStringList& names, const std::vector<bool>& textColumns) {
+    showColumnNames(ComboBox1, names, false, textColumns);
+}
 
 void ScheduleTab::layOut() {
     Chart1->setGeometry(Chart1->x(), Chart1->y(), width() - 140, height());

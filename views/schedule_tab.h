@@ -50,7 +50,7 @@ class ScheduleTab : public QWidget, public ScaledTab {
                 SessionState& session, QWidget* parent);
 
     // ComboBox1 lists the column names, the first one selected.
-    void setColumnNames(const QStringList& names);
+    void setColumnNames(const QStringList& names, const std::vector<bool>& textColumns = {});
     // Chart1 fills the tab's height, and its width but the panel's.
     void layOut();
 

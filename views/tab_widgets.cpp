@@ -11,11 +11,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -272,12 +274,26 @@ QTimer* timer(QObject* parent, const char* name, int interval) {
     return t;
 }
 
-void showColumnNames(QComboBox* selector, const QStringList& names, bool emptyFirst) {
+void showColumnNames(QComboBox* selector, const QStringList& names, bool emptyFirst,
+                     const std::vector<bool>& textColumns) {
     const QSignalBlocker blocker(selector);
     selector->clear();
     if (emptyFirst) selector->addItem(QString());
     selector->addItems(names);
-    selector->setCurrentIndex(0);
+    const int first = emptyFirst ? 1 : 0;
+    auto* list = qobject_cast<QListView*>(selector->view());
+    auto* model = qobject_cast<QStandardItemModel*>(selector->model());
+    int shown = -1;
+    for (int c = 0; c < static_cast<int>(names.size()); ++c) {
+        const bool text = static_cast<std::size_t>(c) < textColumns.size() &&
+                          textColumns[static_cast<std::size_t>(c)];
+        if (!text && shown < 0) shown = c;
+        if (!text || !list || !model) continue;
+        // Hidden from the list, and passed over by the keys and the wheel.
+        list->setRowHidden(first + c, true);
+        model->item(first + c)->setEnabled(false);
+    }
+    selector->setCurrentIndex(emptyFirst ? 0 : std::max(shown, 0));
 }
 
 void bindConstruct(QPushButton* construct, ViewBoard& board, View view) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "views/schedule_curve.h"
 #include "views/view_board.h"
@@ -133,8 +134,11 @@ QCustomPlot* chart(QWidget* parent, const char* name, double limit, bool portrai
 QTimer* timer(QObject* parent, const char* name, int interval);
 
 // The selector lists the column names, the first entry selected; emptyFirst puts an empty
-// entry (no column) before them. Its handlers do not run.
-void showColumnNames(QComboBox* selector, const QStringList& names, bool emptyFirst = false);
+// entry (no column) before them. Its handlers do not run. The entries of text columns
+// (textColumns[c] true) are hidden and cannot be chosen: they hold no number to draw, and every
+// other entry keeps the index of its column, as the project record counts them.
+void showColumnNames(QComboBox* selector, const QStringList& names, bool emptyFirst = false,
+                     const std::vector<bool>& textColumns = {});
 // The button follows the view's Construct on the board.
 void bindConstruct(QPushButton* construct, ViewBoard& board, View view);
 

@@ -69,6 +69,17 @@ TEST_F(ConverterMeasured, DatesBecomeTheTimeBaseAndTextColumnsAreLeftOut) {
     EXPECT_FALSE(warnings.empty());  // text cells do not read back as one column
 }
 
+// The empty fields after each line's last delimiter (as an air-quality station's export
+// writes them) make columns without a value: they are left out, not every row with them.
+TEST_F(ConverterMeasured, ColumnsWithoutAValueAreLeftOutNotTheRows) {
+    std::vector<std::string> warnings;
+    const std::string vsdb =
+        convertText("t;x;;\n0;1,5;;\n1;2,5;;\n", converter::MeasuredChoices{}, &warnings);
+    EXPECT_EQ(vsdb, "2\r\n3\r\nt\r\n0\r\n1\r\nx\r\n1.5\r\n2.5\r\n");
+    ASSERT_EQ(warnings.size(), 2U);
+    EXPECT_NE(warnings.front().find("has no value and is left out"), std::string::npos);
+}
+
 TEST_F(ConverterMeasured, WhatTheFileCannotTellIsRefusedUntilChosen) {
     const std::string text = "Date,Value\n2020-01-01,\"10,844\"\n2020-01-02,\"9,120\"\n";
     try {
@@ -99,6 +110,28 @@ TEST_F(ConverterMeasured, TheCommandLineTakesTheChoices) {
     EXPECT_EQ(read(output), "2\r\n4\r\nt\r\n0\r\n1\r\n2\r\nx\r\n1.5\r\n2\r\n2.5\r\n");
     EXPECT_NE(run("--gaps sideways"), 0);
     EXPECT_NE(run("--header-line 0"), 0);
+    // Separators no number is written with are refused, not read in a way nobody was shown.
+    for (const char* separators :
+         {"--decimal x", "--decimal ';'", "--thousands 5", "--decimal , --thousands ,"})
+        EXPECT_NE(run(std::string("--delimiter semicolon --header-line 2 ") + separators), 0)
+            << separators;
+    EXPECT_EQ(run("--delimiter semicolon --header-line 2 --decimal , --thousands space"), 0);
+}
+
+// A sampling interval given on the command line is kept as the data base's time base, for a
+// one-column text as for a measured text without a time column; a text that is none is refused.
+TEST_F(ConverterMeasured, TheIntervalGivenIsKeptAsTheTimeBase) {
+    const std::string output = file("i.vsdb");
+    auto run = [&](const std::string& input, const std::string& interval) {
+        return std::system(("LC_ALL=C '" VELKORA_CONVERTER "' --interval '" + interval + "' '" +
+                            input + "' '" + output + "' 2>/dev/null")
+                               .c_str());
+    };
+    ASSERT_EQ(run(write("ecg.txt", "I\n1\n2\n"), "250 Hz"), 0);
+    EXPECT_EQ(read(output), "1\r\n3\r\nI\r\n1\r\n2\r\nvelkora:interval 0.004\r\n");
+    ASSERT_EQ(run(write("two.csv", "a,b\n1,2\n3,4\n"), "4ms"), 0);
+    EXPECT_NE(read(output).find("velkora:interval 0.004\r\n"), std::string::npos);
+    EXPECT_NE(run(write("bad.csv", "a,b\n1,2\n"), "soon"), 0);
 }
 
 }  // namespace

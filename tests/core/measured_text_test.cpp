@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -147,6 +148,15 @@ TEST(MeasuredText, GuessesTheLayoutAndReadsTheValuesAtTheirRows) {
          {2},
          {},
          {"°C", "kPa"}},
+        {"a word in parentheses that is no unit",
+         "CO(GT);T(°C);p(kPa)\n1;2;3\n",
+         ';',
+         0,
+         {"CO(GT)", "T(°C)", "p(kPa)"},
+         1,
+         {2},
+         {},
+         {"", "°C", "kPa"}},
         {"no names", "1.5\t2\n2.5\t3\n", '\t', 0, {"Column 1", "Column 2"}, 0, {1.5, 2.5}},
         {"a byte-order mark",
          "\xEF\xBB\xBF"
@@ -214,6 +224,23 @@ TEST(MeasuredText, TheNotesSamplingRateGivesTheInterval) {
     EXPECT_DOUBLE_EQ(read.db.timeBase.timeOf(3), 0.006);
 }
 
+// An oscilloscope's export: notes of several words above tab-delimited names and a units row.
+// The blank runs in the notes do not make blanks the delimiter, and "1 kHz" is a thousand.
+TEST(MeasuredText, TabDelimitedNamesUnderNotesOfWords) {
+    const std::string text =
+        "# scope export\n# rate 1 kHz\ntime\tch1\tch2\ns\tV\tV\n0.000\t1.5\t2.5\n0.001\t1.6\t2.4\n";
+    const MeasuredGuess guess = velkora::guessMeasuredLayout(text, true);
+    EXPECT_EQ(guess.options.delimiter, '\t');
+    EXPECT_EQ(guess.options.namesLine, 2U);
+    EXPECT_TRUE(guess.options.unitsRow);
+    const velkora::DataBase db = velkora::readMeasuredText(text, guess.options, "s.tsv").db;
+    ASSERT_EQ(db.dbColCount, 3U);
+    EXPECT_EQ(db.table.cell(1, 0), "ch1");
+    EXPECT_EQ(db.columnInfo(1).unit, "V");
+    expectSameValues(valuesByRow(db, 2), {2.5, 2.4});
+    EXPECT_DOUBLE_EQ(db.timeBase.interval, 0.001);
+}
+
 TEST(MeasuredText, SeparatorsTheFileCannotTellAreAskedFor) {
     // "10,844" in a comma-delimited file, quoted: ten thousand or ten? "1.234": either reading.
     for (const std::string& text :
@@ -229,6 +256,18 @@ TEST(MeasuredText, SeparatorsTheFileCannotTellAreAskedFor) {
     options.thousands = ',';
     expectSameValues(valuesByRow(velkora::readMeasuredText(text, options, "q.csv").db, 1),
                      {10844, 9120});
+    // Separators that no number is written with are refused, naming the file.
+    for (const auto& [decimal, thousands] :
+         {std::pair{',', ','}, std::pair{'x', '\0'}, std::pair{'.', '5'}}) {
+        options.decimal = decimal;
+        options.thousands = thousands;
+        try {
+            velkora::readMeasuredText(text, options, "q.csv");
+            FAIL() << "read with decimal " << decimal << " thousands " << thousands;
+        } catch (const velkora::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"q.csv\" cannot be read"), std::string::npos);
+        }
+    }
 }
 
 TEST(MeasuredText, TimeFormatsAreGuessedAndRead) {
@@ -278,6 +317,17 @@ TEST(MeasuredText, LocalTimesAtDaylightSavingChangesAreReadAsChosen) {
         EXPECT_EQ(read.db.timeBase.times, (std::vector<double>{1616895000.0, second}));
         ASSERT_EQ(read.warnings.size(), 1U);  // both rows are kept, and the change is told
     }
+    // This computer's zone, here made Berlin's: the same times.
+    const char* const zone = std::getenv("TZ");
+    const std::string before = zone ? zone : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    options.timeZone = velkora::kLocalTimeZone;
+    const velkora::MeasuredImport local = velkora::readMeasuredText(text, options, "d.csv");
+    if (zone)
+        setenv("TZ", before.c_str(), 1);
+    else
+        unsetenv("TZ");
+    EXPECT_EQ(local.db.timeBase.times, (std::vector<double>{1616895000.0, 1635643800.0}));
     options.timeZone = "Mars/Olympus";
     EXPECT_THROW(velkora::readMeasuredText(text, options, "d.csv"), velkora::LoadError);
 }
@@ -470,6 +520,46 @@ TEST(DataBaseNotes, AProjectKeepsTheTimeBaseAndUnits) {
     const velkora::DataBase back = velkora::readProject(written.content, {}, "p.vsp").data;
     EXPECT_EQ(back.timeBase.times, db.timeBase.times);
     EXPECT_EQ(back.columnInfo(1).unit, "°C");
+}
+
+// A time base chosen from a column of plain seconds goes through a project as seconds: its
+// cells stay the numbers they are, not dates.
+TEST(DataBaseNotes, PlainSecondsStayNumbers) {
+    velkora::DataBase db;
+    db.table.setCell(0, 0, "t");
+    db.table.setCell(0, 1, "0.5");
+    db.table.setCell(0, 2, "x");
+    db.dbColCount = 1;
+    db.dbRowCount = 3;
+    db.timeBase = velkora::columnTimeBase(db.table, 0, 2, false);
+    EXPECT_EQ(db.timeBase.times[0], 0.5);
+    EXPECT_TRUE(std::isnan(db.timeBase.times[1]));
+    const std::vector<std::string> notes = velkora::dataBaseNotes(db);
+    ASSERT_EQ(notes, std::vector<std::string>{"velkora:time-column 1 seconds"});
+    db.table.setCell(1, 0, notes.front());
+    velkora::readDataBaseNotes(db);
+    EXPECT_EQ(db.timeBase.kind, velkora::TimeBase::Kind::Column);
+    EXPECT_FALSE(db.timeBase.dates);
+    EXPECT_EQ(db.columnInfo(0).kind, velkora::ColumnKind::Number);
+}
+
+// The sampling interval a user types, with its unit or as a rate; anything else is refused.
+TEST(TimeBase, IntervalsTypedWithTheirUnits) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"0.004 s", 0.004},     {"0,004", 0.004},      {" 4 ms ", 0.004},
+        {"250 Hz", 0.004},      {"4ms", 0.004},        {"2 kHz", 0.0005},
+        {"10 µs", 1e-5},        {"1 min", 60.0},       {"0,5 с", 0.5},
+        {"4 мс", 0.004},        {"50 Гц", 0.02},       {"1e-3 s", 1e-3},
+        {"", std::nullopt},     {"0 s", std::nullopt}, {"-1 s", std::nullopt},
+        {"4 mm", std::nullopt}, {"s", std::nullopt},   {"1,000.5 s", std::nullopt},
+    };
+    for (const auto& [typed, seconds] : cases) {
+        const std::optional<double> read = velkora::intervalSeconds(typed);
+        ASSERT_EQ(read.has_value(), seconds.has_value()) << typed;
+        if (seconds) {
+            EXPECT_DOUBLE_EQ(*read, *seconds) << typed;
+        }
+    }
 }
 
 TEST_F(MeasuredFile, DelimitedTextIsRecognisedAsMeasuredData) {

@@ -123,6 +123,70 @@ TEST(ProjectWriter, SlotsAreThoseTheWrittenFileReadsBack) {
     }
 }
 
+// A text column cannot be held by the cell list: it is left out, and every recorded column
+// index, the time column and the units name the same columns in the file as in the grid.
+TEST(ProjectWriter, TextColumnsAreLeftOutAndIndicesFollowTheirColumns) {
+    const Table t(Columns{{"t", "0", "1"}, {"wind", "N", "NE"}, {"x", "5", "6"}, {"y", "7", "8"}});
+    const std::vector<std::string> record = {"2", "1", "0", "7", "0", "1", "0", "7"};
+    const PortraitRecord phase{true, 3, 0, 1, 5};
+    const PortraitRecord pseudo{true, 2, 3, 2, 7};
+    std::vector<velkora::ColumnInfo> columns(4);
+    columns[1].kind = velkora::ColumnKind::Text;
+    columns[3].unit = "kPa";
+    velkora::TimeBase base;
+    base.kind = velkora::TimeBase::Kind::Column;
+    base.column = 2;
+    base.dates = false;
+    const std::vector<std::string> notes = velkora::projectNotes(base, columns, 4);
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"velkora:time-column 2 seconds", "velkora:unit 3 kPa"}));
+    const std::string text = velkora::writeProject(ProjectContent{t.table,
+                                                                  t.columns,
+                                                                  t.rows,
+                                                                  record,
+                                                                  phase,
+                                                                  pseudo,
+                                                                  notes,
+                                                                  {false, true, false, false}},
+                                                   NumberFormat{})
+                                 .content;
+    const ProjectFile back = read(text);
+    EXPECT_EQ(back.data.dbColCount, 3u);
+    EXPECT_EQ(cellsOf(back.data.table, 3, 3), (Cells{"t", "0", "1", "x", "5", "6", "y", "7", "8"}));
+    // Schedule columns x then t, the Phase portrait on y, the Pseudo-phase on x and y.
+    EXPECT_EQ(back.slots[0], 1);
+    EXPECT_EQ(back.slots[4], 0);
+    EXPECT_EQ(back.slots[velkora::kPhaseSlot], 2);
+    EXPECT_EQ(back.slots[velkora::kPseudoSlot], 1);
+    EXPECT_EQ(back.slots[velkora::kPseudoSlot + 1], 2);
+    EXPECT_EQ(back.data.timeBase.column, 1u);
+    EXPECT_EQ(back.data.columnInfo(2).unit, "kPa");
+    // Without text columns the file is the one every earlier version wrote.
+    EXPECT_EQ(velkora::projectNotes(base, std::vector<velkora::ColumnInfo>(4), 4),
+              (std::vector<std::string>{"velkora:time-column 3 seconds"}));
+}
+
+// Gaps of a measured data base keep their rows through a project: written as placeholders
+// and listed in a note, they are empty again when the project opens.
+TEST(ProjectWriter, GapsKeepTheirRows) {
+    const Table t(Columns{{"t", "0", "1", "2", "3", "4"}, {"x", "", "6", "", "", "9"}});
+    const velkora::ProjectText written = velkora::writeProject(
+        ProjectContent{t.table, t.columns, t.rows, kNoRecord, kNotBuilt, kNotBuilt, {}, {}, true},
+        NumberFormat{});
+    EXPECT_FALSE(written.lossy.has_value());
+    EXPECT_NE(written.content.find("velkora:gaps 2 1,3-4\r\n"), std::string::npos);
+    const ProjectFile back = read(written.content);
+    EXPECT_TRUE(back.data.keepsGaps);
+    EXPECT_EQ(cellsOf(back.data.table, 2, 6),
+              (Cells{"t", "0", "1", "2", "3", "4", "x", "", "6", "", "", "9"}));
+    // Without gaps kept, an empty cell is told as a table that will not read back the same.
+    EXPECT_EQ(velkora::writeProject(
+                  ProjectContent{t.table, t.columns, t.rows, kNoRecord, kNotBuilt, kNotBuilt},
+                  NumberFormat{})
+                  .lossy->kind,
+              velkora::LossyKind::EmptyCell);
+}
+
 TEST(ProjectWriter, NeverMoreThanSixGroups) {
     const Table t(Columns{{"t", "0"}});
     std::vector<std::string> record;

@@ -12,7 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "app/measured_choices_panel.h"
 #include "converter/converter_window.h"
+#include "data/grid_model.h"
 #include "gui_test_support.h"
 
 using velkora::converter::ConverterWindow;
@@ -69,6 +71,41 @@ class ConverterWindowTest : public QObject {
         QVERIFY(status()->text().contains(vsdb));
         QCOMPARE(status()->property("error").toBool(), false);
         QVERIFY(findNamed<QPlainTextEdit>(*window, "WarningsView")->isHidden());
+    }
+
+    // A measured text shows the import window's choices and preview; what the file cannot
+    // tell holds the conversion until it is chosen, and gaps are written as chosen.
+    void aMeasuredTextShowsItsChoicesAndItsPreview() {
+        auto* panel =
+            findNamed<velkora::gui::MeasuredChoicesPanel>(*window, "MeasuredChoicesPanel");
+        QVERIFY(panel->isHidden());
+        edit("InputEdit")
+            ->setText(writeBytes(dir, QStringLiteral("q.csv"),
+                                 "n,v,w\n1,\"10,844\",5\n2,\"9,120\",\n3,7,8\n"));
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->preview().index(0, 1).data().toString(), QStringLiteral("v"));
+        QSignalSpy finished(window.get(), &ConverterWindow::finished);
+        findNamed<QPushButton>(*window, "ConvertButton")->click();
+        QVERIFY(!window->converting());
+        QCOMPARE(status()->property("error").toBool(), true);
+        QVERIFY(status()->text().contains(QStringLiteral("10,844")));
+
+        auto* thousands = findNamed<QComboBox>(*panel, "ThousandsBox");
+        thousands->setCurrentIndex(thousands->findData(QChar(',')));
+        QCOMPARE(panel->preview().index(1, 1).data().toString(), QStringLiteral("10844"));
+        auto* gaps = findNamed<QComboBox>(*panel, "GapsBox");
+        gaps->setCurrentIndex(gaps->findData(static_cast<int>(velkora::GapRule::FillPrevious)));
+        findNamed<QPushButton>(*window, "ConvertButton")->click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QCOMPARE(
+            readBytes(dir.filePath(QStringLiteral("q.vsdb"))),
+            QByteArray(
+                "3\r\n4\r\nn\r\n1\r\n2\r\n3\r\nv\r\n10844\r\n9120\r\n7\r\nw\r\n5\r\n5\r\n8\r\n"));
+
+        // Another input, not measured text, hides them.
+        edit("InputEdit")->setText(writeBytes(dir, QStringLiteral("one.txt"), "1\n2\n"));
+        QVERIFY(panel->isHidden());
     }
 
     // An output the user typed stays; the chosen code page decodes old texts; what will not
