@@ -1,8 +1,9 @@
 // "Auto" on 1,000,000 samples with the bound 10,000 (the target: under 1 s), beside its floor,
 // the autocorrelation by FFT alone, and one mutual information. Signals: a noisy sine of period
 // 400 samples (first minimum near 100), the Lorenz system's x at dt = 0.01 (near 17) and white
-// noise (no minimum: the autocorrelation decides), and a random walk, the worst case: its
-// mutual information falls slowly without a minimum, so every delay to the bound is computed.
+// noise (no minimum: the autocorrelation decides), and a random walk, refused: its
+// autocorrelation has no zero and its mutual information falls slowly without a minimum, so
+// the mutual information is computed at stepped delays up to the bound.
 // Times are wall-clock: the mutual information of a block of delays is spread over the cores.
 #include <benchmark/benchmark.h>
 

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -621,13 +622,18 @@ void PortraitTab::showEmbedding(const DelaySearch& search) {
     const auto lastTau =
         std::max<std::size_t>({10, 3 * search.delay, search.mutualInformation.size() - 1});
     const std::size_t shown = std::min(search.bound, lastTau);
-    QVector<double> taus, mi, acf;
+    QVector<double> taus, acf, miTaus, mi;
     for (std::size_t tau = 0; tau <= shown; ++tau) {
         taus.push_back(static_cast<double>(tau));
         acf.push_back(search.autocorrelation[tau]);
     }
-    for (double v : search.mutualInformation) mi.push_back(v);
-    embedding_->graph(0)->setData(taus.mid(0, mi.size()), mi, true);
+    // The delays at which the mutual information was computed (NaN at the others).
+    for (std::size_t tau = 0; tau < search.mutualInformation.size(); ++tau) {
+        if (std::isnan(search.mutualInformation[tau])) continue;
+        miTaus.push_back(static_cast<double>(tau));
+        mi.push_back(search.mutualInformation[tau]);
+    }
+    embedding_->graph(0)->setData(miTaus, mi, true);
     embedding_->graph(1)->setData(taus, acf, true);
     embedding_->xAxis->setRange(0, static_cast<double>(shown));
     embedding_->yAxis->setRange(0, search.mutualInformation.front() * 1.05);
