@@ -48,7 +48,7 @@ struct DelaySearch {
     int bins = 0;
     // Bits, tau = 0 .. the last one computed; NaN at the delays stepped over (see findDelay).
     std::vector<double> mutualInformation;
-    std::vector<double> autocorrelation;    // tau = 0 .. bound
+    std::vector<double> autocorrelation;  // tau = 0 .. bound
 };
 
 // Why no delay could be found.
