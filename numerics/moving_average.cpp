@@ -64,17 +64,20 @@ void endMeans(const detail::Run& run, std::size_t half, std::size_t first, std::
 
 // Means of the whole windows centred on [first, last), into out[k - first]. The stretch is
 // worked as two halves side by side, so that the additions of their two running sums overlap.
-// Each sum starts exact; the window then slides by plain additions of the difference of the
-// value that enters and the one that leaves: over a stretch of at most half a piece their
-// rounding stays some thousand times below 1e-9 of the signal's range.
+// Each sum starts as the plain sum of its window, in vector instructions; the window then
+// slides by plain additions of the difference of the value that enters and the one that
+// leaves. Over a window and half a piece, at most some 30,000 additions, their rounding stays
+// some thousand times below 1e-9 of the signal's range.
 void wholeWindowMeans(const detail::Run& run, std::size_t half, std::size_t first, std::size_t last,
                       double* out) {
     const double* y = run.y.data();
     const double inverseWidth = 1.0 / static_cast<double>(2 * half + 1);
     const auto sumAround = [&](std::size_t k) {
-        CompensatedSum sum;
-        for (std::size_t j = k - half; j <= k + half; ++j) sum.add(y[j] - run.offset);
-        return sum.value();
+        const double offset = run.offset;
+        double sum = 0;
+#pragma omp simd reduction(+ : sum)
+        for (std::size_t j = k - half; j <= k + half; ++j) sum += y[j] - offset;
+        return sum;
     };
     const std::size_t middle = first + (last - first) / 2;
     double a = sumAround(first), b = sumAround(middle);
@@ -158,7 +161,7 @@ detail::RunScales meansAndDifferences(const detail::Run& run, std::size_t half, 
 Smoothed movingAverage(std::span<const double> y, int window, std::span<const double> times) {
     detail::checkWindow(window);
     const auto half = static_cast<std::size_t>(window / 2);
-    constexpr std::size_t piece = 1 << 16;
+    constexpr std::size_t piece = 1 << 15;
     return detail::smoothRuns(y, times, [&](const detail::Run& run) {
         const std::size_t count = run.y.size();
         std::vector<detail::RunScales> pieces((count + piece - 1) / piece);
