@@ -255,14 +255,14 @@ void PortraitTab::createDelayControls(int y) {
     delayAuto_ = checkBox(this, "DelayAutoCheckBox", QStringLiteral("Auto"), QRect(84, y, 53, 18));
     delaySamples_ = named(new QSpinBox(this), "DelaySpinBox");
     delaySamples_->setRange(1, std::numeric_limits<int>::max());
-    delaySamples_->setGeometry(2, y + 20, 72, 22);
+    delaySamples_->setGeometry(2, y + 20, 58, 22);
     delaySeconds_ = named(new QDoubleSpinBox(this), "DelaySecondsSpinBox");
     delaySeconds_->setRange(0, 1e12);
     delaySeconds_->setGeometry(delaySamples_->geometry());
     delaySeconds_->hide();
     delayUnit_ = named(new QComboBox(this), "DelayUnitBox");
     delayUnit_->addItems({QString(), QString()});
-    delayUnit_->setGeometry(76, y + 20, kPanelWidth - 76, 22);
+    delayUnit_->setGeometry(62, y + 20, kPanelWidth - 62, 22);
     delayEquivalent_ = label(this, "DelayEquivalentLabel", QString(), QRect(4, y + 44, 133, 16));
     for (QWidget* w :
          std::initializer_list<QWidget*>{delaySamples_, delaySeconds_, delayUnit_, delayAuto_})
