@@ -80,14 +80,17 @@ void auto_delay(benchmark::State& state) {
     const std::vector<double>& x = signal(static_cast<int>(state.range(0)));
     state.SetLabel(kNames[state.range(0)]);
     velkora::DelaySearch s;
+    bool refused = false;
     for (auto _ : state) {
         try {
             s = velkora::findDelay(x, kBound);
         } catch (const velkora::DelayRefused&) {
             s = {};  // no minimum and no zero up to the bound
+            refused = true;
         }
         benchmark::DoNotOptimize(s.delay);
     }
+    state.counters["refused"] = refused;
     state.counters["delay"] = static_cast<double>(s.delay);
     state.counters["mi_delays"] = static_cast<double>(s.mutualInformation.size());
     state.counters["by_minimum"] = s.rule == velkora::DelayRule::MutualInformationMinimum;
