@@ -773,8 +773,8 @@ void PortraitTab::setRussian(bool russian) {
     russian_ = russian;
     if (!delayOn_) return;
     delayOn_->setText(text("Delay", "Задержка"));
-    delayUnit_->setItemText(0, text("samples", "отсчётов"));
-    delayUnit_->setItemText(1, text("seconds", "секунд"));
+    delayUnit_->setItemText(0, text("samples", "отсч."));
+    delayUnit_->setItemText(1, text("seconds", "сек."));
     delayUnit_->setToolTip(text("The delay in samples, or in seconds of the time base",
                                 "Задержка в отсчётах или в секундах шкалы времени"));
     showDelayEquivalent();
