@@ -388,6 +388,7 @@ OptionsState TForm4::state() const {
     s.oldTextEncoding = oldTextEncoding();
     for (std::size_t v = 0; v < velkora::kScaledViews; ++v)
         s.scales[v] = viewScales(static_cast<ScaledView>(v));
+    s.trail = trail();
     return s;
 }
 
@@ -460,6 +461,8 @@ void TForm4::showSetting(const OptionsState& s, OptionsItem item) {
                 static_cast<int>(item) - static_cast<int>(OptionsItem::ScheduleScales));
             return showViewScales(view, s.of(view));
         }
+        case OptionsItem::Trail:
+            return setTrail(s.trail);
     }
 }
 

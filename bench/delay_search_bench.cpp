@@ -1,8 +1,9 @@
 // "Auto" on 1,000,000 samples with the bound 10,000 (the target: under 1 s), beside its floor,
 // the autocorrelation by FFT alone, and one mutual information. Signals: a noisy sine of period
 // 400 samples (first minimum near 100), the Lorenz system's x at dt = 0.01 (near 17) and white
-// noise (no minimum: the autocorrelation decides), and a random walk, the worst case: its
-// mutual information falls slowly without a minimum, so every delay to the bound is computed.
+// noise (no minimum: the autocorrelation decides), and a random walk, refused: its
+// autocorrelation has no zero and its mutual information falls slowly without a minimum, so
+// the mutual information is computed at stepped delays up to the bound.
 // Times are wall-clock: the mutual information of a block of delays is spread over the cores.
 #include <benchmark/benchmark.h>
 
@@ -79,14 +80,17 @@ void auto_delay(benchmark::State& state) {
     const std::vector<double>& x = signal(static_cast<int>(state.range(0)));
     state.SetLabel(kNames[state.range(0)]);
     velkora::DelaySearch s;
+    bool refused = false;
     for (auto _ : state) {
         try {
             s = velkora::findDelay(x, kBound);
         } catch (const velkora::DelayRefused&) {
             s = {};  // no minimum and no zero up to the bound
+            refused = true;
         }
         benchmark::DoNotOptimize(s.delay);
     }
+    state.counters["refused"] = refused;
     state.counters["delay"] = static_cast<double>(s.delay);
     state.counters["mi_delays"] = static_cast<double>(s.mutualInformation.size());
     state.counters["by_minimum"] = s.rule == velkora::DelayRule::MutualInformationMinimum;

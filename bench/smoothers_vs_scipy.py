@@ -4,7 +4,9 @@ outputs: Savitzky-Golay against scipy.signal.savgol_filter called for the value 
 derivative, the moving average against pandas' centred rolling mean, the smoothing spline at a
 given lambda against scipy.interpolate.make_smoothing_spline evaluated with its derivative.
 
-    /usr/bin/python3 bench/smoothers_vs_scipy.py BUILD/bin/smoothers_bench
+    /usr/bin/python3 bench/smoothers_vs_scipy.py BUILD/bin/smoothers_bench [FILTER]
+
+FILTER, a regular expression of Google Benchmark's, runs only the benchmarks it names.
 """
 import json
 import statistics
@@ -39,7 +41,8 @@ def median_ms(work, runs):
 
 
 def ours(binary, *mode):
-    out = subprocess.run([binary, *mode, "--benchmark_format=json", "--benchmark_repetitions=3",
+    only = [f"--benchmark_filter={sys.argv[2]}"] if len(sys.argv) > 2 else []
+    out = subprocess.run([binary, *mode, *only, "--benchmark_format=json", "--benchmark_repetitions=3",
                           "--benchmark_report_aggregates_only=true"],
                          check=True, capture_output=True, text=True).stdout
     return {b["run_name"].removesuffix("/real_time"): b["real_time"] for b in json.loads(out)["benchmarks"]

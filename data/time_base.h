@@ -2,6 +2,7 @@
 // the time of each sample (row).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -54,5 +55,24 @@ TimeBase columnTimeBase(const DataTable& table, std::size_t column, std::size_t 
 // Hz or kHz ("0.004 s", "4 ms", "250 Hz"), the units also in Russian (с, мс, мкс, мин, ч, Гц,
 // кГц). Nothing for any other text.
 std::optional<double> intervalSeconds(std::string_view text);
+
+// The time from one sample to the next, in seconds: the sampling interval, or, for a time
+// column, the median of the steps between neighbouring samples whose times are known (uneven
+// steps, a pause in the recording or a few unknown times leave it at the typical step). 0
+// without a time base or without two known neighbouring times.
+inline double sampleStep(const TimeBase& base) {
+    if (base.kind == TimeBase::Kind::Interval) return base.interval > 0 ? base.interval : 0;
+    if (base.kind != TimeBase::Kind::Column) return 0;
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < base.times.size(); ++i) {
+        const double step = base.times[i] - base.times[i - 1];
+        if (std::isfinite(step) && step > 0) steps.push_back(step);
+    }
+    if (steps.empty()) return 0;
+    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    if (steps.size() % 2 == 1) return *middle;
+    return (*middle + *std::max_element(steps.begin(), middle)) / 2;
+}
 
 }  // namespace velkora

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -106,6 +107,100 @@ class MinimumScan {
     bool found_ = false;
 };
 
+// The mutual information, in bits, of the joint histogram h of `pairs` pairs over bins x bins
+// cells (row: the bin of x(t), column: the bin of x(t + lag)).
+double informationOf(std::span<const std::uint32_t> h, std::size_t bins, std::size_t pairs) {
+    thread_local std::vector<std::uint64_t> rows, cols;
+    rows.assign(bins, 0);
+    cols.assign(bins, 0);
+    for (std::size_t r = 0; r < bins; ++r) {
+        const std::uint32_t* row = h.data() + r * bins;
+        for (std::size_t c = 0; c < bins; ++c) {
+            rows[r] += row[c];
+            cols[c] += row[c];
+        }
+    }
+    const double total = static_cast<double>(pairs);
+    double mi = 0;
+    for (std::size_t r = 0; r < bins; ++r) {
+        const std::uint32_t* row = h.data() + r * bins;
+        for (std::size_t c = 0; c < bins; ++c) {
+            if (row[c] == 0) continue;
+            const double joint = row[c];
+            mi += joint / total *
+                  std::log2(joint * total /
+                            (static_cast<double>(rows[r]) * static_cast<double>(cols[c])));
+        }
+    }
+    return mi;
+}
+
+// The histogram's memory is kept per thread: a fresh megabyte for every delay would cost its
+// page faults each time.
+std::vector<std::uint32_t>& histogram(std::size_t cells) {
+    thread_local std::vector<std::uint32_t> h;
+    h.assign(cells, 0);
+    return h;
+}
+
+// The first delay at which the autocorrelation is no longer positive; 0 when it stays so.
+std::size_t firstZero(const std::vector<double>& r) {
+    for (std::size_t tau = 1; tau < r.size(); ++tau)
+        if (r[tau] <= 0) return tau;
+    return 0;
+}
+
+// The delays at which the mutual information is computed: every one up to the bound or, for a
+// signal whose autocorrelation stays positive up to the bound (a drift, a random walk, a wave
+// slower than the bound), where only a minimum of the mutual information can give a delay,
+// every one up to kEveryDelayUpTo and then steps of 1/kEveryDelayUpTo of the delay. A minimum
+// at a delay comes from how the signal changes over that delay, so a dip much narrower than
+// its delay is not one to look for there; the steps keep a refusal of such a signal to a few
+// hundred delays.
+constexpr std::size_t kEveryDelayUpTo = 64;
+std::vector<std::size_t> delaysToScan(std::size_t bound, bool sparse) {
+    std::vector<std::size_t> delays;
+    for (std::size_t tau = 1; tau <= bound;
+         tau += sparse ? std::max<std::size_t>(1, tau / kEveryDelayUpTo) : 1)
+        delays.push_back(tau);
+    return delays;
+}
+
+// Computes mi[tau] for the delays in order, in blocks computed side by side (each block twice
+// the last), and gives each to the scan until it decides. Returns how many delays it took.
+std::size_t scanDelays(std::span<const std::size_t> delays, std::span<const std::uint8_t> binOf,
+                       int bins, std::vector<double>& mi, MinimumScan& scan) {
+    for (std::size_t first = 0, block = 8; first < delays.size();
+         first += block, block = std::min<std::size_t>(2 * block, 512)) {
+        const std::size_t last = std::min(delays.size(), first + block);
+        forEachPiece(last - first, 1, [&](std::size_t a, std::size_t b) {
+            for (std::size_t i = first + a; i < first + b; ++i)
+                mi[delays[i]] = mutualInformation(binOf, bins, delays[i]);
+        });
+        for (std::size_t i = first; i < last; ++i)
+            if (scan.take(mi, delays[i])) return i + 1;
+    }
+    return delays.size();
+}
+
+// The minimum found among stepped delays, looked for at every delay between the steps on
+// either side of it: the first delay of the smallest mutual information there.
+std::size_t refinedMinimum(std::span<const std::size_t> delays, std::size_t found,
+                           std::span<const std::uint8_t> binOf, int bins, std::vector<double>& mi) {
+    const std::size_t k = static_cast<std::size_t>(
+        std::lower_bound(delays.begin(), delays.end(), found) - delays.begin());
+    const std::size_t from = k > 0 ? delays[k - 1] : 1;
+    const std::size_t to = k + 1 < delays.size() ? delays[k + 1] : found;
+    forEachPiece(to - from + 1, 1, [&](std::size_t a, std::size_t b) {
+        for (std::size_t tau = from + a; tau < from + b; ++tau)
+            if (std::isnan(mi[tau])) mi[tau] = mutualInformation(binOf, bins, tau);
+    });
+    std::size_t best = from;
+    for (std::size_t tau = from; tau <= to; ++tau)
+        if (mi[tau] < mi[best]) best = tau;
+    return best;
+}
+
 }  // namespace
 
 std::size_t delayBound(std::size_t n) { return std::min<std::size_t>(n / 4, 10000); }
@@ -177,10 +272,8 @@ double mutualInformation(std::span<const std::uint8_t> binOf, int bins, std::siz
     const std::size_t b = static_cast<std::size_t>(bins);
     const std::size_t cells = b * b;
     // Four histograms filled in turn, so that a run of equal cells is not one chain of
-    // increments each waiting for the last. The memory is kept per thread: a fresh megabyte
-    // for every delay would cost its page faults each time.
-    thread_local std::vector<std::uint32_t> h;
-    h.assign(4 * cells, 0);
+    // increments each waiting for the last.
+    std::vector<std::uint32_t>& h = histogram(4 * cells);
     const std::uint8_t* from = binOf.data();
     const std::uint8_t* to = binOf.data() + lag;
     std::size_t t = 0;
@@ -191,25 +284,9 @@ double mutualInformation(std::span<const std::uint8_t> binOf, int bins, std::siz
         ++h[3 * cells + from[t + 3] * b + to[t + 3]];
     }
     for (; t < n; ++t) ++h[from[t] * b + to[t]];
-
-    thread_local std::vector<std::uint64_t> rows, cols;
-    rows.assign(b, 0);
-    cols.assign(b, 0);
-    for (std::size_t c = 0; c < cells; ++c) {
+    for (std::size_t c = 0; c < cells; ++c)
         h[c] += h[cells + c] + h[2 * cells + c] + h[3 * cells + c];
-        rows[c / b] += h[c];
-        cols[c % b] += h[c];
-    }
-    const double total = static_cast<double>(n);
-    double mi = 0;
-    for (std::size_t c = 0; c < cells; ++c) {
-        if (h[c] == 0) continue;
-        const double joint = h[c];
-        mi += joint / total *
-              std::log2(joint * total /
-                        (static_cast<double>(rows[c / b]) * static_cast<double>(cols[c % b])));
-    }
-    return mi;
+    return informationOf(std::span(h).first(cells), b, n);
 }
 
 DelaySearch findDelay(std::span<const double> x) { return findDelay(x, delayBound(x.size())); }
@@ -230,39 +307,26 @@ DelaySearch findDelay(std::span<const double> x, std::size_t bound) {
     s.bins = mutualInformationBins(n);
     s.autocorrelation = autocorrelation(x, s.bound);
     const std::vector<std::uint8_t> binOf = binIndices(x, s.bins);
-
-    // The mutual information in blocks of delays computed side by side, each block twice
-    // the last, until the scan decides.
+    const std::size_t zero = firstZero(s.autocorrelation);
+    const std::vector<std::size_t> delays = delaysToScan(s.bound, zero == 0);
     std::vector<double>& mi = s.mutualInformation;
-    mi.push_back(mutualInformation(binOf, s.bins, 0));
+    mi.assign(s.bound + 1, std::numeric_limits<double>::quiet_NaN());
+    mi[0] = mutualInformation(binOf, s.bins, 0);
     MinimumScan scan(s.bins, n);
-    bool decided = false;
-    for (std::size_t first = 1, block = 8; first <= s.bound && !decided;
-         first += block, block = std::min<std::size_t>(2 * block, 512)) {
-        const std::size_t last = std::min(s.bound, first + block - 1);
-        mi.resize(last + 1);
-        forEachPiece(last - first + 1, 1, [&](std::size_t a, std::size_t b) {
-            for (std::size_t i = a; i < b; ++i)
-                mi[first + i] = mutualInformation(binOf, s.bins, first + i);
-        });
-        for (std::size_t tau = first; tau <= last && !decided; ++tau) {
-            decided = scan.take(mi, tau);
-            if (decided) mi.resize(tau + 1);
-        }
-    }
+    const std::size_t taken = scanDelays(delays, binOf, s.bins, mi, scan);
+    mi.resize(delays.empty() || taken == 0 ? 1 : delays[taken - 1] + 1);
 
     if (scan.found()) {
         s.delay = scan.minimum();
+        if (zero == 0) s.delay = refinedMinimum(delays, s.delay, binOf, s.bins, mi);
         s.rule = DelayRule::MutualInformationMinimum;
         return s;
     }
     s.rule = DelayRule::AutocorrelationZero;
     s.independentAt = scan.independentAt();
-    for (std::size_t tau = 1; tau <= s.bound; ++tau) {
-        if (s.autocorrelation[tau] <= 0) {
-            s.delay = tau;
-            return s;
-        }
+    if (zero > 0) {
+        s.delay = zero;
+        return s;
     }
     throw DelayRefused(Reason::NoneFound,
                        "No delay found up to " + std::to_string(s.bound) +

@@ -46,8 +46,9 @@ struct DelaySearch {
     std::size_t independentAt = 0;  // 0 when the mutual information stayed above that level
     std::size_t bound = 0;
     int bins = 0;
-    std::vector<double> mutualInformation;  // bits, tau = 0 .. the last one computed
-    std::vector<double> autocorrelation;    // tau = 0 .. bound
+    // Bits, tau = 0 .. the last one computed; NaN at the delays stepped over (see findDelay).
+    std::vector<double> mutualInformation;
+    std::vector<double> autocorrelation;  // tau = 0 .. bound
 };
 
 // Why no delay could be found.
@@ -71,7 +72,11 @@ class DelayRefused : public std::invalid_argument {
 inline constexpr std::size_t kMinimumDelayValues = 8;
 
 // Finds the delay of x within 1 .. bound (by default delayBound(x.size())). The mutual
-// information is computed only as far as the decision needs. Throws DelayRefused.
+// information is computed only as far as the decision needs. When the autocorrelation has no
+// zero up to the bound, only a minimum of the mutual information can give a delay: it is then
+// computed at every delay up to 64 and past that in steps of a 64th of the delay, and a
+// minimum found there is looked for at every delay between the steps around it. Throws
+// DelayRefused.
 DelaySearch findDelay(std::span<const double> x);
 DelaySearch findDelay(std::span<const double> x, std::size_t bound);
 

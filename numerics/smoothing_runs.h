@@ -9,6 +9,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "numerics/parallel.h"
@@ -34,14 +35,17 @@ inline void checkWindow(int window) {
                                     std::to_string(window));
 }
 
+// The largest magnitudes of a run's values and derivative.
+struct RunScales {
+    double values = 0, derivative = 0;
+};
+
 // Adds the run's offset back to its values and raises the scales to the run's largest
 // magnitudes; in pieces across the cores.
 inline void finishRun(const Run& run, Smoothed& out) {
     constexpr std::size_t piece = 1 << 16;
     const std::size_t count = run.y.size();
-    struct Scales {
-        double values = 0, derivative = 0;
-    };
+    using Scales = RunScales;
     std::vector<Scales> pieces((count + piece - 1) / piece);
     forEachPiece(count, piece, [&](std::size_t first, std::size_t last) {
         double* values = run.values.data();
@@ -67,6 +71,16 @@ inline std::size_t runEnd(std::span<const double> y, std::span<const double> tim
                           std::size_t first) {
     std::size_t end = first + 1;
     if (times.empty()) {
+        // Blocks of values are checked whole, many at a time in vector instructions: the sum
+        // of 0 * y is 0 while every value is finite and NaN once one is not. The block with a
+        // gap is then looked through.
+        constexpr std::size_t block = 256;
+        for (; end + block <= y.size(); end += block) {
+            double zeros = 0;
+#pragma omp simd reduction(+ : zeros)
+            for (std::size_t k = end; k < end + block; ++k) zeros += 0.0 * y[k];
+            if (zeros != 0) break;
+        }
         while (end < y.size() && std::isfinite(y[end])) ++end;
         return end;
     }
@@ -81,7 +95,8 @@ inline std::size_t runEnd(std::span<const double> y, std::span<const double> tim
 
 // Smooths each run of y between gaps with smoothRun(run), which writes the deviations from the
 // run's offset into run.values and the derivative into run.derivative; the offset is added
-// back here. Gaps are NaN in both outputs.
+// back here. A smoothRun that returns RunScales has written the values themselves, offset
+// and all, in the same pass, and gives their scales. Gaps are NaN in both outputs.
 template <class SmoothRun>
 Smoothed smoothRuns(std::span<const double> y, std::span<const double> times,
                     const SmoothRun& smoothRun) {
@@ -102,8 +117,14 @@ Smoothed smoothRuns(std::span<const double> y, std::span<const double> times,
         const Run run{y.subspan(k, len), times.empty() ? times : times.subspan(k, len), y[k],
                       std::span<double>(out.values).subspan(k, len),
                       std::span<double>(out.derivative).subspan(k, len)};
-        smoothRun(run);
-        finishRun(run, out);
+        if constexpr (std::is_same_v<decltype(smoothRun(run)), RunScales>) {
+            const RunScales scales = smoothRun(run);
+            out.absMax = std::max(out.absMax, scales.values);
+            out.derivAbsMax = std::max(out.derivAbsMax, scales.derivative);
+        } else {
+            smoothRun(run);
+            finishRun(run, out);
+        }
         k = end;
     }
     return out;

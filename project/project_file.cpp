@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "data/atomic_file.h"
 #include "data/column_threads.h"
@@ -243,6 +245,11 @@ std::string extrasLines(const ProjectExtras& extras, const DataTable& table) {
             std::to_string(d.samples),
         "Trail " + std::to_string(extras.trail),
     };
+    if (d.seconds > 0) {
+        char seconds[32];
+        const auto written = std::to_chars(seconds, seconds + sizeof seconds, d.seconds);
+        lines.push_back("PseudoDelaySeconds " + std::string(seconds, written.ptr));
+    }
     for (std::size_t v = 0; v < kProjectViews; ++v) {
         const ViewScales& scales = extras.scales[v];
         if (scales == ViewScales{}) continue;
@@ -312,6 +319,16 @@ class HeaderReader {
             fail(lineIndex, "\"" + std::string(text) + "\" is not a whole number from " +
                                 std::to_string(low) + " to " + std::to_string(high));
         return static_cast<int>(number.value);
+    }
+
+    // A value of the extras: a positive finite number, written with a '.' whatever the locale.
+    double positiveExtra(std::string_view text, std::size_t lineIndex) const {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+            !std::isfinite(value) || !(value > 0))
+            fail(lineIndex, "\"" + std::string(text) + "\" is not a positive number");
+        return value;
     }
 
     // A smoothing code above the highest this version knows is a kind of a later version.
@@ -411,6 +428,8 @@ std::size_t readExtras(std::string_view text, std::size_t at, std::size_t lineIn
                 reader.extra(values.substr(a + 1, b - a - 1), lineIndex, 0, 1) == 1;
             extras.pseudoDelay.samples =
                 reader.extra(values.substr(b + 1), lineIndex, 1, std::numeric_limits<int>::max());
+        } else if (name == "PseudoDelaySeconds") {
+            extras.pseudoDelay.seconds = reader.positiveExtra(values, lineIndex);
         } else if (name == "Trail") {
             extras.trail = reader.extra(values, lineIndex, 0, std::numeric_limits<int>::max());
         } else if (name == "Scales") {

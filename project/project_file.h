@@ -47,8 +47,10 @@ inline constexpr std::array<std::string_view, kProjectViews> kProjectViewNames =
     "Schedule", "Phase", "PseudoPhase"};
 
 struct ProjectExtras {
-    PortraitDelay pseudoDelay;  // "PseudoDelay on auto samples", as 0/1 0/1 whole
-    int trail = 0;              // "Trail samples": the portraits' trail, 0 for all points
+    // "PseudoDelay on auto samples", as 0/1 0/1 whole, and "PseudoDelaySeconds s" when the
+    // delay was given in seconds (written only then).
+    PortraitDelay pseudoDelay;
+    int trail = 0;  // "Trail samples": the portraits' trail, 0 for all points
     std::array<ViewScales, kProjectViews> scales{};  // how each view was drawn
     // "DatabaseSource text": where the table was read from, for Reload; a line without blanks
     // (database/source_record.h), empty for a table from a file.

@@ -98,6 +98,10 @@ std::string describe(std::string_view name, SettingsError::Problem problem,
         case SettingsError::Problem::UnknownNormalisation:
             return "The setting " + quoted + " holds " + quotedValue(text) +
                    ", which is none of Magnitude, Range, Measured.";
+        case SettingsError::Problem::NotSampleCount:
+            return "The setting " + quoted + " holds " + quotedValue(text) +
+                   ", which is not a number of samples (0 for all points, or a whole number up "
+                   "to 2147483647).";
         case SettingsError::Problem::TooLong:
             return "The setting " + quoted + " holds " + std::to_string(text.size()) +
                    " bytes, more than any setting can (" + std::to_string(kMaxSettingBytes) +
@@ -220,6 +224,19 @@ void readSettings(const SettingsStore& store, OptionsState& state,
     }
     applied(OptionsItem::OldTextEncoding);
     readScales(store, state, applied);
+
+    if (const auto text = boundedValue(store, kTrailValue)) {
+        const std::string_view digits = trimBlanks(*text);
+        int samples = -1;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), samples);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            samples < 0)
+            throw SettingsError(std::string(kTrailValue), SettingsError::Problem::NotSampleCount,
+                                *text);
+        state.trail = samples;
+    }
+    applied(OptionsItem::Trail);
 }
 
 EarlySettings readEarlySettings(const SettingsStore& store) {
@@ -251,6 +268,7 @@ void writeSettings(SettingsStore& store, const OptionsState& state) {
         if (!v.equalUnitsName.empty())
             store.setValue(v.equalUnitsName, booleanText(scales.equalUnits));
     }
+    store.setValue(kTrailValue, std::to_string(state.trail));
 }
 
 void writeLanguage(SettingsStore& store, const std::string& language) {

@@ -60,6 +60,7 @@ struct OptionsState {
     std::array<ViewScales, kScaledViews> scales = {
         designedScales(ScaledView::Schedule), designedScales(ScaledView::Phase),
         designedScales(ScaledView::PseudoPhase), designedScales(ScaledView::Five)};
+    int trail = 0;  // "Trail" of both portraits: the last N samples, 0 for all points
 
     ViewScales& of(ScaledView view) { return scales[static_cast<std::size_t>(view)]; }
     const ViewScales& of(ScaledView view) const { return scales[static_cast<std::size_t>(view)]; }
@@ -91,12 +92,15 @@ enum class OptionsItem {
     PhaseScales,
     PseudoPhaseScales,
     FiveScales,
+    Trail,
 };
 OptionsItem scalesItem(ScaledView view);
 
 // The name under which the old texts' encoding is kept; read and written after the others.
 inline constexpr std::string_view kOldTextEncodingValue = "OldTextEncoding";
 inline constexpr std::string_view kLanguagesValue = "Languages";
+// The portraits' trail, a whole number of samples (0 for all points); read and written last.
+inline constexpr std::string_view kTrailValue = "Trail";
 // A settings file larger than this is refused before it is read.
 inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
 // No real value comes near this length; a longer one is refused as soon as it is read.
@@ -107,7 +111,14 @@ inline constexpr std::size_t kQuotedSettingBytes = 100;
 // A stored value that cannot be used: the reading stops there.
 class SettingsError : public std::runtime_error {
   public:
-    enum class Problem { Missing, NotInteger, UnknownEncoding, UnknownNormalisation, TooLong };
+    enum class Problem {
+        Missing,
+        NotInteger,
+        UnknownEncoding,
+        UnknownNormalisation,
+        TooLong,
+        NotSampleCount
+    };
     SettingsError(std::string valueName, Problem problem, const std::string& text = {});
     const std::string& valueName() const { return valueName_; }
     Problem problem() const { return problem_; }
@@ -119,10 +130,11 @@ class SettingsError : public std::runtime_error {
 
 // Reads the store into state in the designed order: Languages (missing gives ""), the
 // Boolean values, then the old texts' encoding (missing gives Automatic), then each view's
-// scales (missing values give the designed drawing, as older files hold none). After each value,
-// applied(item) runs. A Boolean value that is missing or not an integer, an encoding name
-// that is none of encodingName's, or any value longer than kMaxSettingBytes throws
-// SettingsError: what was read before it stays.
+// scales (missing values give the designed drawing, as older files hold none), then the trail
+// (missing gives 0). After each value, applied(item) runs. A Boolean value that is missing or
+// not an integer, an encoding name that is none of encodingName's, a trail that is not a whole
+// number from 0 to 2147483647, or any value longer than kMaxSettingBytes throws SettingsError:
+// what was read before it stays.
 // A line type's Thin value is read before its Fat value, each acting as setting its radio
 // button: true checks it (and unchecks the other), false only unchecks it.
 void readSettings(const SettingsStore& store, OptionsState& state,
@@ -136,8 +148,9 @@ struct EarlySettings {
 };
 EarlySettings readEarlySettings(const SettingsStore& store);
 
-// Writes every value but Languages in the designed order, the encoding last. A line type's
-// Thin value is whether Thin is checked, its Fat value the opposite.
+// Writes every value but Languages in the designed order, then the encoding, the views' scales
+// and the trail. A line type's Thin value is whether Thin is checked, its Fat value the
+// opposite.
 void writeSettings(SettingsStore& store, const OptionsState& state);
 
 // The language switch stores its choice at once.

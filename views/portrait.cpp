@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -213,6 +214,12 @@ PortraitCurve delayCurve(Smoothing smoothing, std::span<const double> column, in
     return curve;
 }
 
+int delaySamples(double seconds, double step) {
+    if (!(step > 0) || !(seconds > 0)) return 1;
+    const double samples = std::round(seconds / step);
+    return static_cast<int>(std::clamp(samples, 1.0, double{std::numeric_limits<int>::max()}));
+}
+
 DelaySearch searchDelay(Smoothing smoothing, std::span<const double> column, int degree,
                         int window) {
     if (smoothing == Smoothing::Spline) return findDelay(column);
@@ -226,7 +233,9 @@ PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
     if (kind == PortraitKind::PseudoPhase && delay.on) {
         PortraitChoice named = choice;
         named.nameX = choice.nameX + "(t)";
-        named.nameY = choice.nameX + "(t+" + std::to_string(delay.samples) + ")";
+        const std::string shift = delay.seconds > 0 ? formatGeneral(delay.seconds, format) + " s"
+                                                    : std::to_string(delay.samples);
+        named.nameY = choice.nameX + "(t+" + shift + ")";
         return portraitTexts(kind, named, curve, format);
     }
     const std::string suffix = longSuffix(choice.smoothing);

@@ -32,8 +32,14 @@ struct PortraitDelay {
     bool on = false;
     bool automatic = false;  // found from the column at each Construct ("Auto")
     int samples = 1;
+    // The delay in seconds of the data base's time base, when the user gives it so (samples is
+    // then the nearest whole number of samples); 0 when it is given in samples.
+    double seconds = 0;
     friend bool operator==(const PortraitDelay&, const PortraitDelay&) = default;
 };
+
+// The whole number of samples nearest to `seconds` at `step` seconds a sample, at least 1.
+int delaySamples(double seconds, double step);
 
 // The choices on a portrait tab that make one construction. The Phase portrait uses only the
 // X column.
@@ -117,7 +123,8 @@ struct PortraitTexts {
     std::string blueLabel;        // legend of the blue companion curve
 };
 
-// With the delay on, the column is named as x(t) across and x(t+12) up.
+// With the delay on, the column is named as x(t) across and x(t+12) up, or x(t+0.5 s) for a
+// delay given in seconds.
 PortraitTexts portraitTexts(PortraitKind kind, const PortraitChoice& choice,
                             const PortraitCurve& curve, const NumberFormat& format,
                             const PortraitDelay& delay = {});

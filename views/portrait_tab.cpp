@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -217,7 +219,7 @@ void PortraitTab::createControls(const PortraitDesign& d) {
               QRect(2, comboHeight + kGap, 26, comboHeight));
         y = columnY_->geometry().bottom() + 1 + kGap;
         createDelayControls(y);
-        y = delaySamples_->geometry().bottom() + 1 + kGap;
+        y = delayEquivalent_->geometry().bottom() + 1 + kGap;
     } else {
         columnX_ = comboBox(this, d.columnX, 0, 0, kPanelWidth);
         y = columnX_->geometry().bottom() + 1 + kGap;
@@ -253,11 +255,18 @@ void PortraitTab::createDelayControls(int y) {
     delayAuto_ = checkBox(this, "DelayAutoCheckBox", QStringLiteral("Auto"), QRect(84, y, 53, 18));
     delaySamples_ = named(new QSpinBox(this), "DelaySpinBox");
     delaySamples_->setRange(1, std::numeric_limits<int>::max());
-    delaySamples_->setGeometry(2, y + 20, 72, 22);
-    delayUnit_ =
-        label(this, "DelayUnitLabel", QStringLiteral("samples"), QRect(78, y + 22, 59, 18));
-    delaySamples_->setEnabled(false);
-    delayAuto_->setEnabled(false);
+    delaySamples_->setGeometry(2, y + 20, 58, 22);
+    delaySeconds_ = named(new QDoubleSpinBox(this), "DelaySecondsSpinBox");
+    delaySeconds_->setRange(0, 1e12);
+    delaySeconds_->setGeometry(delaySamples_->geometry());
+    delaySeconds_->hide();
+    delayUnit_ = named(new QComboBox(this), "DelayUnitBox");
+    delayUnit_->addItems({QString(), QString()});
+    delayUnit_->setGeometry(62, y + 20, kPanelWidth - 62, 22);
+    delayEquivalent_ = label(this, "DelayEquivalentLabel", QString(), QRect(4, y + 44, 133, 16));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{delaySamples_, delaySeconds_, delayUnit_, delayAuto_})
+        w->setEnabled(false);
 
     embedding_ = named(new QCustomPlot(this), "EmbeddingChart");
     embedding_->hide();
@@ -306,6 +315,10 @@ void PortraitTab::connectHandlers() {
     if (delayOn_) {
         connect(delayOn_, &QCheckBox::toggled, this, &PortraitTab::delayClick);
         connect(delayAuto_, &QCheckBox::toggled, this, &PortraitTab::delayClick);
+        connect(delayUnit_, &QComboBox::currentIndexChanged, this, &PortraitTab::delayUnitChange);
+        connect(delaySamples_, &QSpinBox::valueChanged, this, &PortraitTab::showDelayEquivalent);
+        connect(delaySeconds_, &QDoubleSpinBox::valueChanged, this,
+                &PortraitTab::showDelayEquivalent);
     }
 }
 
@@ -314,6 +327,7 @@ void PortraitTab::connectHandlers() {
 void PortraitTab::setColumnNames(const QStringList& names, const std::vector<bool>& textColumns) {
     showColumnNames(columnX_, names, false, textColumns);
     if (columnY_) showColumnNames(columnY_, names, false, textColumns);
+    if (delayOn_) takeDelayStep();
 }
 
 void PortraitTab::layOut() {
@@ -375,15 +389,25 @@ PortraitChoice PortraitTab::choice() const {
 
 PortraitDelay PortraitTab::delay() const {
     if (!delayOn_) return {};
-    return {delayOn_->isChecked(), delayAuto_->isChecked(), delaySamples_->value()};
+    if (!delayInSeconds())
+        return {delayOn_->isChecked(), delayAuto_->isChecked(), delaySamples_->value()};
+    const double seconds = delaySeconds_->value();
+    return {delayOn_->isChecked(), delayAuto_->isChecked(), delaySamples(seconds, delayStep_),
+            seconds};
 }
 
 void PortraitTab::setDelay(const PortraitDelay& d) {
     if (!delayOn_) return;
+    takeDelayStep();  // of the data base just installed, whose selectors may not be filled yet
     delayOn_->setChecked(d.on);
     delayAuto_->setChecked(d.automatic);
     delaySamples_->setValue(d.samples);
+    const bool seconds = d.seconds > 0 && delayStep_ > 0;
+    delayUnit_->setCurrentIndex(seconds ? 1 : 0);
+    if (seconds) delaySeconds_->setValue(d.seconds);
 }
+
+bool PortraitTab::delayInSeconds() const { return delayUnit_->currentIndex() == 1; }
 
 void PortraitTab::setChoice(const PortraitChoice& c) {
     columnX_->setCurrentIndex(c.columnX);
@@ -583,9 +607,50 @@ void PortraitTab::showAxes(bool shown) {
 
 void PortraitTab::delayClick() {
     const bool on = delayOn_->isChecked();
+    const bool available = on && delayOn_->isEnabled();
     columnY_->setEnabled(!on);
-    delayAuto_->setEnabled(on && delayOn_->isEnabled());
-    delaySamples_->setEnabled(on && !delayAuto_->isChecked() && delayOn_->isEnabled());
+    delayAuto_->setEnabled(available);
+    delaySamples_->setEnabled(available && !delayAuto_->isChecked());
+    delaySeconds_->setEnabled(delaySamples_->isEnabled());
+    delayUnit_->setEnabled(available && delayStep_ > 0);
+}
+
+// The delay keeps its length in the other unit.
+void PortraitTab::delayUnitChange() {
+    const bool seconds = delayInSeconds();
+    if (seconds)
+        delaySeconds_->setValue(delaySamples_->value() * delayStep_);
+    else
+        delaySamples_->setValue(delaySamples(delaySeconds_->value(), delayStep_));
+    delaySamples_->setVisible(!seconds);
+    delaySeconds_->setVisible(seconds);
+    showDelayEquivalent();
+}
+
+void PortraitTab::takeDelayStep() {
+    delayStep_ = sampleStep(columns_.timeBase());
+    if (delayStep_ > 0) {
+        // Enough decimals for a tenth of a sample.
+        const int decimals = static_cast<int>(std::ceil(-std::log10(delayStep_))) + 1;
+        delaySeconds_->setDecimals(std::clamp(decimals, 1, 12));
+        delaySeconds_->setSingleStep(delayStep_);
+    } else {
+        delayUnit_->setCurrentIndex(0);
+    }
+    delayClick();
+    showDelayEquivalent();
+}
+
+void PortraitTab::showDelayEquivalent() {
+    if (!(delayStep_ > 0)) return delayEquivalent_->clear();
+    const NumberFormat format = numberFormatFromLocale();
+    if (delayInSeconds())
+        delayEquivalent_->setText(text("= %1 samples", "= %1 отсчётов")
+                                      .arg(delaySamples(delaySeconds_->value(), delayStep_)));
+    else
+        delayEquivalent_->setText(
+            text("= %1 s", "= %1 с")
+                .arg(qText(formatGeneral(delaySamples_->value() * delayStep_, format))));
 }
 
 PortraitCurve PortraitTab::delayedCurve(std::span<const double> column) {
@@ -599,8 +664,10 @@ PortraitCurve PortraitTab::delayedCurve(std::span<const double> column) {
             throw std::runtime_error(refusal(refused).toStdString());
         }
         delaySamples_->setValue(static_cast<int>(search->delay));
+        if (delayInSeconds())
+            delaySeconds_->setValue(static_cast<double>(search->delay) * delayStep_);
     }
-    const auto samples = static_cast<std::size_t>(delaySamples_->value());
+    const auto samples = static_cast<std::size_t>(delay().samples);
     if (samples >= column.size())
         throw std::runtime_error(
             text("A delay of %1 samples leaves no point: the column has %2 values.",
@@ -621,13 +688,18 @@ void PortraitTab::showEmbedding(const DelaySearch& search) {
     const auto lastTau =
         std::max<std::size_t>({10, 3 * search.delay, search.mutualInformation.size() - 1});
     const std::size_t shown = std::min(search.bound, lastTau);
-    QVector<double> taus, mi, acf;
+    QVector<double> taus, acf, miTaus, mi;
     for (std::size_t tau = 0; tau <= shown; ++tau) {
         taus.push_back(static_cast<double>(tau));
         acf.push_back(search.autocorrelation[tau]);
     }
-    for (double v : search.mutualInformation) mi.push_back(v);
-    embedding_->graph(0)->setData(taus.mid(0, mi.size()), mi, true);
+    // The delays at which the mutual information was computed (NaN at the others).
+    for (std::size_t tau = 0; tau < search.mutualInformation.size(); ++tau) {
+        if (std::isnan(search.mutualInformation[tau])) continue;
+        miTaus.push_back(static_cast<double>(tau));
+        mi.push_back(search.mutualInformation[tau]);
+    }
+    embedding_->graph(0)->setData(miTaus, mi, true);
     embedding_->graph(1)->setData(taus, acf, true);
     embedding_->xAxis->setRange(0, static_cast<double>(shown));
     embedding_->yAxis->setRange(0, search.mutualInformation.front() * 1.05);
@@ -654,7 +726,12 @@ QString PortraitTab::text(const char* english, const char* russian) const {
 }
 
 QString PortraitTab::delayReason(const DelaySearch& s) const {
-    const QString tau = QStringLiteral("τ = %1: ").arg(s.delay);
+    const QString tau =
+        delayStep_ > 0 ? text("τ = %1 samples (%2 s): ", "τ = %1 отсчётов (%2 с): ")
+                             .arg(s.delay)
+                             .arg(qText(formatGeneral(static_cast<double>(s.delay) * delayStep_,
+                                                      numberFormatFromLocale())))
+                       : QStringLiteral("τ = %1: ").arg(s.delay);
     if (s.rule == DelayRule::MutualInformationMinimum)
         return tau + text("the first minimum of the mutual information",
                           "первый минимум взаимной информации");
@@ -696,10 +773,13 @@ void PortraitTab::setRussian(bool russian) {
     russian_ = russian;
     if (!delayOn_) return;
     delayOn_->setText(text("Delay", "Задержка"));
-    delayUnit_->setText(text("samples", "отсчётов"));
+    delayUnit_->setItemText(0, text("samples", "отсч."));
+    delayUnit_->setItemText(1, text("seconds", "сек."));
+    delayUnit_->setToolTip(text("The delay in samples, or in seconds of the time base",
+                                "Задержка в отсчётах или в секундах шкалы времени"));
+    showDelayEquivalent();
     delayAuto_->setText(text("Auto", "Авто"));
-    delayOn_->setToolTip(text("Y is X itself, the delay later (in samples)",
-                              "Y — сам X через задержку (в отсчётах)"));
+    delayOn_->setToolTip(text("Y is X itself, the delay later", "Y — сам X через задержку"));
     delayAuto_->setToolTip(text("Find the delay from the data at Construct",
                                 "Находить задержку по данным при построении"));
     embedding_->xAxis->setLabel(text("τ, samples", "τ, отсчёты"));

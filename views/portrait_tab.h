@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QCustomPlot;
 class QGroupBox;
 class QLabel;
@@ -59,7 +60,8 @@ class PortraitTab : public QWidget, public ScaledTab {
     // column(s), the smoothing button, the degree and its label. The project rebuild goes
     // through here.
     void setChoice(const PortraitChoice& choice);
-    // The Pseudo-phase tab's "Delay", its samples and "Auto"; set as a user sets them.
+    // The Pseudo-phase tab's "Delay", its samples or seconds and "Auto"; set as a user sets
+    // them. A delay in seconds without a time base is set in samples.
     PortraitDelay delay() const;
     void setDelay(const PortraitDelay& delay);
     void setAnimated(bool animated);
@@ -130,8 +132,15 @@ class PortraitTab : public QWidget, public ScaledTab {
     void fitAxes();
     void showAxes(bool shown);  // Chart2Zoom and UndoZoom, Chart3Zoom and UndoZoom
     void delayClick();          // "Delay" or "Auto" checked or unchecked
+    void delayUnitChange();     // "samples" or "seconds" chosen
 
     void createDelayControls(int y);
+    bool delayInSeconds() const;
+    // The step of a sample of the table's time base is taken again (0 without one): the unit
+    // "seconds" is offered only with a step.
+    void takeDelayStep();
+    // The typed delay in the other unit beside the box ("= 12 samples", "= 0.6 s").
+    void showDelayEquivalent();
     // The Pseudo-phase curve of the X column against itself, the delay found first with
     // "Auto". Throws, with a message in the interface's language, when there is none.
     PortraitCurve delayedCurve(std::span<const double> column);
@@ -189,7 +198,10 @@ class PortraitTab : public QWidget, public ScaledTab {
     QCheckBox* delayOn_ = nullptr;
     QSpinBox* delaySamples_ = nullptr;
     QCheckBox* delayAuto_ = nullptr;
-    QLabel* delayUnit_ = nullptr;
+    QDoubleSpinBox* delaySeconds_ = nullptr;  // in place of the samples' box, in seconds
+    QComboBox* delayUnit_ = nullptr;          // "samples", "seconds"
+    QLabel* delayEquivalent_ = nullptr;
+    double delayStep_ = 0;              // seconds a sample; 0 without a time base
     QCustomPlot* embedding_ = nullptr;  // mutual information and autocorrelation against tau
     QCPItemStraightLine* delayMark_ = nullptr;
     QCPTextElement* embeddingTitle_ = nullptr;

@@ -140,3 +140,50 @@ TEST(FindDelay, RefusesWhatHasNoDelay) {
         }
     }
 }
+
+namespace {
+
+double uniformNoise(std::uint64_t& seed) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) * 0x1p-52 - 1.0;
+}
+
+}  // namespace
+
+// A signal whose autocorrelation stays positive to the bound can only get its delay from a
+// minimum of the mutual information. A random walk has none and is refused, having looked at
+// a few hundred delays of the 10,000; a wave on a strong drift has one, found at a delay where
+// the mutual information is lower than at both neighbours, every value the one the histogram
+// of that delay gives.
+TEST(FindDelay, APositiveAutocorrelationLooksForAMinimumOnly) {
+    std::vector<double> walk(200'000);
+    std::uint64_t seed = 13;
+    double level = 0;
+    for (double& v : walk) v = level += uniformNoise(seed);
+    ASSERT_GT(autocorrelation(walk, 10'000).back(), 0);
+    try {
+        findDelay(walk, 10'000);
+        ADD_FAILURE() << "a random walk got a delay";
+    } catch (const DelayRefused& e) {
+        EXPECT_EQ(e.reason(), DelayRefused::Reason::NoneFound);
+        EXPECT_EQ(e.bound(), 10'000u);
+    }
+
+    std::vector<double> drifting(100'000);
+    for (std::size_t t = 0; t < drifting.size(); ++t)
+        drifting[t] = 0.01 * static_cast<double>(t) + 40 * std::sin(2 * M_PI * t / 6000.0);
+    const DelaySearch s = findDelay(drifting, 10'000);
+    ASSERT_GT(s.autocorrelation.back(), 0);
+    ASSERT_EQ(s.rule, DelayRule::MutualInformationMinimum);
+    EXPECT_GT(s.delay, 64u);
+    const std::vector<std::uint8_t> binOf = binIndices(drifting, s.bins);
+    std::size_t computed = 0;
+    for (std::size_t tau = 0; tau < s.mutualInformation.size(); ++tau) {
+        if (std::isnan(s.mutualInformation[tau])) continue;
+        ++computed;
+        EXPECT_EQ(s.mutualInformation[tau], mutualInformation(binOf, s.bins, tau)) << tau;
+    }
+    EXPECT_LT(computed, s.mutualInformation.size() / 2) << s.delay;
+    for (const std::size_t tau : {s.delay - 1, s.delay + 1})
+        EXPECT_LT(s.mutualInformation[s.delay], mutualInformation(binOf, s.bins, tau)) << tau;
+}

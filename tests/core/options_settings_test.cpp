@@ -82,7 +82,8 @@ const std::vector<std::string> kReadingOrder = {"Languages",
                                                 "PPPNormalisation",
                                                 "PPPEqualUnits",
                                                 "5GraphsScales",
-                                                "5GraphsNormalisation"};
+                                                "5GraphsNormalisation",
+                                                "Trail"};
 
 // The names as the designed writer writes them.
 const std::vector<std::string> kWritingOrder = {"HT",
@@ -113,7 +114,8 @@ const std::vector<std::string> kWritingOrder = {"HT",
                                                 "PPPNormalisation",
                                                 "PPPEqualUnits",
                                                 "5GraphsScales",
-                                                "5GraphsNormalisation"};
+                                                "5GraphsNormalisation",
+                                                "Trail"};
 
 // Every value stored, none at its design state.
 MemoryStore everyValueChanged() {
@@ -147,7 +149,8 @@ MemoryStore everyValueChanged() {
                     {"PPPNormalisation", "Measured"},
                     {"PPPEqualUnits", "1"},
                     {"5GraphsScales", "1"},
-                    {"5GraphsNormalisation", "Magnitude"}};
+                    {"5GraphsNormalisation", "Magnitude"},
+                    {"Trail", " 250 "}};
     return store;
 }
 
@@ -170,6 +173,7 @@ OptionsState everyStateChanged() {
                  {true, Normalisation::Range, true},
                  {true, Normalisation::Measured, true},
                  {true, Normalisation::Magnitude, false}}};
+    s.trail = 250;
     return s;
 }
 
@@ -188,17 +192,37 @@ TEST(OptionsSettings, ReadsEveryValueInTheDesignedOrder) {
     EXPECT_EQ(store.asked, kReadingOrder);
     EXPECT_EQ(state, everyStateChanged());
     using I = OptionsItem;
-    EXPECT_EQ(
-        applied,
-        (std::vector<I>{
-            I::Language,       I::ManagementWindow,  I::HideToolbar,          I::ScheduleLegend,
-            I::Schedule3D,     I::PhaseLegend,       I::PseudoPhaseLegend,    I::ScheduleProperties,
-            I::ShowTime,       I::ScheduleLine,      I::ScheduleLine,         I::PhaseLine,
-            I::PhaseLine,      I::PseudoPhaseLine,   I::PseudoPhaseLine,      I::FiveLine,
-            I::FiveLine,       I::PhaseCompanion,    I::PseudoPhaseCompanion, I::OldTextEncoding,
-            I::ScheduleScales, I::ScheduleScales,    I::PhaseScales,          I::PhaseScales,
-            I::PhaseScales,    I::PseudoPhaseScales, I::PseudoPhaseScales,    I::PseudoPhaseScales,
-            I::FiveScales,     I::FiveScales}));
+    EXPECT_EQ(applied, (std::vector<I>{I::Language,
+                                       I::ManagementWindow,
+                                       I::HideToolbar,
+                                       I::ScheduleLegend,
+                                       I::Schedule3D,
+                                       I::PhaseLegend,
+                                       I::PseudoPhaseLegend,
+                                       I::ScheduleProperties,
+                                       I::ShowTime,
+                                       I::ScheduleLine,
+                                       I::ScheduleLine,
+                                       I::PhaseLine,
+                                       I::PhaseLine,
+                                       I::PseudoPhaseLine,
+                                       I::PseudoPhaseLine,
+                                       I::FiveLine,
+                                       I::FiveLine,
+                                       I::PhaseCompanion,
+                                       I::PseudoPhaseCompanion,
+                                       I::OldTextEncoding,
+                                       I::ScheduleScales,
+                                       I::ScheduleScales,
+                                       I::PhaseScales,
+                                       I::PhaseScales,
+                                       I::PhaseScales,
+                                       I::PseudoPhaseScales,
+                                       I::PseudoPhaseScales,
+                                       I::PseudoPhaseScales,
+                                       I::FiveScales,
+                                       I::FiveScales,
+                                       I::Trail}));
 }
 
 TEST(OptionsSettings, WritesEveryValueButTheLanguageInTheDesignedOrder) {
@@ -248,7 +272,8 @@ TEST(OptionsSettings, DesignStatesWriteAsDesigned) {
                                                          {"PPPNormalisation", "Magnitude"},
                                                          {"PPPEqualUnits", "0"},
                                                          {"5GraphsScales", "0"},
-                                                         {"5GraphsNormalisation", "Range"}};
+                                                         {"5GraphsNormalisation", "Range"},
+                                                         {"Trail", "0"}};
     const std::map<std::string, std::string> written(store.values.begin(), store.values.end());
     EXPECT_EQ(written, expected);
 }
@@ -339,15 +364,40 @@ TEST(OptionsSettings, ABooleanThatIsNoIntegerStopsTheReadingThere) {
     }
 }
 
-TEST(OptionsSettings, LanguageAndEncodingMayBeMissing) {
+TEST(OptionsSettings, LanguageEncodingAndTrailMayBeMissing) {
     MemoryStore store = everyValueChanged();
     store.remove("Languages");
     store.remove("OldTextEncoding");
+    store.remove("Trail");
     OptionsState state;
     state.language = "Rus";
     readRecording(store, state);
     EXPECT_EQ(state.language, "");
     EXPECT_EQ(state.oldTextEncoding, TextEncoding::Automatic);
+    EXPECT_EQ(state.trail, 0);
+}
+
+// A trail is a whole number of samples; anything else is refused, last, with everything before
+// it read.
+TEST(OptionsSettings, ATrailThatIsNoSampleCountIsRefused) {
+    for (const char* text : {"-5", "1.5", "many", "", "2147483648"}) {
+        MemoryStore store = everyValueChanged();
+        store.set("Trail", text);
+        OptionsState state;
+        try {
+            readRecording(store, state);
+            ADD_FAILURE() << text << " read without error";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.valueName(), "Trail");
+            EXPECT_EQ(e.problem(), SettingsError::Problem::NotSampleCount);
+            EXPECT_NE(std::string(e.what()).find("\"" + std::string(text) + "\""),
+                      std::string::npos)
+                << e.what();
+        }
+        OptionsState expected = everyStateChanged();
+        expected.trail = 0;
+        EXPECT_EQ(state, expected) << text;
+    }
 }
 
 TEST(OptionsSettings, FilesWithoutScalesReadAsDesignedAndBadScalesStopTheReading) {
@@ -399,6 +449,7 @@ TEST(OptionsSettings, AnUnknownEncodingIsReportedAfterEverythingElse) {
     OptionsState expected = everyStateChanged();
     expected.oldTextEncoding = TextEncoding::Automatic;
     expected.scales = OptionsState{}.scales;  // read after the encoding
+    expected.trail = 0;
     EXPECT_EQ(state, expected);
 }
 

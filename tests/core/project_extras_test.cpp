@@ -1,5 +1,6 @@
-// The project file's extras (the Pseudo-phase delay, the portraits' trail): written only when
-// one is set, read back, absent from older files, and checked line by line.
+// The project file's extras (the Pseudo-phase delay, in samples or seconds, the portraits'
+// trail): written only when one is set, read back, absent from older files, and checked line by
+// line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +73,9 @@ TEST(ProjectExtras, WrittenOnlyWhenSetAndReadBack) {
          {PortraitDelay{}, 0, {}, "connection=sqlite:/m%20m.sqlite query=SELECT%201"},
          "#VELKORA extras 3\r\nPseudoDelay 0 0 1\r\nTrail 0\r\n"
          "DatabaseSource connection=sqlite:/m%20m.sqlite query=SELECT%201\r\n"},
+        {"a delay typed in seconds",
+         {PortraitDelay{true, false, 12, 0.6}, 0},
+         "#VELKORA extras 3\r\nPseudoDelay 1 0 12\r\nTrail 0\r\nPseudoDelaySeconds 0.6\r\n"},
     };
     for (const auto& c : cases) {
         const std::string text = write(table("t"), c.extras);
@@ -121,6 +125,9 @@ TEST(ProjectExtras, BadValuesNameTheirLine) {
          "line 35: \"measured\" is none of Magnitude, Range, Measured"},
         {"#VELKORA extras 2\r\nTrail 0\r\nScales Schedule 2 Range 0\r\n",
          "line 36: \"2\" is not a whole number from 0 to 1"},
+        {"#VELKORA extras 2\r\nTrail 1\r\nPseudoDelaySeconds 0,5\r\n",
+         "line 36: \"0,5\" is not a positive number"},
+        {"#VELKORA extras 1\r\nPseudoDelaySeconds -2\r\n", "line 35: \"-2\" is not a positive"},
     };
     for (const auto& c : cases) {
         try {

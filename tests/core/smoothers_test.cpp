@@ -201,34 +201,72 @@ TEST(Smoothers, ConstantColumnsHaveTheirValueAndAZeroDerivative) {
     }
 }
 
+// Each run between gaps is smoothed as if it stood alone; a gap (NaN or an infinity, also one
+// far into a long column) stays a gap in both outputs.
 TEST(Smoothers, AGapEndsTheWindowsOnEitherSide) {
+    const struct {
+        std::size_t n;
+        std::vector<std::size_t> gaps;
+    } cases[] = {{60, {25}}, {3000, {700, 2049}}};
+    for (const auto& c : cases) {
+        const std::vector<double> y = signal("noisy", c.n);
+        std::vector<double> gapped = y;
+        for (std::size_t i = 0; i < c.gaps.size(); ++i)
+            gapped[c.gaps[i]] = i % 2 == 0 ? nan : -std::numeric_limits<double>::infinity();
+        for (const KindCase& kind : kinds()) {
+            SCOPED_TRACE(std::string(kind.name) + " n " + std::to_string(c.n));
+            const Smoothed whole = kind.smooth(gapped, {});
+            std::size_t start = 0;
+            for (std::size_t i = 0; i <= c.gaps.size(); ++i) {
+                const std::size_t end = i < c.gaps.size() ? c.gaps[i] : c.n;
+                const std::vector<double> run(y.begin() + static_cast<std::ptrdiff_t>(start),
+                                              y.begin() + static_cast<std::ptrdiff_t>(end));
+                const Smoothed alone = kind.smooth(run, {});
+                for (std::size_t k = start; k < end; ++k) {
+                    EXPECT_DOUBLE_EQ(whole.values[k], alone.values[k - start]) << k;
+                    EXPECT_DOUBLE_EQ(whole.derivative[k], alone.derivative[k - start]) << k;
+                }
+                if (end < c.n) {
+                    EXPECT_TRUE(std::isnan(whole.values[end]));
+                    EXPECT_TRUE(std::isnan(whole.derivative[end]));
+                }
+                start = end + 1;
+            }
+            EXPECT_FALSE(std::isnan(whole.absMax));
+        }
+    }
+    // A missing time is a gap as well.
     const std::vector<double> y = signal("noisy", 60);
-    std::vector<double> gapped = y;
-    gapped[25] = nan;
-    const std::vector<double> before(y.begin(), y.begin() + 25), after(y.begin() + 26, y.end());
+    const std::vector<double> before(y.begin(), y.begin() + 25);
+    std::vector<double> times(60);
+    for (std::size_t k = 0; k < 60; ++k) times[k] = static_cast<double>(k);
+    times[25] = nan;
     for (const KindCase& kind : kinds()) {
         SCOPED_TRACE(kind.name);
-        const Smoothed whole = kind.smooth(gapped, {});
-        const Smoothed first = kind.smooth(before, {});
-        const Smoothed second = kind.smooth(after, {});
-        EXPECT_TRUE(std::isnan(whole.values[25]));
-        EXPECT_TRUE(std::isnan(whole.derivative[25]));
-        for (std::size_t k = 0; k < 25; ++k) {
-            EXPECT_DOUBLE_EQ(whole.values[k], first.values[k]);
-            EXPECT_DOUBLE_EQ(whole.derivative[k], first.derivative[k]);
-        }
-        for (std::size_t k = 26; k < 60; ++k) {
-            EXPECT_DOUBLE_EQ(whole.values[k], second.values[k - 26]);
-            EXPECT_DOUBLE_EQ(whole.derivative[k], second.derivative[k - 26]);
-        }
-        EXPECT_FALSE(std::isnan(whole.absMax));
-        // A missing time is a gap as well.
-        std::vector<double> times(60);
-        for (std::size_t k = 0; k < 60; ++k) times[k] = static_cast<double>(k);
-        times[25] = nan;
         const Smoothed timed = kind.smooth(y, times);
         EXPECT_TRUE(std::isnan(timed.values[25]));
-        EXPECT_DOUBLE_EQ(timed.values[24], first.values[24]);
+        EXPECT_DOUBLE_EQ(timed.values[24], kind.smooth(before, {}).values[24]);
+    }
+}
+
+// The running sums of the moving average keep a strong drift on a large offset as exactly as
+// the direct sums (in long double) of each window, at both ends of the window's range.
+TEST(Smoothers, MovingAverageOfADriftMatchesDirectSums) {
+    const std::size_t n = (std::size_t{1} << 20) + 7;
+    std::vector<double> y = signal("noisy", n);
+    for (std::size_t k = 0; k < n; ++k) y[k] += 1e9 + 1e-3 * static_cast<double>(k);
+    const double range = rangeOf(y);
+    for (const int window : {3, 10001}) {
+        SCOPED_TRACE(window);
+        const Smoothed s = movingAverage(y, window);
+        const std::size_t half = static_cast<std::size_t>(window / 2);
+        for (std::size_t k = 0; k < n; k += 4099) {
+            const std::size_t h = std::min({half, k, n - 1 - k});
+            long double sum = 0;
+            for (std::size_t j = k - h; j <= k + h; ++j) sum += y[j];
+            const double exact = static_cast<double>(sum / static_cast<long double>(2 * h + 1));
+            EXPECT_NEAR(s.values[k], exact, 1e-9 * range) << k;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // delay, "Auto" with its embedding chart, animation and abort, and the delay's refusals.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +30,8 @@ namespace {
 enum Column { kSine = 0, kConstant = 1 };
 constexpr int kValues = 400;
 
-QByteArray dataBase() {
+// interval: a sampling interval in seconds noted after the cells, 0 for none.
+QByteArray dataBase(double interval) {
     QByteArray text = "2\n" + QByteArray::number(kValues + 1) + "\nS\n";
     for (int i = 0; i < kValues; ++i)
         text += QByteArray::number(std::sin(2 * M_PI * i / 40.0) + 0.05 * std::sin(7.3 * i * i),
@@ -37,6 +39,7 @@ QByteArray dataBase() {
                 "\n";
     text += "K\n";
     for (int i = 0; i < kValues; ++i) text += "3\n";
+    if (interval > 0) text += "velkora:interval " + QByteArray::number(interval) + "\n";
     return text;
 }
 
@@ -62,15 +65,22 @@ class DelayEmbeddingTest : public QObject {
     QCheckBox* delayBox() const { return find<QCheckBox>("DelayCheckBox"); }
     QCheckBox* autoBox() const { return find<QCheckBox>("DelayAutoCheckBox"); }
     QSpinBox* samples() const { return find<QSpinBox>("DelaySpinBox"); }
+    QDoubleSpinBox* seconds() const { return find<QDoubleSpinBox>("DelaySecondsSpinBox"); }
+    QComboBox* unit() const { return find<QComboBox>("DelayUnitBox"); }
+    QLabel* equivalent() const { return find<QLabel>("DelayEquivalentLabel"); }
+    QString embeddingTitle() const {
+        auto* title = qobject_cast<QCPTextElement*>(embedding()->plotLayout()->element(0, 0));
+        return title ? title->text() : QString();
+    }
     QCustomPlot* embedding() const { return find<QCustomPlot>("EmbeddingChart"); }
     QCPCurve* trajectory() const { return static_cast<QCPCurve*>(ui->Chart3->plottable(0)); }
     QPushButton* construct() const { return find<QPushButton>("Button6"); }
 
-    void open() {
+    void open(double interval = 0) {
         const QString path = dir.filePath("delay.vsdb");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(dataBase());
+        file.write(dataBase(interval));
         file.close();
         form->openDataBase(path, 2);
     }
@@ -239,6 +249,52 @@ class DelayEmbeddingTest : public QObject {
         QVERIFY(ui->ComboBox4->isEnabled());
         QCOMPARE(trajectory()->name(), QStringLiteral("S (S)"));
         QVERIFY(embedding()->isHidden());
+    }
+
+    // With a time base the delay is also given in seconds: the nearest whole number of samples
+    // is shown beside it and drawn, the titles say the seconds, "Auto" says both, and a
+    // project keeps the seconds. Without one, only samples are offered.
+    void aDelayInSecondsOfTheTimeBase() {
+        open();
+        choose(kSine, false, false, false, 10);
+        QVERIFY(!unit()->isEnabled());
+        QCOMPARE(equivalent()->text(), QString());
+
+        open(0.05);
+        choose(kSine, false, false, false, 10);
+        QVERIFY(unit()->isEnabled());
+        QCOMPARE(equivalent()->text(), QStringLiteral("= 0.5 s"));
+        unit()->setCurrentIndex(1);
+        QVERIFY(samples()->isHidden());
+        QVERIFY(!seconds()->isHidden());
+        QCOMPARE(seconds()->value(), 0.5);
+        seconds()->setValue(0.62);
+        QCOMPARE(equivalent()->text(), QStringLiteral("= 12 samples"));
+        construct()->click();
+        QCOMPARE(trajectory()->name(), QStringLiteral("S(t+0.62 s) (S(t))"));
+        QCOMPARE(ui->Label22->text(), QStringLiteral("S(t+0.62 s)-LSM"));
+        QCOMPARE(count(trajectory()), std::size_t{kValues - 12});
+        QCOMPARE(pseudo()->delayRecord(), (velkora::PortraitDelay{true, false, 12, 0.62}));
+        const QString project = dir.filePath("seconds.vsp");
+        QVERIFY(form->saveProject(project));
+
+        find<QRadioButton>("RadioButton7")->setChecked(true);  // the spline keeps the sine
+        autoBox()->setChecked(true);
+        construct()->click();
+        const int found = samples()->value();
+        QVERIFY2(found >= 8 && found <= 12, qPrintable(QString::number(found)));
+        QCOMPARE(seconds()->value(), found * 0.05);
+        QVERIFY2(embeddingTitle().startsWith(
+                     QStringLiteral("τ = %1 samples (%2 s): ").arg(found).arg(found * 0.05)),
+                 qPrintable(embeddingTitle()));
+
+        cleanup();
+        init();
+        form->openProject(project);
+        QCOMPARE(unit()->currentIndex(), 1);
+        QCOMPARE(seconds()->value(), 0.62);
+        QCOMPARE(count(trajectory()), std::size_t{kValues - 12});
+        QCOMPARE(trajectory()->name(), QStringLiteral("S(t+0.62 s) (S(t))"));
     }
 
     // A constant column and a delay past the column are refused with a message; the tab is

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -139,18 +140,24 @@ class OptionsTest : public QObject {
         for (const char* fat : {"RadioButton2", "RadioButton6", "RadioButton8", "RadioButton10"})
             window->option<QRadioButton>(fat)->click();
         window->option<QComboBox>("OldTextEncodingBox")->setCurrentText(QStringLiteral("KOI8-R"));
+        window->option<QRadioButton>("TrailLastRadio")->click();
+        window->option<QSpinBox>("TrailSpinBox")->setValue(120);
         QCOMPARE(effects(*window->form), kEveryEffectChanged);
         const velkora::OptionsState changed = options().state();
         QVERIFY(!changed.managementWindow);
         QCOMPARE(changed.oldTextEncoding, velkora::TextEncoding::Koi8R);
+        QCOMPARE(changed.trail, 120);
         window->form->close();
         QCOMPARE(window->config.stored("PPLegend"), QStringLiteral("1"));
         QCOMPARE(window->config.stored("GraphLineTypeFat"), QStringLiteral("1"));
         QCOMPARE(window->config.stored("GraphLineTypeThin"), QStringLiteral("0"));
         QCOMPARE(window->config.stored("OldTextEncoding"), QStringLiteral("KOI8-R"));
+        QCOMPARE(window->config.stored("Trail"), QStringLiteral("120"));
 
         window->start();
         QCOMPARE(options().state(), changed);
+        QVERIFY(window->option<QRadioButton>("TrailLastRadio")->isChecked());
+        QVERIFY(window->option<QSpinBox>("TrailSpinBox")->isEnabled());
         QCOMPARE(effects(*window->form), kEveryEffectChanged);
         QVERIFY(window->option<QRadioButton>("RadioButton10")->isChecked());
     }
