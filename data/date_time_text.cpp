@@ -7,8 +7,8 @@
 
 namespace velkora {
 
-DateTime civilFromDays(std::int64_t z) {
-    z += 719468;
+DateTime civilFromDays(std::int64_t days) {
+    const std::int64_t z = days + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
     const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;

@@ -124,7 +124,7 @@ int lineWidth(bool fat) { return fat ? 2 : 1; }
 // labels, the rect framed on all sides. The margins are fixed, so moving the axes inwards does
 // not change the layout. The legend (hidden until the Options window shows it) sits at the top
 // left, clear of the caption right of the vertical axis.
-void setUpPortraitChart(QCustomPlot* plot, std::function<bool()> scalesOn) {
+void setUpPortraitChart(QCustomPlot* plot, const std::function<bool()>& scalesOn) {
     QCPAxisRect* rect = plot->axisRect();
     rect->setAutoMargins(QCP::msNone);
     rect->setMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
