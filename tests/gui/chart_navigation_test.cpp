@@ -10,12 +10,15 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "chart_events.h"
 #include "gui_test_support.h"
 #include "views/qcustomplot_include.h"
 #include "views/schedule_tab.h"
 #include "window_controls.h"
 
 namespace {
+
+using velkora::test::pixelOf;
 
 const char* kDataBase =
     "2\n6\n"
@@ -48,10 +51,6 @@ void leftDrag(QCustomPlot* plot, const QPoint& from, const QPoint& to,
     QTest::mousePress(plot, Qt::LeftButton, modifiers, from);
     QTest::mouseMove(plot, to);
     QTest::mouseRelease(plot, Qt::LeftButton, modifiers, to);
-}
-
-QPoint pixelOf(const QCustomPlot* plot, double key, double value) {
-    return {qRound(plot->xAxis->coordToPixel(key)), qRound(plot->yAxis->coordToPixel(value))};
 }
 
 // The size of one pixel of the axis, in its coordinates.

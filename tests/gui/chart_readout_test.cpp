@@ -10,11 +10,18 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "chart_events.h"
 #include "gui_test_support.h"
 #include "views/qcustomplot_include.h"
 #include "window_controls.h"
 
 namespace {
+
+using velkora::test::click;
+using velkora::test::hover;
+using velkora::test::pixelOf;
+using velkora::test::readoutBox;
+using velkora::test::send;
 
 // Lin rises by 2 a sample, so that a spline through it is the same line and its derivative is
 // 2 per sample; Wave's raw values are read between its samples.
@@ -26,36 +33,6 @@ enum Column { kLin = 0, kWave = 1 };
 constexpr double kLastSample = 4;
 
 using Ui = velkora::test::WindowControls;
-
-void send(QCustomPlot* plot, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
-    QMouseEvent event(type, at, plot->mapToGlobal(at), button, buttons, modifiers);
-    QCoreApplication::sendEvent(plot, &event);
-}
-
-void hover(QCustomPlot* plot, const QPoint& at) { send(plot, QEvent::MouseMove, at, Qt::NoButton); }
-
-void click(QCustomPlot* plot, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    send(plot, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
-    send(plot, QEvent::MouseButtonRelease, at, Qt::LeftButton, modifiers);
-}
-
-// The lines of the readout's box, top to bottom.
-QStringList box(const QCustomPlot* plot) {
-    QStringList lines;
-    for (int i = 0; i < plot->itemCount(); ++i) {
-        const auto* text = qobject_cast<QCPItemText*>(plot->item(i));
-        if (text && text->visible() && text->layer()->name() == QLatin1String("readout"))
-            lines << text->text();
-    }
-    return lines;
-}
-
-// The pixel of a drawn point (key, value) of the chart.
-QPoint pixelOf(const QCustomPlot* plot, double key, double value) {
-    return {qRound(plot->xAxis->coordToPixel(key)), qRound(plot->yAxis->coordToPixel(value))};
-}
 
 }  // namespace
 
@@ -146,7 +123,7 @@ class ChartReadoutTest : public QObject {
         QFETCH(QString, value);
         constructSchedule(column, smoothing == 0 ? ui->RadioButton3 : ui->RadioButton2, derivative);
         hover(ui->Chart1, schedulePixel(drawnAt));
-        QCOMPARE(box(ui->Chart1), (QStringList{time, value}));
+        QCOMPARE(readoutBox(ui->Chart1), (QStringList{time, value}));
     }
 
     // Cursors A and B: the time between them, its inverse, and each curve's values at both,
@@ -156,13 +133,13 @@ class ChartReadoutTest : public QObject {
         click(ui->Chart1, schedulePixel(1));
         click(ui->Chart1, schedulePixel(3), Qt::ShiftModifier);
         hover(ui->Chart1, schedulePixel(2));
-        const QStringList lines = box(ui->Chart1);
+        const QStringList lines = readoutBox(ui->Chart1);
         QVERIFY2(lines.contains(QStringLiteral("Δt = 2   1/Δt = 0.5")),
                  qPrintable(lines.join(" | ")));
         QVERIFY2(lines.contains(QStringLiteral("Wave: A 4  B 6  Δ 2  min 4  max 8  mean 6")),
                  qPrintable(lines.join(" | ")));
         QTest::keyClick(ui->Chart1, Qt::Key_Escape);
-        QCOMPARE(box(ui->Chart1).size(), 2);
+        QCOMPARE(readoutBox(ui->Chart1).size(), 2);
     }
 
     // A curve being animated under a resting cursor: the readout follows it to its end.
@@ -175,9 +152,9 @@ class ChartReadoutTest : public QObject {
         ui->consGraph->click();
         QTRY_VERIFY(ui->Chart1->graph(0)->dataCount() > 0);
         hover(ui->Chart1, schedulePixel(3));
-        QCOMPARE(box(ui->Chart1).size(), 2);
-        QVERIFY(box(ui->Chart1).first() != QStringLiteral("t = 3"));
-        QTRY_COMPARE_WITH_TIMEOUT(box(ui->Chart1), (QStringList{"t = 3", "Wave: 6"}), 10000);
+        QCOMPARE(readoutBox(ui->Chart1).size(), 2);
+        QVERIFY(readoutBox(ui->Chart1).first() != QStringLiteral("t = 3"));
+        QTRY_COMPARE_WITH_TIMEOUT(readoutBox(ui->Chart1), (QStringList{"t = 3", "Wave: 6"}), 10000);
     }
 
     // Hovering, clicking and leaving change neither the picture nor the project record.
@@ -186,11 +163,11 @@ class ChartReadoutTest : public QObject {
         const auto record = form->session.projectRecord;
         const QImage before = ui->Chart1->toPixmap().toImage();
         hover(ui->Chart1, schedulePixel(1));
-        QVERIFY(!box(ui->Chart1).isEmpty());
+        QVERIFY(!readoutBox(ui->Chart1).isEmpty());
         QVERIFY(ui->Chart1->toPixmap().toImage() != before);
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(ui->Chart1, &leave);
-        QVERIFY(box(ui->Chart1).isEmpty());
+        QVERIFY(readoutBox(ui->Chart1).isEmpty());
         // The status bar, shown for the readout, hides and gives the chart its height back.
         QTRY_COMPARE(ui->Chart1->toPixmap().toImage(), before);
         QCOMPARE(form->session.projectRecord, record);
@@ -246,7 +223,7 @@ class ChartReadoutTest : public QObject {
         // or 5/9; the cursor a few pixels off.
         const QPoint point = pixelOf(chart, 5.0 / 9, phase ? 1.0 : 5.0 / 9);
         hover(chart, point + QPoint(3, -2));
-        QCOMPARE(box(chart), expected);
+        QCOMPARE(readoutBox(chart), expected);
     }
 
     // The five charts read their own columns in their units; a cursor set on one chart is set
@@ -254,17 +231,17 @@ class ChartReadoutTest : public QObject {
     void fiveChartsShareTheirCursors() {
         constructFive(ui->RadioButton8);
         hover(ui->Chart4, pixelOf(ui->Chart4, 1, 0));
-        QCOMPARE(box(ui->Chart4), (QStringList{"t = 1", "Wave: 4"}));
+        QCOMPARE(readoutBox(ui->Chart4), (QStringList{"t = 1", "Wave: 4"}));
         click(ui->Chart4, pixelOf(ui->Chart4, 1, 0));
         click(ui->Chart4, pixelOf(ui->Chart4, 3, 0), Qt::ShiftModifier);
         hover(ui->Chart5, pixelOf(ui->Chart5, 2, 0));
-        const QStringList lines = box(ui->Chart5);
+        const QStringList lines = readoutBox(ui->Chart5);
         QVERIFY2(lines.contains(QStringLiteral("Lin: 5")), qPrintable(lines.join(" | ")));
         QVERIFY2(lines.contains(QStringLiteral("Lin: A 3  B 7  Δ 4  min 3  max 7  mean 5")),
                  qPrintable(lines.join(" | ")));
         QTest::keyClick(ui->Chart5, Qt::Key_Escape);
         hover(ui->Chart4, pixelOf(ui->Chart4, 1, 0));
-        QCOMPARE(box(ui->Chart4).size(), 2);
+        QCOMPARE(readoutBox(ui->Chart4).size(), 2);
     }
 };
 

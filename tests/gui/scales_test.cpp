@@ -16,6 +16,7 @@
 
 #include "app/main_window.h"
 #include "app/options_window.h"
+#include "chart_events.h"
 #include "gui_test_support.h"
 #include "settings_test_support.h"
 #include "views/chart_adaptor.h"
@@ -31,6 +32,8 @@ using velkora::ViewScales;
 
 namespace {
 
+using velkora::test::readoutBox;
+
 // Two columns on an offset: a pressure near 101 and a temperature near 80.
 const char* kDataBase =
     "2\n6\n"
@@ -44,17 +47,6 @@ QStringList tickLabels(QCPAxis* axis) {
     QStringList labels;
     for (const QString& label : axis->tickVectorLabels()) labels << label;
     return labels;
-}
-
-// The lines of the readout's box by the cursor.
-QStringList readoutBox(const QCustomPlot* plot) {
-    QStringList lines;
-    for (int i = 0; i < plot->itemCount(); ++i) {
-        const auto* text = qobject_cast<QCPItemText*>(plot->item(i));
-        if (text && text->visible() && text->layer()->name() == QLatin1String("readout"))
-            lines << text->text();
-    }
-    return lines;
 }
 
 // The chart as its next frame paints it.

@@ -17,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "app/measured_import_window.h"
+#include "chart_events.h"
 #include "gui_test_support.h"
 #include "views/qcustomplot_include.h"
 #include "window_controls.h"
@@ -25,6 +26,12 @@ using velkora::gui::MeasuredImportWindow;
 using velkora::test::findNamed;
 
 namespace {
+
+using velkora::test::click;
+using velkora::test::hover;
+using velkora::test::pixelOf;
+using velkora::test::readoutBox;
+using velkora::test::send;
 
 // The third value is missing; the times step unevenly, by half a second at the end.
 const QByteArray kLog =
@@ -38,34 +45,6 @@ const QByteArray kLog =
 constexpr double kSpan = 10.5;
 
 using Ui = velkora::test::WindowControls;
-
-void send(QCustomPlot* plot, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
-    QMouseEvent event(type, at, plot->mapToGlobal(at), button, buttons, modifiers);
-    QCoreApplication::sendEvent(plot, &event);
-}
-
-void hover(QCustomPlot* plot, const QPoint& at) { send(plot, QEvent::MouseMove, at, Qt::NoButton); }
-
-void click(QCustomPlot* plot, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    send(plot, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
-    send(plot, QEvent::MouseButtonRelease, at, Qt::LeftButton, modifiers);
-}
-
-QStringList box(const QCustomPlot* plot) {
-    QStringList lines;
-    for (int i = 0; i < plot->itemCount(); ++i) {
-        const auto* text = qobject_cast<QCPItemText*>(plot->item(i));
-        if (text && text->visible() && text->layer()->name() == QLatin1String("readout"))
-            lines << text->text();
-    }
-    return lines;
-}
-
-QPoint pixelOf(const QCustomPlot* plot, double key, double value) {
-    return {qRound(plot->xAxis->coordToPixel(key)), qRound(plot->yAxis->coordToPixel(value))};
-}
 
 }  // namespace
 
@@ -126,9 +105,9 @@ class TimeBaseViewsTest : public QObject {
         QVERIFY(std::isnan(graph->data()->at(2)->value));
         QCOMPARE(ui->Label5->text(), QStringLiteral("T= 10.5 s."));
         hover(ui->Chart1, schedulePixel(7));
-        QCOMPARE(box(ui->Chart1), (QStringList{"t = 2024-01-01 00:00:07", "v: 8"}));
+        QCOMPARE(readoutBox(ui->Chart1), (QStringList{"t = 2024-01-01 00:00:07", "v: 8"}));
         hover(ui->Chart1, schedulePixel(10.4));
-        QCOMPARE(box(ui->Chart1).first(), QStringLiteral("t = 2024-01-01 00:00:10.5"));
+        QCOMPARE(readoutBox(ui->Chart1).first(), QStringLiteral("t = 2024-01-01 00:00:10.5"));
     }
 
     void cursorsMeasureInSecondsAndHertz() {
@@ -136,7 +115,7 @@ class TimeBaseViewsTest : public QObject {
         click(ui->Chart1, schedulePixel(1));
         click(ui->Chart1, schedulePixel(8), Qt::ShiftModifier);
         hover(ui->Chart1, schedulePixel(7));
-        const QStringList lines = box(ui->Chart1);
+        const QStringList lines = readoutBox(ui->Chart1);
         QVERIFY2(lines.contains(QStringLiteral("Δt = 7 s   1/Δt = 0.1428571 Hz")),
                  qPrintable(lines.join(" | ")));
         // The gap between them is left out of the figures.
@@ -150,7 +129,7 @@ class TimeBaseViewsTest : public QObject {
         ui->Label11->setText(QStringLiteral("1"));
         constructSchedule(ui->RadioButton1);  // LSM
         hover(ui->Chart1, schedulePixel(8));
-        const QStringList lines = box(ui->Chart1);
+        const QStringList lines = readoutBox(ui->Chart1);
         QCOMPARE(lines.size(), 2);
         // The least-squares line through (0, 2), (1, 4), (7, 8), (8, -6), (10.5, 1) falls
         // 0.300716 a second (numpy.polyfit).
@@ -200,7 +179,7 @@ class TimeBaseViewsTest : public QObject {
         constructSchedule(ui->RadioButton3, column);
         QCOMPARE(ui->Label5->text(), span);
         hover(ui->Chart1, schedulePixel(0));
-        QCOMPARE(box(ui->Chart1).first(), firstTime);
+        QCOMPARE(readoutBox(ui->Chart1).first(), firstTime);
     }
 
     // A repeated time: the raw curve is drawn, S-G is refused with the rows named, and the
@@ -241,7 +220,7 @@ class TimeBaseViewsTest : public QObject {
         QCOMPARE(curve->dataCount(), 5);  // the gap row is left out
         const QCPCurveData point = *curve->data()->at(2);
         hover(chart, pixelOf(chart, point.key, point.value));
-        QCOMPARE(box(chart).first(), QStringLiteral("t = 2024-01-01 00:00:07"));
+        QCOMPARE(readoutBox(chart).first(), QStringLiteral("t = 2024-01-01 00:00:07"));
     }
 };
 
