@@ -129,6 +129,13 @@ double SplineModel::evaluate(std::size_t i, std::size_t k, bool slope) const {
     return scaledDown_ ? detail::scaledBackSaturating(r) : r;
 }
 
+double SplineModel::subPointPosition(std::size_t j) const {
+    const std::size_t i = j / kSplinePointsPerInterval + 1;
+    const double fraction = static_cast<double>(j % kSplinePointsPerInterval + 1) /
+                            static_cast<double>(kSplinePointsPerInterval);
+    return knot(i - 1) + fraction * (knot(i) - knot(i - 1));
+}
+
 double SplineModel::subPointValue(std::size_t j) const {
     return evaluate(j / kSplinePointsPerInterval + 1, j % kSplinePointsPerInterval + 1, false);
 }

@@ -36,6 +36,8 @@ class SplineModel {
     double valueAt(double position) const;
     double slopeAt(double position) const;
 
+    // Where sub-point j lies.
+    double subPointPosition(std::size_t j) const;
     // The value and the slope at sub-point j.
     double subPointValue(std::size_t j) const;
     double subPointSlope(std::size_t j) const;

@@ -35,6 +35,21 @@ SplineResult splineThroughPresent(const TimedColumn& column, std::size_t& count)
     return spline(present);
 }
 
+// The times of the values present, where the column has a time base: the spline's knots.
+// Empty without one, and when they do not rise (the spline then passes through the values one
+// after another, as without a time base).
+Samples presentTimes(const TimedColumn& column) {
+    Samples knots;
+    if (!column.timed()) return knots;
+    knots.reserve(column.size());
+    for (std::size_t k = 0; k < column.size(); ++k) {
+        if (std::isnan(column.values[k])) continue;
+        if (!knots.empty() && !(column.times[k] > knots.back())) return {};
+        knots.push_back(column.times[k]);
+    }
+    return knots;
+}
+
 // The same values for the spline's model, taken from the column.
 Samples presentValues(TimedColumn& column) {
     if (!column.gaps) return std::move(column.values);
@@ -76,6 +91,7 @@ void checkRisingTimes(const TimedColumn& column) {
 
 double ScheduleCurve::x(std::size_t k) const {
     const auto i = static_cast<double>(k);
+    if (knotsAtTimes) return axis.x(spline->subPointPosition(k));
     if (isSpline()) return i / static_cast<double>(pointCount);
     if (!times.empty()) return axis.x(times[k]);
     if (sampleCount < 2) return 0;
@@ -94,7 +110,7 @@ double ScheduleCurve::y(std::size_t k) const {
 
 SeriesUnits ScheduleCurve::units() const {
     SeriesUnits u = scaling.units();
-    if (!isSpline()) {
+    if (!isSpline() || knotsAtTimes) {
         axis.setKeyUnits(u);
         return u;
     }
@@ -106,6 +122,7 @@ SeriesUnits ScheduleCurve::units() const {
 }
 
 double ScheduleCurve::elapsedAt(std::size_t k) const {
+    if (knotsAtTimes) return spline->subPointPosition(k) - spline->knot(0);
     return times.empty() ? static_cast<double>(k) : times[k] - times.front();
 }
 
@@ -167,9 +184,14 @@ ScheduleCurve smoothedCurve(Smoothing smoothing, bool derivative, TimedColumn co
     curve.columnMax = largestPresent(column);
     curve.derivative = derivative;
     if (smoothing == Smoothing::Spline) {
+        const Samples knots = presentTimes(column);
         const Samples present = presentValues(column);
         checkSplineModelMemory(present.size(), availableMemoryBytes());
-        auto model = std::make_shared<const SplineModel>(std::span<const double>(present));
+        auto model = knots.empty()
+                         ? std::make_shared<const SplineModel>(std::span<const double>(present))
+                         : std::make_shared<const SplineModel>(present, knots);
+        curve.knotsAtTimes = !knots.empty();
+        if (curve.knotsAtTimes) curve.axis = timeAxis(column, 1);
         curve.sampleCount = present.size();
         curve.scale = derivative ? model->slopeAbsMax() : model->absMax();
         curve.pointCount = model->subPointCount();

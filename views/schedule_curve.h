@@ -54,6 +54,8 @@ struct ScheduleCurve {
     std::size_t pointCount = 0;   // M: N, or the spline's sub-point count
     double columnMax = 0;         // largest value of the raw column
 
+    bool knotsAtTimes = false;  // the spline's knots are the samples' times, not their places
+
     bool isSpline() const { return spline != nullptr; }
     // Sample k lies at (t_k - t_0) / (t_N-1 - t_0): k / (N - 1) without a time base (a single
     // sample at 0); spline sub-point k of S at k / S.
@@ -66,7 +68,7 @@ struct ScheduleCurve {
     // The drawn points in the samples' times (or numbers) and the array's units (a derivative
     // per second with a time base, per sample without).
     SeriesUnits units() const;
-    bool timed() const { return !times.empty(); }
+    bool timed() const { return !times.empty() || knotsAtTimes; }
     // The time from the first sample to point k (without a time base, the samples between).
     double elapsedAt(std::size_t k) const;
 };

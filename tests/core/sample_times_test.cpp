@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/spline_model.h"
 #include "views/five_schedules.h"
 #include "views/portrait.h"
 #include "views/recording_series.h"
@@ -196,6 +197,31 @@ TEST(SampleTimes, ElapsedTimeTakesTheUnitItsSizeNeeds) {
                                                             {12345 * 86400.0, "T= 12345 d."}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(velkora::elapsedTimeText(seconds), text);
     EXPECT_EQ(velkora::elapsedTimeText(10.4, ','), "T= 10,4 s.");
+}
+
+// The spline's knots are the times of the values present: each knot's sub-point lies at its
+// time with its value, and the slope there is the spline's over those times, per second.
+TEST(SampleTimes, SplineKnotsAreTheTimesOfTheValuesPresent) {
+    const std::vector<double> present{0, 1, 7, 8, 10.5};  // the offsets of gappedColumn's values
+    const Samples values{2, 4, 8, -6, 1};
+    const velkora::SplineModel reference(values, present);
+    for (const bool derivative : {false, true}) {
+        SCOPED_TRACE(derivative);
+        Schedule s;
+        velkora::ScheduleChoice choice;
+        choice.smoothing = Smoothing::Spline;
+        choice.derivative = derivative;
+        s.layers.construct(choice, gappedColumn(), false, {s.record, true}, {}, dateColumn());
+        const RecordingSeries& drawn = s.series[0];
+        ASSERT_EQ(drawn.points.size(), 4 * velkora::kSplinePointsPerInterval);
+        EXPECT_EQ(drawn.units.keyKind, KeyKind::Date);
+        for (std::size_t i = 1; i < present.size(); ++i) {
+            const velkora::Point knot = drawn.points[i * velkora::kSplinePointsPerInterval - 1];
+            EXPECT_NEAR(drawn.units.key(knot.x), kStart + present[i], 1e-6) << i;
+            const double expected = derivative ? reference.slopeAt(present[i]) : values[i];
+            EXPECT_NEAR(drawn.units.value(knot.y), expected, kTolerance) << i;
+        }
+    }
 }
 
 // A line of slope 2 per sample with a gap: every smoothing sees the values present and gives
