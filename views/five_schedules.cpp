@@ -49,17 +49,6 @@ class ValuesAhead {
     std::size_t released_ = 0;
 };
 
-// The largest and smallest value present.
-std::pair<double, double> extremesPresent(std::span<const double> values) {
-    double max = -HUGE_VAL, min = HUGE_VAL;
-    for (const double v : values) {
-        if (std::isnan(v)) continue;
-        max = std::max(max, v);
-        min = std::min(min, v);
-    }
-    return {max, min};
-}
-
 // The sample the five columns start at together: the earliest first value.
 std::size_t firstSampleOf(const FiveColumns& columns) {
     std::size_t first = static_cast<std::size_t>(-1);

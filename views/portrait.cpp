@@ -90,12 +90,9 @@ void placeInTime(PortraitCurve& curve, const TimedColumn& column) {
     std::tie(curve.axis.first, curve.axis.last) = timeRange(curve.times);
 }
 
-// The largest raw value present.
+// The largest raw value present; 0 for no value.
 double largestPresent(std::span<const double> values) {
-    double largest = -HUGE_VAL;
-    for (const double v : values)
-        if (v > largest) largest = v;
-    return values.empty() ? 0 : largest;
+    return values.empty() ? 0 : extremesPresent(values).first;
 }
 
 }  // namespace

@@ -105,6 +105,24 @@ void TimeAxis::setKeyUnits(SeriesUnits& units) const {
     units.keyFractionDigits = fractionDigits;
 }
 
+Samples valuesPresent(std::span<const double> values) {
+    Samples present;
+    present.reserve(values.size());
+    for (const double v : values)
+        if (!std::isnan(v)) present.push_back(v);
+    return present;
+}
+
+std::pair<double, double> extremesPresent(std::span<const double> values) {
+    double max = -HUGE_VAL, min = HUGE_VAL;
+    for (const double v : values) {
+        if (std::isnan(v)) continue;
+        max = std::max(max, v);
+        min = std::min(min, v);
+    }
+    return {max, min};
+}
+
 std::pair<double, double> timeRange(std::span<const double> times) {
     if (times.empty()) return {0, 0};
     const auto [earliest, latest] = std::minmax_element(times.begin(), times.end());

@@ -57,6 +57,11 @@ struct TimeAxis {
     void setKeyUnits(SeriesUnits& units) const;
 };
 
+// The values present, one after another: the gaps (NaN) left out.
+Samples valuesPresent(std::span<const double> values);
+// The largest and the smallest value present; -HUGE_VAL and HUGE_VAL when none is.
+std::pair<double, double> extremesPresent(std::span<const double> values);
+
 // The earliest and the latest of the times: the first and the last where they rise.
 std::pair<double, double> timeRange(std::span<const double> times);
 

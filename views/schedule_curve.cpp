@@ -27,10 +27,7 @@ SplineResult splineThroughPresent(const TimedColumn& column, std::size_t& count)
         count = column.size();
         return spline(column.values);
     }
-    Samples present;
-    present.reserve(column.size());
-    for (const double v : column.values)
-        if (!std::isnan(v)) present.push_back(v);
+    const Samples present = valuesPresent(column.values);
     count = present.size();
     return spline(present);
 }
@@ -52,21 +49,12 @@ Samples presentTimes(const TimedColumn& column) {
 
 // The same values for the spline's model, taken from the column.
 Samples presentValues(TimedColumn& column) {
-    if (!column.gaps) return std::move(column.values);
-    Samples present;
-    present.reserve(column.size());
-    for (const double v : column.values)
-        if (!std::isnan(v)) present.push_back(v);
-    return present;
+    return column.gaps ? valuesPresent(column.values) : std::move(column.values);
 }
 
 // The largest value present.
 double largestPresent(const TimedColumn& column) {
-    if (!column.gaps) return vkd::max(column.values);
-    double largest = -HUGE_VAL;
-    for (const double v : column.values)
-        if (!std::isnan(v)) largest = std::max(largest, v);
-    return largest;
+    return column.gaps ? extremesPresent(column.values).first : vkd::max(column.values);
 }
 
 // The local kinds step from time to time: a time that does not rise after the one before (a
@@ -162,14 +150,7 @@ std::pair<double, double> extremesOf(const ScheduleCurve& curve, bool gaps) {
     if (curve.pointCount == 0) return {0, 0};
     if (!curve.isSpline()) {
         const Samples& v = *curve.values;
-        if (!gaps) return {vkd::max(v), vkd::min(v)};
-        double max = -HUGE_VAL, min = HUGE_VAL;
-        for (const double x : v)
-            if (!std::isnan(x)) {
-                max = std::max(max, x);
-                min = std::min(min, x);
-            }
-        return {max, min};
+        return gaps ? extremesPresent(v) : std::pair{vkd::max(v), vkd::min(v)};
     }
     const auto [low, high] = curve.spline->subPointExtremes(0, curve.pointCount, curve.derivative);
     return {curve.value(high), curve.value(low)};
